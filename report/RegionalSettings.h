@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tallimo {
+
+// The user's number and money formats. The defaults are those the report falls back on
+// for every value the locale does not give.
+struct RegionalSettings {
+    std::string decimalSeparator = ".";   // exactly one character (UTF-8)
+    std::string thousandsSeparator = ","; // one character, or empty for no grouping
+    std::string currencySymbol;           // any text, often empty
+    int currencyLayout = 0;               // 0 "£1", 1 "1£", 2 "£ 1", 3 "1 £"; above 3 is 3
+    int currencyDigits = 0;               // decimals of money amounts
+
+    // Reads LC_NUMERIC and LC_MONETARY of the user's locale, as the environment names it.
+    static RegionalSettings FromEnvironment();
+};
+
+// True when the UTF-8 text is exactly one character.
+bool IsSingleCharacter(std::string_view text);
+
+} // namespace tallimo

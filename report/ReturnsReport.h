@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+namespace tallimo {
+
+class RichTextView;
+struct RegionalSettings;
+struct ResultTables;
+
+// Labels of the bet types, singles to the 8-fold.
+inline constexpr std::array<std::string_view, 8> kBetTypeLabels = {
+    "Singles", "Doubles", "Trebles", "4Folds", "5Folds", "6Folds", "7Folds", "8Fold"};
+inline constexpr std::string_view kWinPassLabel = "Win";
+inline constexpr std::string_view kPlacePassLabel = "Place";
+
+// Writes one bet type's section of one pass (header, list of returns, total, empty line)
+// from the live entries of the table, and returns startTotal plus the section's returns.
+double ReportBetType(RichTextView& view, const RegionalSettings& region, std::string_view passLabel,
+                     std::string_view betTypeLabel, double startTotal, std::span<const double> table);
+
+// Replaces the view's text with the whole report: the win sections from the win copies,
+// up to the win count, and the place sections from the working tables, up to the place
+// count, with the pass totals and, when both passes counted, the grand total.
+void ShowReturns(RichTextView& view, const ResultTables& tables, const RegionalSettings& region, int placeCount,
+                 int winCount);
+
+} // namespace tallimo

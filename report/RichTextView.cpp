@@ -1,0 +1,13 @@
+#include "report/RichTextView.h"
+
+namespace tallimo {
+
+int PixelsToPoints(int pixels, int pixelsPerInch)
+{
+    // pixels * 72 / ppi, halves rounding up, in whole numbers so nothing is lost to rounding.
+    const long long twice = 2LL * pixels * 72;
+    const long long ppi = pixelsPerInch;
+    return static_cast<int>((twice + ppi) / (2 * ppi));
+}
+
+} // namespace tallimo
