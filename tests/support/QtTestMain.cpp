@@ -1,0 +1,18 @@
+// main() of the GoogleTest programs that need a QApplication: the offscreen platform
+// unless the caller chose one, and the recording dialogs installed for every test.
+#include "tests/support/FakeDialogs.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tallimo"));
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
