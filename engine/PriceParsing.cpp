@@ -1,0 +1,287 @@
+#include "engine/PriceParsing.h"
+
+#include "engine/Errors.h"
+#include "engine/PromptSink.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+namespace tallimo {
+
+namespace {
+
+// An arithmetic fault while working out a price: a zero denominator or an invalid operation.
+class ArithmeticFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Reject(std::string_view what) {
+    throw ConversionError(std::string(what));
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::size_t SkipBlanks(std::string_view text, std::size_t pos) {
+    while (pos < text.size() && text[pos] == ' ')
+        ++pos;
+    return pos;
+}
+
+// The first UTF-8 character of the regional decimal symbol, "." when there is none. A lead
+// byte that announces more bytes than the text holds is taken alone.
+std::string_view FirstCharacter(std::string_view symbol) {
+    if (symbol.empty())
+        return ".";
+    const auto lead = static_cast<unsigned char>(symbol[0]);
+    std::size_t length = 1;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    else if (lead >= 0xE0)
+        length = 3;
+    else if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    if (length > symbol.size())
+        length = 1;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(symbol[i]) & 0xC0) != 0x80)
+            return symbol.substr(0, 1);
+    }
+    return symbol.substr(0, length);
+}
+
+// Powers of ten up to 10^27 are exact in the 64-bit significand (5^27 < 2^64).
+constexpr int kExactPowers = 27;
+
+constexpr std::array<Extended, kExactPowers + 1> MakeExactPowers() {
+    std::array<Extended, kExactPowers + 1> powers{};
+    Extended power = 1.0L;
+    for (int i = 0; i <= kExactPowers; ++i) {
+        powers[static_cast<std::size_t>(i)] = power;
+        power *= 10.0L;
+    }
+    return powers;
+}
+
+constexpr std::array<Extended, kExactPowers + 1> kPowersOfTen = MakeExactPowers();
+
+// Ten to the power p (p >= 0), exact up to 10^27 and within the precision of the extended
+// format beyond; infinite when it exceeds the extended range.
+Extended PowerOfTen(int p) {
+    if (p <= kExactPowers)
+        return kPowersOfTen[static_cast<std::size_t>(p)];
+    if (p > 5000)
+        return HUGE_VALL;
+    return std::pow(10.0L, static_cast<Extended>(p));
+}
+
+// Once the integer of the mantissa has this many digits, further digits no longer change
+// its extended value; they only scale it. This keeps the integer itself from overflowing
+// when a long mantissa is brought back into range by its exponent.
+constexpr int kMaxMantissaDigits = 4900;
+
+Extended Scale(Extended mantissa, long long d) {
+    if (mantissa == 0.0L || d == 0)
+        return mantissa;
+    if (d > 0) {
+        // The mantissa is a whole number of at least 1, so an infinite power means a value
+        // beyond the extended range.
+        const Extended power = PowerOfTen(d > 6000 ? 6000 : static_cast<int>(d));
+        return mantissa * power;
+    }
+    long long remaining = -d;
+    Extended value = mantissa;
+    // Divide in steps so that an intermediate power beyond the range cannot turn a
+    // representable (possibly denormal) value into zero too early.
+    while (remaining > 0 && value != 0.0L) {
+        const int step = remaining > 4000 ? 4000 : static_cast<int>(remaining);
+        value /= PowerOfTen(step);
+        remaining -= step;
+    }
+    return value;
+}
+
+bool IsNonRunner(std::string_view text) {
+    if (text.size() != 2)
+        return false;
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(text[0]) == 'n' && lower(text[1]) == 'r';
+}
+
+Extended ApplyTerms(Extended fractional, double placeTerms) {
+    if (placeTerms == kWinOdds)
+        return fractional + 1.0L;
+    return fractional * static_cast<Extended>(placeTerms) + 1.0L;
+}
+
+// Steps of ParseOdds that may fail; every failure is thrown.
+double ReadPrice(std::string_view text, double placeTerms, std::string_view decimalSeparator) {
+    std::size_t p = text.find('/');
+    if (p == std::string_view::npos)
+        p = text.find('-');
+
+    Extended value = 0.0L;
+    if (p != std::string_view::npos) {
+        const Extended numerator = ParseWholeNumber(text.substr(0, p));
+        const Extended denominator = ParseWholeNumber(text.substr(p + 1));
+        if (denominator == 0.0L) {
+            if (numerator == 0.0L)
+                throw ArithmeticFailure("Invalid floating point operation");
+            throw ArithmeticFailure("Floating point division by zero");
+        }
+        value = ApplyTerms(numerator / denominator, placeTerms);
+    } else {
+        value = ApplyTerms(ParseDecimalNumber(text, decimalSeparator), placeTerms);
+    }
+    if (std::isnan(value))
+        throw ArithmeticFailure("Invalid floating point operation");
+    return StoreAsDouble(value);
+}
+
+} // namespace
+
+std::int32_t ParseWholeNumber(std::string_view text) {
+    std::size_t pos = SkipBlanks(text, 0);
+    const auto rest = text.substr(pos);
+
+    std::size_t markLength = 0;
+    if (!rest.empty() && (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X'))
+        markLength = 1;
+    else if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X'))
+        markLength = 2;
+
+    if (markLength > 0) {
+        pos += markLength;
+        if (pos == text.size())
+            Reject("hexadecimal mark without digits");
+        std::uint64_t bits = 0;
+        for (; pos < text.size(); ++pos) {
+            const int digit = HexDigitValue(text[pos]);
+            if (digit < 0)
+                Reject("not a hexadecimal digit");
+            bits = bits * 16 + static_cast<std::uint64_t>(digit);
+            if (bits > 0xFFFFFFFFu)
+                Reject("hexadecimal number beyond 32 bits");
+        }
+        // The 32 bits read as a two's-complement number.
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+    }
+
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    if (pos == text.size())
+        Reject("no digits");
+    const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
+    std::int64_t magnitude = 0;
+    for (; pos < text.size(); ++pos) {
+        if (!IsDigit(text[pos]))
+            Reject("not a digit");
+        magnitude = magnitude * 10 + (text[pos] - '0');
+        if (magnitude > limit)
+            Reject("whole number out of range");
+    }
+    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+Extended ParseDecimalNumber(std::string_view text, std::string_view decimalSeparator) {
+    const std::string_view separator = FirstCharacter(decimalSeparator);
+    std::size_t pos = SkipBlanks(text, 0);
+
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+
+    Extended mantissa = 0.0L;
+    int mantissaDigits = 0; // significant digits built into the mantissa
+    long long d = 0;        // exponent minus digits after the separator
+    bool anyMantissa = false;
+    auto takeDigit = [&](char c, bool afterSeparator) {
+        anyMantissa = true;
+        if (mantissaDigits >= kMaxMantissaDigits) {
+            // The digit no longer affects the extended value: only its place counts.
+            if (!afterSeparator)
+                ++d;
+            return;
+        }
+        mantissa = mantissa * 10.0L + static_cast<Extended>(c - '0');
+        if (mantissa != 0.0L)
+            ++mantissaDigits;
+        if (afterSeparator)
+            --d;
+    };
+
+    for (; pos < text.size() && IsDigit(text[pos]); ++pos)
+        takeDigit(text[pos], false);
+    if (text.substr(pos).starts_with(separator)) {
+        anyMantissa = true;
+        pos += separator.size();
+        for (; pos < text.size() && IsDigit(text[pos]); ++pos)
+            takeDigit(text[pos], true);
+    }
+    if (!anyMantissa)
+        Reject("no mantissa");
+
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+        ++pos;
+        bool negativeExponent = false;
+        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+            negativeExponent = text[pos] == '-';
+            ++pos;
+        }
+        // Digits are taken while the exponent is below 500; a digit left over is invalid.
+        int exponent = 0;
+        while (exponent < 500 && pos < text.size() && IsDigit(text[pos])) {
+            exponent = exponent * 10 + (text[pos] - '0');
+            ++pos;
+        }
+        d += negativeExponent ? -exponent : exponent;
+    }
+
+    pos = SkipBlanks(text, pos);
+    if (pos != text.size())
+        Reject("unexpected character");
+
+    Extended value = Scale(mantissa, d);
+    if (std::isinf(value) || std::isnan(value))
+        Reject("value beyond the extended range");
+    return negative ? -value : value;
+}
+
+double ParseOdds(std::string_view priceText, double placeTerms, std::string_view decimalSeparator,
+                 PromptSink& prompts) {
+    if (IsNonRunner(priceText))
+        return 1.0;
+    if (priceText.empty())
+        return 0.0;
+    try {
+        return ReadPrice(priceText, placeTerms, decimalSeparator);
+    } catch (...) {
+        // Whatever went wrong, the user sees the one price message; the error's own text
+        // is never shown.
+    }
+    prompts.showMessage(kPriceMessage);
+    prompts.requestEnd();
+    return 0.0;
+}
+
+} // namespace tallimo
