@@ -1,0 +1,164 @@
+#include "cli/CliApp.h"
+
+#include "cli/Settlement.h"
+#include "cli/SlipReader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <iterator>
+#include <optional>
+#include <ostream>
+
+namespace tallimo::cli {
+
+namespace {
+
+OutputFormat ReadFormat(std::string_view name) {
+    if (name == "text")
+        return OutputFormat::Text;
+    if (name == "json")
+        return OutputFormat::Json;
+    if (name == "rtf")
+        return OutputFormat::Rtf;
+    throw UsageError("unknown format \"" + std::string(name) + "\": use text, json or rtf");
+}
+
+bool IsBlank(std::string_view line) {
+    return line.find_first_not_of(" \t\r\n") == line.npos;
+}
+
+// Opens FILE, or gives nothing for standard input. Throws UsageError when it cannot be read.
+std::optional<std::ifstream> OpenInput(const std::string& file) {
+    if (file.empty() || file == "-")
+        return std::nullopt;
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error))
+        throw UsageError("cannot read " + file + ": " + std::strerror(EISDIR));
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream.is_open())
+        throw UsageError("cannot read " + file + ": " + std::strerror(errno));
+    return stream;
+}
+
+std::string ReadAll(std::istream& input) {
+    std::string text{std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
+    if (input.bad())
+        throw UsageError("cannot read the input");
+    return text;
+}
+
+int RunSingle(OutputFormat format, std::istream& input, std::ostream& output, std::ostream& errors,
+              const RegionalSettings& environment) {
+    const Slip slip = ReadSlip(ReadAll(input), environment);
+    const Settlement settlement = SettleSlip(slip);
+    if (!settlement.returns) {
+        errors << settlement.joinedMessages() << '\n';
+        return kExitRejected;
+    }
+    const Document report = RenderReport(*settlement.returns, slip.region);
+    switch (format) {
+    case OutputFormat::Text:
+        output << WriteTextOutput(report);
+        break;
+    case OutputFormat::Json:
+        output << WriteJsonOutput(*settlement.returns, report) << '\n';
+        break;
+    case OutputFormat::Rtf:
+        output << WriteRtfOutput(report);
+        break;
+    }
+    return kExitReport;
+}
+
+} // namespace
+
+Options ParseOptions(std::span<const std::string> arguments) {
+    Options options;
+    bool formatGiven = false;
+    bool fileGiven = false;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && argument == "--format") {
+            if (i + 1 == arguments.size())
+                throw UsageError("--format needs a value: text, json or rtf");
+            options.format = ReadFormat(arguments[++i]);
+            formatGiven = true;
+        } else if (!optionsEnded && argument.starts_with("--format=")) {
+            options.format =
+                ReadFormat(std::string_view(argument).substr(std::string_view("--format=").size()));
+            formatGiven = true;
+        } else if (!optionsEnded && argument == "--batch") {
+            options.batch = true;
+        } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
+            options.help = true;
+        } else if (!optionsEnded && argument.size() > 1 && argument.starts_with('-')) {
+            throw UsageError("unknown option \"" + argument + "\"");
+        } else if (fileGiven) {
+            throw UsageError("more than one FILE: \"" + options.file + "\" and \"" + argument + "\"");
+        } else {
+            options.file = argument;
+            fileGiven = true;
+        }
+    }
+    if (options.batch && formatGiven && options.format != OutputFormat::Json)
+        throw UsageError("--batch writes JSON Lines: --format must be json or left out");
+    if (options.batch)
+        options.format = OutputFormat::Json;
+    return options;
+}
+
+std::string SettleBatchLine(std::string_view line, const RegionalSettings& environment) {
+    if (IsBlank(line))
+        return WriteJsonError("blank line: no slip");
+    try {
+        const Slip slip = ReadSlip(line, environment);
+        const Settlement settlement = SettleSlip(slip);
+        if (!settlement.returns)
+            return WriteJsonError(settlement.joinedMessages());
+        return WriteJsonOutput(*settlement.returns, RenderReport(*settlement.returns, slip.region));
+    } catch (const UsageError& error) {
+        return WriteJsonError(error.what());
+    }
+}
+
+bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings& environment) {
+    std::string line;
+    while (std::getline(input, line))
+        output << SettleBatchLine(line, environment) << '\n';
+    return !input.bad();
+}
+
+int RunCli(std::span<const std::string> arguments, std::istream& standardInput, std::ostream& output,
+           std::ostream& errors, const RegionalSettings& environment) {
+    try {
+        const Options options = ParseOptions(arguments);
+        if (options.help) {
+            output << kUsage << '\n';
+            return kExitReport;
+        }
+        std::optional<std::ifstream> file = OpenInput(options.file);
+        std::istream& input = file ? *file : standardInput;
+        int status = kExitReport;
+        if (options.batch) {
+            if (!RunBatch(input, output, environment))
+                throw UsageError("cannot read the input");
+        } else {
+            status = RunSingle(options.format, input, output, errors, environment);
+        }
+        output.flush();
+        if (!output)
+            throw UsageError("cannot write the output");
+        return status;
+    } catch (const UsageError& error) {
+        errors << "tallimo-cli: " << error.what() << '\n' << kUsage << '\n';
+        return kExitUsage;
+    }
+}
+
+} // namespace tallimo::cli

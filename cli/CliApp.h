@@ -1,0 +1,45 @@
+#pragma once
+
+#include "report/RegionalSettings.h"
+
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tallimo::cli {
+
+enum class OutputFormat { Text, Json, Rtf };
+
+struct Options {
+    OutputFormat format = OutputFormat::Text;
+    bool batch = false;
+    bool help = false;
+    // Empty or "-" for standard input.
+    std::string file;
+};
+
+inline constexpr std::string_view kUsage = "usage: tallimo-cli [--format text|json|rtf] [--batch] [FILE]";
+
+// Exit statuses.
+inline constexpr int kExitReport = 0;
+inline constexpr int kExitRejected = 1;
+inline constexpr int kExitUsage = 2;
+
+// Reads the arguments after the program's name. Throws UsageError.
+Options ParseOptions(std::span<const std::string> arguments);
+
+// The output line of one line of a batch, without its line break: the JSON result, or
+// {"error": message} for a slip that is rejected or cannot be read. A blank line holds no
+// slip and gives an error too, so that output lines and input lines stay paired.
+std::string SettleBatchLine(std::string_view line, const RegionalSettings& environment);
+
+// Settles every line of the input; returns false when the input could not be read.
+bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings& environment);
+
+// The whole program: reads the slip or the batch from FILE or from standardInput, writes
+// the result to output and the messages to errors, and returns the exit status.
+int RunCli(std::span<const std::string> arguments, std::istream& standardInput, std::ostream& output,
+           std::ostream& errors, const RegionalSettings& environment);
+
+} // namespace tallimo::cli

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "cli/SlipReader.h"
+#include "engine/CalculationDriver.h"
+#include "engine/ResultTables.h"
+#include "report/Document.h"
+#include "report/RegionalSettings.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tallimo::cli {
+
+inline constexpr std::string_view kOverflowMessage = "Floating point overflow.";
+inline constexpr std::string_view kNothingCountsMessage =
+    "No selection counts: enter a price, and mark a selection Won or bet each way.";
+
+// What a calculation gave when it wrote a report.
+struct Returns {
+    ResultTables tables;
+    PassCounts counts;
+};
+
+// A slip settled: the returns, or the messages that rejected it (the stake message, the
+// price message, the overflow message or the note that nothing counted), each once, in
+// the order the calculation gave them.
+struct Settlement {
+    std::optional<Returns> returns;
+    std::vector<std::string> messages;
+
+    // The messages, one per line, without a final line break.
+    std::string joinedMessages() const;
+};
+
+// Runs the calculation of the slip. Unlike the window, which still shows the report after a
+// price it cannot read and then ends, a slip with such a price counts as rejected.
+Settlement SettleSlip(const Slip& slip);
+
+// The report as written into a newly created view.
+Document RenderReport(const Returns& returns, const RegionalSettings& region);
+
+// The report's lines, each followed by a line break.
+std::string WriteTextOutput(const Document& report);
+
+// The whole result as one line of JSON, without a line break: the counts, the returns of
+// each bet type, the totals (null where the report writes none) and the report's lines.
+std::string WriteJsonOutput(const Returns& returns, const Document& report);
+
+// The report as the RTF document that Save writes.
+std::string WriteRtfOutput(const Document& report);
+
+// {"error": message} as one line of JSON, without a line break.
+std::string WriteJsonError(std::string_view message);
+
+} // namespace tallimo::cli

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/CalculationDriver.h"
+#include "report/RegionalSettings.h"
+
+#include <stdexcept>
+#include <string_view>
+
+namespace tallimo::cli {
+
+// A slip or an invocation that tallimo-cli cannot take: the message names the problem.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The most currency digits a slip's region may ask for. Past eighteen they are all zeros;
+// the bound keeps a slip from asking for an amount of millions of digits.
+inline constexpr int kMaxCurrencyDigits = 99;
+
+// One slip: the calculator's inputs and the region that reads the stake and the prices
+// and formats the report.
+struct Slip {
+    CalcInputs inputs;
+    RegionalSettings region;
+};
+
+// Reads one slip, a JSON object with the optional fields "stake", "mode", "selections"
+// and "region". Each region field the slip leaves out is taken from environment. Throws
+// UsageError for text that is not JSON, an unknown field, a value of the wrong type or out
+// of range, and more than eight selections.
+Slip ReadSlip(std::string_view json, const RegionalSettings& environment);
+
+} // namespace tallimo::cli
