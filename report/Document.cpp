@@ -2,8 +2,7 @@
 
 namespace tallimo {
 
-std::string Paragraph::text() const
-{
+std::string Paragraph::text() const {
     std::string joined;
     for (const TextRun& run : runs)
         joined += run.text;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,20 @@ struct RegionalSettings {
 
 // True when the UTF-8 text is exactly one character.
 bool IsSingleCharacter(std::string_view text);
+
+// The raw values of a locale's numeric and monetary categories: the texts as given, and the
+// numbers with CHAR_MAX where the locale gives none (as the C locale does).
+struct LocaleValues {
+    std::string decimalPoint;
+    std::string thousandsSeparator;
+    std::string currencySymbol;
+    int currencyPrecedes = CHAR_MAX; // p_cs_precedes: 1 symbol first, 0 symbol last
+    int separatedBySpace = CHAR_MAX; // p_sep_by_space: 1 a space between symbol and number
+    int fractionDigits = CHAR_MAX;   // frac_digits
+};
+
+// The regional settings those values give, with the defaults for every value missing or
+// unusable (a separator that is not exactly one character).
+RegionalSettings RegionalSettingsFromLocale(const LocaleValues& values);
 
 } // namespace tallimo

@@ -2,8 +2,7 @@
 
 namespace tallimo {
 
-int PixelsToPoints(int pixels, int pixelsPerInch)
-{
+int PixelsToPoints(int pixels, int pixelsPerInch) {
     // pixels * 72 / ppi, halves rounding up, in whole numbers so nothing is lost to rounding.
     const long long twice = 2LL * pixels * 72;
     const long long ppi = pixelsPerInch;

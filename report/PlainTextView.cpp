@@ -1,0 +1,44 @@
+#include "report/PlainTextView.h"
+
+namespace tallimo {
+
+PlainTextView::PlainTextView(int pixelsPerInch)
+    : m_pixelsPerInch(pixelsPerInch > 0 ? pixelsPerInch : 96) {
+    m_base.colour = kWindowText;
+    m_base.points = PixelsToPoints(kBaseFontPixels, m_pixelsPerInch);
+    m_base.style = TextStyle{.bold = true};
+    m_current = m_base;
+}
+
+void PlainTextView::clear() {
+    // Back to the base format too, so a report never inherits the last one's height or style.
+    m_document.paragraphs.clear();
+    m_current = m_base;
+    m_alignment = Alignment::Left;
+}
+
+void PlainTextView::setAlignment(Alignment alignment) {
+    m_alignment = alignment;
+}
+
+void PlainTextView::setColour(Colour colour) {
+    m_current.colour = colour;
+}
+
+void PlainTextView::setHeightPixels(int pixels) {
+    m_current.points = PixelsToPoints(pixels, m_pixelsPerInch);
+}
+
+void PlainTextView::setStyle(TextStyle style) {
+    m_current.style = style;
+}
+
+void PlainTextView::appendLine(std::string_view text) {
+    // An empty line is a paragraph with one empty run, which keeps the format the line took.
+    Paragraph paragraph;
+    paragraph.alignment = m_alignment;
+    paragraph.runs.push_back(TextRun{std::string(text), m_current});
+    m_document.paragraphs.push_back(std::move(paragraph));
+}
+
+} // namespace tallimo

@@ -1,0 +1,119 @@
+#include "report/RegionalSettings.h"
+
+#include <climits>
+#include <langinfo.h>
+#include <locale.h>
+
+namespace tallimo {
+
+bool IsSingleCharacter(std::string_view text) {
+    if (text.empty())
+        return false;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 0;
+    char32_t codePoint = 0;
+    if (lead < 0x80) {
+        length = 1;
+        codePoint = lead;
+    } else if (lead >= 0xC2 && lead < 0xE0) {
+        length = 2;
+        codePoint = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+        length = 3;
+        codePoint = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead < 0xF5) {
+        length = 4;
+        codePoint = lead & 0x07;
+    } else {
+        return false;
+    }
+    if (text.size() != length)
+        return false;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) != 0x80)
+            return false;
+        codePoint = (codePoint << 6) | (byte & 0x3F);
+    }
+    // No overlong forms, surrogates or code points beyond U+10FFFF.
+    const char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    return codePoint >= minimum[length] && (codePoint < 0xD800 || codePoint > 0xDFFF) &&
+           codePoint <= 0x10FFFF;
+}
+
+RegionalSettings RegionalSettingsFromLocale(const LocaleValues& values) {
+    RegionalSettings region;
+    if (IsSingleCharacter(values.decimalPoint))
+        region.decimalSeparator = values.decimalPoint;
+    if (IsSingleCharacter(values.thousandsSeparator))
+        region.thousandsSeparator = values.thousandsSeparator;
+    region.currencySymbol = values.currencySymbol;
+
+    const bool precedesKnown = values.currencyPrecedes == 0 || values.currencyPrecedes == 1;
+    const bool spaceKnown = values.separatedBySpace >= 0 && values.separatedBySpace <= 2;
+    if (precedesKnown && spaceKnown) {
+        // Only 1 puts a space between the symbol and the number itself; 2 puts it next to the
+        // sign, which a positive amount does not show.
+        const bool space = values.separatedBySpace == 1;
+        if (values.currencyPrecedes == 1)
+            region.currencyLayout = space ? 2 : 0;
+        else
+            region.currencyLayout = space ? 3 : 1;
+    }
+    if (values.fractionDigits >= 0 && values.fractionDigits != CHAR_MAX)
+        region.currencyDigits = values.fractionDigits;
+    return region;
+}
+
+namespace {
+
+// One category of the locale that the environment names, or of the C locale when that one
+// is not installed. Owns the locale object.
+class CategoryLocale {
+public:
+    explicit CategoryLocale(int mask) {
+        m_locale = newlocale(mask, "", static_cast<locale_t>(0));
+        if (m_locale == static_cast<locale_t>(0))
+            m_locale = newlocale(mask, "C", static_cast<locale_t>(0));
+    }
+    ~CategoryLocale() {
+        if (m_locale != static_cast<locale_t>(0))
+            freelocale(m_locale);
+    }
+    CategoryLocale(const CategoryLocale&) = delete;
+    CategoryLocale& operator=(const CategoryLocale&) = delete;
+
+    std::string text(nl_item item) const {
+        if (m_locale == static_cast<locale_t>(0))
+            return {};
+        const char* value = nl_langinfo_l(item, m_locale);
+        return value != nullptr ? std::string(value) : std::string();
+    }
+    int number(nl_item item) const {
+        if (m_locale == static_cast<locale_t>(0))
+            return CHAR_MAX;
+        const char* value = nl_langinfo_l(item, m_locale);
+        return value != nullptr ? static_cast<int>(static_cast<signed char>(*value)) : CHAR_MAX;
+    }
+
+private:
+    locale_t m_locale = static_cast<locale_t>(0);
+};
+
+} // namespace
+
+RegionalSettings RegionalSettings::FromEnvironment() {
+    // Each category on its own, so a missing locale for one does not lose the other.
+    const CategoryLocale numeric(LC_NUMERIC_MASK);
+    const CategoryLocale monetary(LC_MONETARY_MASK);
+    LocaleValues values;
+    values.decimalPoint = numeric.text(RADIXCHAR);
+    values.thousandsSeparator = numeric.text(THOUSEP);
+    values.currencySymbol = monetary.text(CURRENCY_SYMBOL);
+    values.currencyPrecedes = monetary.number(P_CS_PRECEDES);
+    values.separatedBySpace = monetary.number(P_SEP_BY_SPACE);
+    values.fractionDigits = monetary.number(FRAC_DIGITS);
+    return RegionalSettingsFromLocale(values);
+}
+
+} // namespace tallimo

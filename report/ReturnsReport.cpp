@@ -1,0 +1,121 @@
+#include "report/ReturnsReport.h"
+
+#include "engine/Combinations.h"
+#include "engine/Errors.h"
+#include "engine/ResultTables.h"
+#include "report/NumberFormat.h"
+#include "report/RichTextView.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace tallimo {
+
+namespace {
+
+constexpr int kTotalsPixels = 16;
+constexpr int kAfterWinTotalPixels = 14;
+
+// A sum of returns beyond a double's range is an overflow, as in any other calculation.
+double Add(double total, double amount) {
+    const double sum = total + amount;
+    if (std::isinf(sum))
+        throw FloatingPointOverflow();
+    return sum;
+}
+
+std::string Count(int n) {
+    std::array<char, 16> buffer;
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), n);
+    return std::string(buffer.data(), result.ptr);
+}
+
+// The sections of one pass, rows 1 to count, and the pass total summed in row order.
+double ReportPass(RichTextView& view, const RegionalSettings& region, std::string_view passLabel, int count,
+                  auto tableOfRow) {
+    std::array<double, 8> rowTotals{};
+    for (int k = 1; k <= 8; ++k) {
+        if (count >= k)
+            rowTotals[static_cast<std::size_t>(k - 1)] = ReportBetType(
+                view, region, passLabel, kBetTypeLabels[static_cast<std::size_t>(k - 1)], 0.0, tableOfRow(k));
+    }
+    double total = 0.0;
+    for (double rowTotal : rowTotals)
+        total = Add(total, rowTotal);
+    return total;
+}
+
+} // namespace
+
+double ReportBetType(RichTextView& view, const RegionalSettings& region, std::string_view passLabel,
+                     std::string_view betTypeLabel, double startTotal, std::span<const double> table) {
+    const int n = table.empty() ? 0 : CountReturns(table, static_cast<int>(table.size()) - 1);
+    std::string list;
+    double total = startTotal;
+    for (int i = 0; i < n; ++i) {
+        const double value = table[static_cast<std::size_t>(i)];
+        list += FormatFixed(value, region);
+        if (i != n - 1)
+            list += " + ";
+        total = Add(total, value);
+    }
+
+    view.setColour(kRed);
+    std::string header(betTypeLabel);
+    header += " (";
+    header += Count(n);
+    header += ")";
+    view.appendLine(header);
+
+    view.setColour(kBlue);
+    view.appendLine(list);
+
+    view.setColour(kRed);
+    std::string totalLine = "Total value of ";
+    totalLine += passLabel;
+    totalLine += " ";
+    totalLine += betTypeLabel;
+    totalLine += ": ";
+    totalLine += FormatMoney(total, region);
+    view.appendLine(totalLine);
+    view.appendLine("");
+    return total;
+}
+
+void ShowReturns(RichTextView& view, const ResultTables& tables, const RegionalSettings& region,
+                 int placeCount, int winCount) {
+    view.clear();
+    view.setAlignment(Alignment::Centre);
+    view.setColour(kBlack);
+    view.appendLine("RETURNS");
+    view.appendLine("");
+
+    const double winTotal =
+        ReportPass(view, region, kWinPassLabel, winCount, [&](int k) { return tables.winTable(k); });
+    if (winCount > 0) {
+        view.setColour(kGreen);
+        view.setHeightPixels(kTotalsPixels);
+        view.appendLine("Total Win Return: " + FormatMoney(winTotal, region));
+        view.setHeightPixels(kAfterWinTotalPixels);
+        view.appendLine("");
+    }
+
+    const double placeTotal =
+        ReportPass(view, region, kPlacePassLabel, placeCount, [&](int k) { return tables.workingTable(k); });
+    if (placeCount > 0) {
+        view.setColour(kGreen);
+        view.setHeightPixels(kTotalsPixels);
+        view.appendLine("Total Place Return: " + FormatMoney(placeTotal, region));
+        // The height stays at 16 pixels for the empty line and the grand total.
+        view.appendLine("");
+    }
+
+    if (winCount > 0 && placeCount > 0) {
+        view.appendLine("Grand Total: " + FormatMoney(Add(winTotal, placeTotal), region));
+        view.setStyle(TextStyle{});
+    }
+}
+
+} // namespace tallimo

@@ -1,0 +1,155 @@
+#include "report/NumberFormat.h"
+#include "report/RegionalSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace tallimo {
+namespace {
+
+RegionalSettings Pounds() {
+    RegionalSettings region;
+    region.decimalSeparator = ".";
+    region.thousandsSeparator = ",";
+    region.currencySymbol = "\xC2\xA3"; // £
+    region.currencyLayout = 0;
+    region.currencyDigits = 2;
+    return region;
+}
+
+struct FixedCase {
+    double value;
+    const char* expected;
+};
+
+TEST(FormatFixed, RoundsTheExactValueHalfUpToTwoDecimals) {
+    const FixedCase cases[] = {
+        {4, "4.00"},
+        {0, "0.00"},
+        {1234.5, "1234.50"},
+        {0.004, "0.00"},
+        {0.005, "0.01"}, // stored just above 0.005
+        {0.125, "0.13"},
+        {2.675, "2.67"}, // stored just below 2.675
+        {9.999, "10.00"},
+        {2.1875, "2.19"},
+        {1.75, "1.75"},
+        {0.994999, "0.99"},
+        {0.995, "0.99"},  // 0.99499999999999999556: 18 digits still end in ...4999996
+        {1.005, "1.00"},  // stored just below 1.005
+        {1e-300, "0.00"}, // far below a hundredth
+        {std::numeric_limits<double>::denorm_min(), "0.00"},
+        {123456789012345.67, "123456789012345.67"},
+        // 1011.00499999999999545: to 18 digits 1011.00500000000000, and only then to 1011.01.
+        {1011.005, "1011.01"},
+        {1234567890123456.7, "1234567890123456.75"}, // the nearest double
+        {999999999999999872.0, "999999999999999872.00"},
+        // 562949953421311.9375 holds 19 digits: the 18-digit rounding gives ...311.938, then .94.
+        {562949953421311.9375, "562949953421311.94"},
+        // A 5 in the 19th digit on the exact value rounds up to 18 digits: 1E18.
+        {999999999999999999.5, "1E18"},
+        {1e18, "1E18"},
+        {1.5e20, "1.5E20"},
+        {1e20, "1E20"},
+        {123456789012345678901.0, "1.23456789012345684E20"}, // stored as ...683968
+        {1.7976931348623157e308, "1.79769313486231571E308"},
+    };
+    const RegionalSettings region = Pounds();
+    for (const FixedCase& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(FormatFixed(c.value, region), c.expected);
+    }
+}
+
+TEST(FormatFixed, UsesTheDecimalSeparatorButNeverGroups) {
+    RegionalSettings region = Pounds();
+    region.decimalSeparator = ",";
+    region.thousandsSeparator = ".";
+    EXPECT_EQ(FormatFixed(1234567.891, region), "1234567,89");
+    EXPECT_EQ(FormatFixed(1.5e20, region), "1,5E20");
+}
+
+struct MoneyCase {
+    const char* name;
+    double value;
+    int layout;
+    int digits;
+    const char* thousands;
+    const char* expected;
+};
+
+TEST(FormatMoney, GroupsAndPlacesTheSymbolByLayout) {
+    const MoneyCase cases[] = {
+        {"layout 0", 1234.5, 0, 2, ",",
+         "\xC2\xA3"
+         "1,234.50"},
+        {"layout 1", 1234.5, 1, 2, ",", "1,234.50\xC2\xA3"},
+        {"layout 2", 1234.5, 2, 2, ",", "\xC2\xA3 1,234.50"},
+        {"layout 3", 1234.5, 3, 2, ",", "1,234.50 \xC2\xA3"},
+        {"layout above 3 is 3", 1234.5, 7, 2, ",", "1,234.50 \xC2\xA3"},
+        {"no decimals, no separator", 1234.5, 0, 0, ",",
+         "\xC2\xA3"
+         "1,235"},
+        {"three decimals", 2.1875, 0, 3, ",",
+         "\xC2\xA3"
+         "2.188"},
+        {"decimals past 18 digits are zeros", 0.1, 0, 20, ",",
+         "\xC2\xA3"
+         "0.10000000000000000600"},
+        {"empty separator", 1234567.5, 0, 2, "",
+         "\xC2\xA3"
+         "1234567.50"},
+        {"groups of three from the right", 1234567890.0, 0, 2, ",",
+         "\xC2\xA3"
+         "1,234,567,890.00"},
+        {"no group for three digits", 999.994, 0, 2, ",",
+         "\xC2\xA3"
+         "999.99"},
+        {"carry makes a new group", 999.995, 0, 2, ",",
+         "\xC2\xA3"
+         "1,000.00"},
+        {"zero", 0.0, 0, 2, ",",
+         "\xC2\xA3"
+         "0.00"},
+        {"below one", 0.125, 0, 2, ",",
+         "\xC2\xA3"
+         "0.13"},
+        {"1E18 without symbol or grouping", 1e18, 0, 2, ",", "1E18"},
+        {"1.5E20 without symbol", 1.5e20, 3, 2, ",", "1.5E20"},
+        {"a multi-byte separator", 1234.5, 0, 2, "\xC2\xA0",
+         "\xC2\xA3"
+         "1\xC2\xA0"
+         "234.50"},
+    };
+    for (const MoneyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegionalSettings region = Pounds();
+        region.currencyLayout = c.layout;
+        region.currencyDigits = c.digits;
+        region.thousandsSeparator = c.thousands;
+        EXPECT_EQ(FormatMoney(c.value, region), c.expected);
+    }
+}
+
+TEST(FormatMoney, CommaRegionSwapsTheSeparators) {
+    RegionalSettings region;
+    region.decimalSeparator = ",";
+    region.thousandsSeparator = ".";
+    region.currencySymbol = "\xE2\x82\xAC"; // €
+    region.currencyLayout = 3;
+    region.currencyDigits = 2;
+    EXPECT_EQ(FormatMoney(1234567.5, region), "1.234.567,50 \xE2\x82\xAC");
+    EXPECT_EQ(FormatMoney(2.5e19, region), "2,5E19");
+}
+
+TEST(NumberFormats, WriteNonFiniteValuesAsWords) {
+    const RegionalSettings region = Pounds();
+    EXPECT_EQ(FormatFixed(std::numeric_limits<double>::infinity(), region), "INF");
+    EXPECT_EQ(FormatMoney(-std::numeric_limits<double>::infinity(), region), "-INF");
+    EXPECT_EQ(FormatFixed(std::nan(""), region), "NAN");
+}
+
+} // namespace
+} // namespace tallimo
