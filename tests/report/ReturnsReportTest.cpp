@@ -1,0 +1,320 @@
+#include "report/ReturnsReport.h"
+
+#include "engine/CalculationDriver.h"
+#include "engine/Errors.h"
+#include "engine/PromptSink.h"
+#include "engine/ResultTables.h"
+#include "report/PlainTextView.h"
+#include "report/RegionalSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tallimo {
+namespace {
+
+const std::string kPound = "\xC2\xA3";
+
+RegionalSettings Pounds() {
+    RegionalSettings region;
+    region.currencySymbol = kPound;
+    region.currencyLayout = 0;
+    region.currencyDigits = 2;
+    return region;
+}
+
+std::vector<std::string> Lines(const PlainTextView& view) {
+    std::vector<std::string> lines;
+    for (const Paragraph& paragraph : view.document().paragraphs)
+        lines.push_back(paragraph.text());
+    return lines;
+}
+
+// Each way at stake 1: selection 1 at 3/1 won, selection 2 at 1/1 placed, both at 1/4 odds.
+ResultTables WorkedExampleTables() {
+    ResultTables tables;
+    tables.WinSingles[0] = 4.0;
+    tables.Singles[0] = 1.75;
+    tables.Singles[1] = 1.25;
+    tables.Doubles[0] = 1.75 * 1.25;
+    return tables;
+}
+
+struct ExpectedLine {
+    std::string text;
+    Colour colour;
+    double points;
+};
+
+// The worked example's report in a new view at 96 pixels per inch: the base height is
+// 13 px = 10 pt, 16 px = 12 pt and 14 px = 11 pt.
+std::vector<ExpectedLine> WorkedExampleLines() {
+    return {
+        {"RETURNS", kBlack, 10},
+        {"", kBlack, 10},
+        {"Singles (1)", kRed, 10},
+        {"4.00", kBlue, 10},
+        {"Total value of Win Singles: " + kPound + "4.00", kRed, 10},
+        {"", kRed, 10},
+        {"Total Win Return: " + kPound + "4.00", kGreen, 12},
+        {"", kGreen, 11},
+        {"Singles (2)", kRed, 11},
+        {"1.75 + 1.25", kBlue, 11},
+        {"Total value of Place Singles: " + kPound + "3.00", kRed, 11},
+        {"", kRed, 11},
+        {"Doubles (1)", kRed, 11},
+        {"2.19", kBlue, 11},
+        {"Total value of Place Doubles: " + kPound + "2.19", kRed, 11},
+        {"", kRed, 11},
+        {"Total Place Return: " + kPound + "5.19", kGreen, 12},
+        {"", kGreen, 12},
+        {"Grand Total: " + kPound + "9.19", kGreen, 12},
+    };
+}
+
+void ExpectWorkedExample(const PlainTextView& view) {
+    const std::vector<ExpectedLine> expected = WorkedExampleLines();
+    const std::vector<Paragraph>& paragraphs = view.document().paragraphs;
+    ASSERT_EQ(paragraphs.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + expected[i].text);
+        const Paragraph& paragraph = paragraphs[i];
+        EXPECT_EQ(paragraph.alignment, Alignment::Centre);
+        ASSERT_EQ(paragraph.runs.size(), 1u);
+        const TextRun& run = paragraph.runs[0];
+        EXPECT_EQ(run.text, expected[i].text);
+        EXPECT_EQ(run.format.colour, expected[i].colour);
+        EXPECT_EQ(run.format.points, expected[i].points);
+        EXPECT_EQ(run.format.style, TextStyle{.bold = true});
+    }
+}
+
+TEST(ShowReturns, WritesTheWorkedExampleLineByLine) {
+    PlainTextView view;
+    ShowReturns(view, WorkedExampleTables(), Pounds(), 2, 1);
+    ExpectWorkedExample(view);
+    // The report ends by setting plain text, which changes none of its lines.
+    EXPECT_EQ(view.currentFormat().style, TextStyle{});
+}
+
+TEST(ShowReturns, ReportAfterABothPassesReportLooksTheSame) {
+    PlainTextView view;
+    const ResultTables tables = WorkedExampleTables();
+    ShowReturns(view, tables, Pounds(), 2, 1);
+    ShowReturns(view, tables, Pounds(), 2, 1);
+    ExpectWorkedExample(view);
+}
+
+TEST(ShowReturns, ReplacesTextTypedIntoTheView) {
+    PlainTextView view;
+    view.setHeightPixels(30);
+    view.setStyle(TextStyle{.italic = true});
+    view.appendLine("typed by the user");
+    ShowReturns(view, WorkedExampleTables(), Pounds(), 2, 1);
+    ExpectWorkedExample(view);
+}
+
+TEST(ShowReturns, TurnsHeightsIntoPointsAtTheViewsPixelsPerInch) {
+    PlainTextView view(120);
+    ShowReturns(view, WorkedExampleTables(), Pounds(), 2, 1);
+    const std::vector<Paragraph>& paragraphs = view.document().paragraphs;
+    ASSERT_EQ(paragraphs.size(), 19u);
+    EXPECT_EQ(paragraphs[0].runs[0].format.points, 8);  // 13 px: 7.8 pt
+    EXPECT_EQ(paragraphs[6].runs[0].format.points, 10); // 16 px
+    EXPECT_EQ(paragraphs[8].runs[0].format.points, 8);  // 14 px: 8.4 pt
+}
+
+TEST(ShowReturns, WorkedExampleThroughTheEngine) {
+    class SilentSink : public PromptSink {
+    public:
+        void showMessage(std::string_view text) override { ADD_FAILURE() << "unexpected message: " << text; }
+        void requestEnd() override { ADD_FAILURE() << "unexpected end request"; }
+    } sink;
+    CalcInputs inputs;
+    inputs.stake = "1";
+    inputs.prices[0] = "3/1";
+    inputs.prices[1] = "1/1";
+    inputs.wonPlaced = {0, 1};
+    inputs.placeTerms = {0, 0};
+    inputs.mode = 1;
+    ResultTables tables;
+    const std::optional<PassCounts> counts = RunCalculation(tables, inputs, ".", sink);
+    ASSERT_TRUE(counts.has_value());
+    EXPECT_EQ(counts->placeCount, 2);
+    EXPECT_EQ(counts->winCount, 1);
+
+    PlainTextView view;
+    ShowReturns(view, tables, Pounds(), counts->placeCount, counts->winCount);
+    ExpectWorkedExample(view);
+}
+
+TEST(ShowReturns, WinOnlyWithOneSelection) {
+    ResultTables tables;
+    tables.WinSingles[0] = 4.0;
+    PlainTextView view;
+    ShowReturns(view, tables, Pounds(), 0, 1);
+    const std::vector<std::string> expected = {
+        "RETURNS",
+        "",
+        "Singles (1)",
+        "4.00",
+        "Total value of Win Singles: " + kPound + "4.00",
+        "",
+        "Total Win Return: " + kPound + "4.00",
+        "",
+    };
+    EXPECT_EQ(Lines(view), expected);
+    // The last line is the empty one after the win total, at 14 px, still bold.
+    EXPECT_EQ(view.document().paragraphs.back().runs[0].format.points, 11);
+    EXPECT_EQ(view.currentFormat().style, TextStyle{.bold = true});
+}
+
+TEST(ShowReturns, EachWayWithNoWinnerWritesOnlyThePlaceSectionsInTheBaseHeight) {
+    ResultTables tables;
+    tables.Singles[0] = 1.75;
+    tables.Singles[1] = 1.25;
+    tables.Doubles[0] = 2.1875;
+    PlainTextView view;
+    ShowReturns(view, tables, Pounds(), 2, 0);
+    const std::vector<std::string> expected = {
+        "RETURNS",
+        "",
+        "Singles (2)",
+        "1.75 + 1.25",
+        "Total value of Place Singles: " + kPound + "3.00",
+        "",
+        "Doubles (1)",
+        "2.19",
+        "Total value of Place Doubles: " + kPound + "2.19",
+        "",
+        "Total Place Return: " + kPound + "5.19",
+        "",
+    };
+    EXPECT_EQ(Lines(view), expected);
+    const std::vector<Paragraph>& paragraphs = view.document().paragraphs;
+    EXPECT_EQ(paragraphs[2].runs[0].format, (TextFormat{kRed, 10, TextStyle{.bold = true}}));
+    EXPECT_EQ(paragraphs[11].runs[0].format, (TextFormat{kGreen, 12, TextStyle{.bold = true}}));
+    EXPECT_EQ(view.currentFormat().style, TextStyle{.bold = true}); // no grand total, no style change
+}
+
+TEST(ShowReturns, EightSelectionsInOnePassWriteEightSections) {
+    const int counts[] = {8, 28, 56, 70, 56, 28, 8, 1};
+    ResultTables tables;
+    for (int k = 1; k <= 8; ++k) {
+        std::span<double> table = tables.winTable(k);
+        for (int i = 0; i < counts[k - 1]; ++i)
+            table[static_cast<std::size_t>(i)] = 2.0;
+    }
+    PlainTextView view;
+    ShowReturns(view, tables, Pounds(), 0, 8);
+    const std::vector<std::string> lines = Lines(view);
+    ASSERT_EQ(lines.size(), 2u + 8 * 4 + 2);
+    double grand = 0;
+    for (int k = 1; k <= 8; ++k) {
+        SCOPED_TRACE(k);
+        const std::size_t header = 2 + 4 * static_cast<std::size_t>(k - 1);
+        const std::string label(kBetTypeLabels[static_cast<std::size_t>(k - 1)]);
+        EXPECT_EQ(lines[header], label + " (" + std::to_string(counts[k - 1]) + ")");
+        std::string list = "2.00";
+        for (int i = 1; i < counts[k - 1]; ++i)
+            list += " + 2.00";
+        EXPECT_EQ(lines[header + 1], list);
+        grand += 2.0 * counts[k - 1];
+    }
+    EXPECT_EQ(lines[30], "8Fold (1)");
+    EXPECT_EQ(lines[32], "Total value of Win 8Fold: " + kPound + "2.00");
+    EXPECT_EQ(grand, 510);
+    EXPECT_EQ(lines[34], "Total Win Return: " + kPound + "510.00");
+}
+
+TEST(ShowReturns, StakeOfZeroWritesEverySectionWithCountZero) {
+    ResultTables tables; // all zero
+    PlainTextView view;
+    ShowReturns(view, tables, Pounds(), 0, 3);
+    const std::vector<std::string> expected = {
+        "RETURNS",
+        "",
+        "Singles (0)",
+        "",
+        "Total value of Win Singles: " + kPound + "0.00",
+        "",
+        "Doubles (0)",
+        "",
+        "Total value of Win Doubles: " + kPound + "0.00",
+        "",
+        "Trebles (0)",
+        "",
+        "Total value of Win Trebles: " + kPound + "0.00",
+        "",
+        "Total Win Return: " + kPound + "0.00",
+        "",
+    };
+    EXPECT_EQ(Lines(view), expected);
+    EXPECT_EQ(view.document().paragraphs[3].runs[0].format.colour, kBlue);
+}
+
+struct SectionCase {
+    const char* name;
+    std::vector<double> table;
+    const char* header;
+    const char* list;
+    const char* total;
+};
+
+TEST(ReportBetType, ListsCountsAndTotalsTheLiveReturns) {
+    const SectionCase cases[] = {
+        {"one return alone",
+         {4.0},
+         "Doubles (1)",
+         "4.00",
+         "Total value of Win Doubles: \xC2\xA3"
+         "4.00"},
+        {"a zero ends the list",
+         {3.0, 0.0, 5.0},
+         "Doubles (1)",
+         "3.00",
+         "Total value of Win Doubles: \xC2\xA3"
+         "3.00"},
+        {"formats each return, groups the total",
+         {1234.5, 0.125},
+         "Doubles (2)",
+         "1234.50 + 0.13",
+         "Total value of Win Doubles: \xC2\xA3"
+         "1,234.63"},
+        {"scientific from 1E18", {1e20}, "Doubles (1)", "1E20", "Total value of Win Doubles: 1E20"},
+    };
+    for (const SectionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlainTextView view;
+        const double total = ReportBetType(view, Pounds(), "Win", "Doubles", 0.0, c.table);
+        const std::vector<std::string> expected = {c.header, c.list, c.total, ""};
+        EXPECT_EQ(Lines(view), expected);
+        double sum = 0;
+        for (double value : c.table) {
+            if (!(value > 0))
+                break;
+            sum += value;
+        }
+        EXPECT_EQ(total, sum);
+    }
+}
+
+TEST(ReportBetType, CountsUpFromTheStartTotal) {
+    PlainTextView view;
+    const std::vector<double> table = {1.5, 2.5};
+    EXPECT_EQ(ReportBetType(view, Pounds(), "Place", "Singles", 10.0, table), 14.0);
+    EXPECT_EQ(Lines(view)[2], "Total value of Place Singles: " + kPound + "14.00");
+}
+
+TEST(ShowReturns, TotalBeyondADoublesRangeIsAnOverflow) {
+    ResultTables tables;
+    tables.WinDoubles[0] = 1e308;
+    tables.WinDoubles[1] = 1e308;
+    PlainTextView view;
+    EXPECT_THROW(ShowReturns(view, tables, Pounds(), 0, 2), FloatingPointOverflow);
+}
+
+} // namespace
+} // namespace tallimo
