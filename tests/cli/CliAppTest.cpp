@@ -1,0 +1,179 @@
+#include "cli/CliApp.h"
+
+#include "cli/Settlement.h"
+#include "engine/CalculationDriver.h"
+#include "engine/PriceParsing.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tallimo::cli {
+namespace {
+
+using nlohmann::json;
+
+const std::string kDataDir = TALLIMO_CLI_DATA_DIR;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome RunWith(std::vector<std::string> arguments, const std::string& input = "") {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunCli(arguments, in, out, err, RegionalSettings{});
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+struct BadRun {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string input;
+    int status;
+    std::string message; // a part of standard error
+};
+
+class CliFailure : public testing::TestWithParam<BadRun> {};
+
+TEST_P(CliFailure, ExitsWithItsStatusAMessageAndNoOutput) {
+    const BadRun& bad = GetParam();
+    const Outcome run = RunWith(bad.arguments, bad.input);
+    EXPECT_EQ(run.status, bad.status);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(bad.message), std::string::npos) << run.err;
+}
+
+const std::string kGoodSlip = R"({"selections": [{"price": "2/1"}]})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Usage, CliFailure,
+    testing::Values(
+        BadRun{"UnknownOption", {"--colour"}, kGoodSlip, kExitUsage, "unknown option \"--colour\""},
+        BadRun{"UnknownFormat", {"--format", "html"}, kGoodSlip, kExitUsage, "unknown format \"html\""},
+        BadRun{"FormatWithoutValue", {"--format"}, kGoodSlip, kExitUsage, "--format needs a value"},
+        BadRun{"TwoFiles", {"a.json", "b.json"}, kGoodSlip, kExitUsage, "more than one FILE"},
+        BadRun{"BatchAsText",
+               {"--batch", "--format", "text"},
+               kGoodSlip,
+               kExitUsage,
+               "--batch writes JSON Lines"},
+        BadRun{
+            "MissingFile", {"/nonexistent/slip.json"}, "", kExitUsage, "cannot read /nonexistent/slip.json"},
+        BadRun{"DirectoryAsFile", {kDataDir}, "", kExitUsage, "cannot read " + kDataDir},
+        BadRun{"MissingBatchFile", {"--batch", "/nonexistent/slips.jsonl"}, "", kExitUsage, "cannot read"},
+        BadRun{"InvalidJson", {}, "{\"stake\": ", kExitUsage, "invalid JSON"},
+        BadRun{"EmptyInput", {}, "", kExitUsage, "invalid JSON"},
+        BadRun{"UnknownField", {}, R"({"Stake": "1"})", kExitUsage, "unknown field \"Stake\""},
+        BadRun{"WrongType",
+               {"--format", "json"},
+               R"({"selections": "2/1"})",
+               kExitUsage,
+               "selections: must be an array"},
+        BadRun{"NineSelections",
+               {},
+               R"({"selections": [{},{},{},{},{},{},{},{},{}]})",
+               kExitUsage,
+               "more than the 8"}),
+    [](const testing::TestParamInfo<BadRun>& info) { return std::string(info.param.what); });
+
+INSTANTIATE_TEST_SUITE_P(Rejected, CliFailure,
+                         testing::Values(BadRun{"Stake",
+                                                {},
+                                                R"({"stake": "50p", "selections": [{"price": "2/1"}]})",
+                                                kExitRejected,
+                                                std::string(kStakeMessage) + "\n"},
+                                         BadRun{"Price",
+                                                {"--format", "json"},
+                                                R"({"selections": [{"price": "evens"}]})",
+                                                kExitRejected,
+                                                std::string(kPriceMessage) + "\n"},
+                                         BadRun{"Overflow",
+                                                {"--format", "rtf"},
+                                                R"({"stake": "1e400", "selections": [{"price": "2"}]})",
+                                                kExitRejected,
+                                                "Floating point overflow.\n"},
+                                         BadRun{"NothingCounts",
+                                                {},
+                                                R"({"selections": [{"price": "2/1", "result": "placed"}]})",
+                                                kExitRejected,
+                                                "No selection counts"}),
+                         [](const testing::TestParamInfo<BadRun>& info) {
+                             return std::string(info.param.what);
+                         });
+
+TEST(Cli, ReadsTheSlipFromAFileOrStandardInput) {
+    const Outcome fromFile = RunWith({kDataDir + "/worked-example.json"});
+    EXPECT_EQ(fromFile.status, kExitReport) << fromFile.err;
+    EXPECT_EQ(fromFile.err, "");
+    EXPECT_EQ(Lines(fromFile.out).back(), "Grand Total: £9.19");
+
+    const Outcome fromDash = RunWith({"-"}, kGoodSlip);
+    EXPECT_EQ(fromDash.status, kExitReport);
+    EXPECT_EQ(fromDash.out, RunWith({}, kGoodSlip).out);
+    EXPECT_EQ(Lines(fromDash.out).size(), 8u);
+}
+
+TEST(Cli, FormatsGiveJsonAndRtf) {
+    const Outcome asJson = RunWith({"--format=json"}, kGoodSlip);
+    EXPECT_EQ(asJson.status, kExitReport);
+    ASSERT_TRUE(asJson.out.ends_with("}\n"));
+    EXPECT_EQ(json::parse(asJson.out)["totals"]["win"], 1.5);
+
+    const Outcome asRtf = RunWith({"--format", "rtf", kDataDir + "/worked-example.json"});
+    EXPECT_EQ(asRtf.status, kExitReport);
+    EXPECT_TRUE(asRtf.out.starts_with("{\\rtf1")) << asRtf.out.substr(0, 40);
+}
+
+TEST(Cli, BatchWritesOneLineForEachInputLine) {
+    const Outcome run = RunWith({"--batch", kDataDir + "/batch-mixed.jsonl"});
+    EXPECT_EQ(run.status, kExitReport) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 7u) << run.out;
+
+    const json worked = json::parse(lines[0]);
+    EXPECT_EQ(worked["totals"]["grand"], 9.1875);
+    EXPECT_EQ(worked["lines"].back()["text"], "Grand Total: £9.19");
+    EXPECT_EQ(json::parse(lines[1]), json({{"error", kStakeMessage}}));
+    EXPECT_EQ(json::parse(lines[2]), json({{"error", "blank line: no slip"}}));
+    EXPECT_EQ(json::parse(lines[3]), json({{"error", kPriceMessage}}));
+    EXPECT_TRUE(json::parse(lines[4])["error"].get<std::string>().starts_with("invalid JSON")) << lines[4];
+    const json second = json::parse(lines[5]);
+    EXPECT_EQ(second["win"]["Singles"], json::parse("[7.0]"));
+    EXPECT_EQ(second["lines"][4]["text"], "Total value of Win Singles: 7.00");
+    EXPECT_EQ(json::parse(lines[6])["win"]["Singles"], json::parse("[0.5]"));
+}
+
+TEST(Cli, BatchFromStandardInputMatchesSingleSlips) {
+    const std::string worked =
+        R"({"stake": "1", "mode": "each-way", "selections": [{"price": "3/1", "terms": "1/4"},)"
+        R"({"price": "1/1", "result": "placed", "terms": "1/4"}]})";
+    const Outcome batch = RunWith({"--batch", "--format", "json"}, worked + "\r\n" + kGoodSlip + "\n");
+    EXPECT_EQ(batch.status, kExitReport);
+    EXPECT_EQ(batch.out,
+              RunWith({"--format", "json"}, worked).out + RunWith({"--format", "json"}, kGoodSlip).out);
+}
+
+TEST(Cli, EmptyBatchWritesNothing) {
+    const Outcome run = RunWith({"--batch"}, "");
+    EXPECT_EQ(run.status, kExitReport);
+    EXPECT_EQ(run.out, "");
+}
+
+} // namespace
+} // namespace tallimo::cli

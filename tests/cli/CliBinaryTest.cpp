@@ -1,0 +1,144 @@
+// Runs the built tallimo-cli as a separate process, with files for its standard streams.
+#include "engine/CalculationDriver.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using nlohmann::json;
+
+const std::string kCli = TALLIMO_CLI_PATH;
+const std::string kDataDir = TALLIMO_CLI_DATA_DIR;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The environment of the test, with the locale set to C so that the defaults apply.
+std::vector<std::string> ChildEnvironment() {
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view variable(*entry);
+        if (!variable.starts_with("LC_") && !variable.starts_with("LANG"))
+            variables.emplace_back(variable);
+    }
+    variables.emplace_back("LC_ALL=C");
+    return variables;
+}
+
+Outcome RunCli(const std::vector<std::string>& arguments, const std::string& input) {
+    const std::string base = testing::TempDir() + "tallimo-cli-" + std::to_string(getpid());
+    const std::string inPath = base + ".in";
+    const std::string outPath = base + ".out";
+    const std::string errPath = base + ".err";
+    std::ofstream(inPath, std::ios::binary) << input;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+
+    std::vector<std::string> argumentTexts = {kCli};
+    argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& text : argumentTexts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environmentTexts = ChildEnvironment();
+    std::vector<char*> envp;
+    for (std::string& text : environmentTexts)
+        envp.push_back(text.data());
+    envp.push_back(nullptr);
+
+    Outcome run;
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, kCli.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(spawned, 0) << kCli;
+    if (spawned == 0) {
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status));
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = ReadFile(outPath);
+        run.err = ReadFile(errPath);
+    }
+    for (const std::string& path : {inPath, outPath, errPath})
+        unlink(path.c_str());
+    return run;
+}
+
+TEST(CliBinary, WorkedExampleFileGivesTheJsonResult) {
+    const Outcome run = RunCli({"--format", "json", kDataDir + "/worked-example.json"}, "");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const json result = json::parse(run.out);
+    EXPECT_EQ(result["totals"]["grand"], 9.1875);
+    EXPECT_EQ(result["lines"].back()["text"], "Grand Total: £9.19");
+}
+
+TEST(CliBinary, TextFromStandardInputUsesTheDefaultRegion) {
+    const Outcome run = RunCli({}, R"({"stake": "1000", "selections": [{"price": "5/4"}]})");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "RETURNS\n\nSingles (1)\n2250.00\nTotal value of Win Singles: 2,250\n\n"
+                       "Total Win Return: 2,250\n\n");
+}
+
+TEST(CliBinary, RtfOutputIsAnRtfDocument) {
+    const Outcome run = RunCli({"--format", "rtf", "-"}, ReadFile(kDataDir + "/worked-example.json"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.starts_with("{\\rtf1")) << run.out.substr(0, 40);
+}
+
+TEST(CliBinary, FailuresWriteOnlyToStandardError) {
+    const Outcome invalid = RunCli({}, "{");
+    EXPECT_EQ(invalid.status, 2);
+    EXPECT_EQ(invalid.out, "");
+    EXPECT_NE(invalid.err.find("invalid JSON"), std::string::npos) << invalid.err;
+
+    const Outcome rejected = RunCli({}, R"({"stake": "x", "selections": [{"price": "2/1"}]})");
+    EXPECT_EQ(rejected.status, 1);
+    EXPECT_EQ(rejected.out, "");
+    EXPECT_EQ(rejected.err, std::string(tallimo::kStakeMessage) + "\n");
+
+    const Outcome option = RunCli({"--verbose"}, "{}");
+    EXPECT_EQ(option.status, 2);
+    EXPECT_EQ(option.out, "");
+}
+
+TEST(CliBinary, BatchKeepsGoingPastBadLines) {
+    const Outcome run = RunCli({"--batch"}, ReadFile(kDataDir + "/batch-mixed.jsonl"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::vector<json> results;
+    for (std::string line; std::getline(lines, line);)
+        results.push_back(json::parse(line));
+    ASSERT_EQ(results.size(), 7u);
+    EXPECT_EQ(results[0]["totals"]["grand"], 9.1875);
+    EXPECT_TRUE(results[1].contains("error"));
+    EXPECT_TRUE(results[6].contains("win"));
+}
+
+} // namespace

@@ -1,0 +1,244 @@
+#include "cli/Settlement.h"
+
+#include "engine/PriceParsing.h"
+#include "report/ReturnsReport.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <bit>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace tallimo::cli {
+namespace {
+
+using nlohmann::json;
+
+const char* const kWorkedExample = R"({"stake": "1", "mode": "each-way",
+    "selections": [{"price": "3/1", "result": "won", "terms": "1/4"},
+                   {"price": "1/1", "result": "placed", "terms": "1/4"}],
+    "region": {"currency": "£", "layout": 0, "digits": 2, "thousands": ",", "decimal": "."}})";
+
+// Settles a slip that must give a report.
+struct Settled {
+    Slip slip;
+    Returns returns;
+    Document report;
+};
+
+Settled SettleGood(const std::string& text) {
+    const Slip slip = ReadSlip(text, RegionalSettings{});
+    const Settlement settlement = SettleSlip(slip);
+    EXPECT_TRUE(settlement.returns) << settlement.joinedMessages();
+    if (!settlement.returns)
+        return {slip, {}, {}};
+    return {slip, *settlement.returns, RenderReport(*settlement.returns, slip.region)};
+}
+
+json JsonOf(const std::string& text) {
+    const Settled settled = SettleGood(text);
+    return json::parse(WriteJsonOutput(settled.returns, settled.report));
+}
+
+TEST(JsonOutput, WorkedExampleHasTheCountsReturnsAndTotals) {
+    const json result = JsonOf(kWorkedExample);
+    EXPECT_EQ(result["win_count"], 1);
+    EXPECT_EQ(result["place_count"], 2);
+    EXPECT_EQ(result["win"], json::parse(R"({"Singles": [4.0]})"));
+    EXPECT_EQ(result["place"], json::parse(R"({"Singles": [1.75, 1.25], "Doubles": [2.1875]})"));
+    EXPECT_EQ(result["totals"], json::parse(R"({"win": 4.0, "place": 5.1875, "grand": 9.1875})"));
+}
+
+TEST(JsonOutput, WorkedExampleLinesCarryTheReportFormats) {
+    struct Line {
+        const char* text;
+        const char* colour;
+        double points;
+    };
+    const std::vector<Line> expected = {
+        {"RETURNS", "#000000", 10},
+        {"", "#000000", 10},
+        {"Singles (1)", "#ff0000", 10},
+        {"4.00", "#0000ff", 10},
+        {"Total value of Win Singles: £4.00", "#ff0000", 10},
+        {"", "#ff0000", 10},
+        {"Total Win Return: £4.00", "#008000", 12},
+        {"", "#008000", 11},
+        {"Singles (2)", "#ff0000", 11},
+        {"1.75 + 1.25", "#0000ff", 11},
+        {"Total value of Place Singles: £3.00", "#ff0000", 11},
+        {"", "#ff0000", 11},
+        {"Doubles (1)", "#ff0000", 11},
+        {"2.19", "#0000ff", 11},
+        {"Total value of Place Doubles: £2.19", "#ff0000", 11},
+        {"", "#ff0000", 11},
+        {"Total Place Return: £5.19", "#008000", 12},
+        {"", "#008000", 12},
+        {"Grand Total: £9.19", "#008000", 12},
+    };
+    const json lines = JsonOf(kWorkedExample)["lines"];
+    ASSERT_EQ(lines.size(), expected.size()) << lines.dump();
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(i + 1));
+        const json& line = lines[i];
+        EXPECT_EQ(line["text"], expected[i].text);
+        EXPECT_EQ(line["colour"], expected[i].colour);
+        EXPECT_EQ(line["points"].get<double>(), expected[i].points);
+        EXPECT_EQ(line["bold"], true);
+        EXPECT_EQ(line["italic"], false);
+        EXPECT_EQ(line["underline"], false);
+        EXPECT_EQ(line["strikeout"], false);
+        EXPECT_EQ(line["align"], "centre");
+        EXPECT_EQ(line.size(), 8u);
+    }
+}
+
+TEST(JsonOutput, TotalsAreNullWhereTheReportWritesNone) {
+    const json winOnly = JsonOf(R"({"selections": [{"price": "2/1"}]})");
+    EXPECT_EQ(winOnly["place_count"], 0);
+    EXPECT_EQ(winOnly["place"], json::object());
+    EXPECT_EQ(winOnly["totals"], json::parse(R"({"win": 1.5, "place": null, "grand": null})"));
+
+    const json noWinner =
+        JsonOf(R"({"mode": "each-way", "selections": [{"price": "4/1", "result": "placed"}]})");
+    EXPECT_EQ(noWinner["win_count"], 0);
+    EXPECT_EQ(noWinner["win"], json::object());
+    EXPECT_EQ(noWinner["totals"], json::parse(R"({"win": null, "place": 0.9, "grand": null})"));
+}
+
+TEST(JsonOutput, EightSelectionsListEveryBetTypeInReportOrder) {
+    std::string slip = R"({"mode": "each-way", "stake": "1", "selections": [)";
+    for (int i = 0; i < 8; ++i)
+        slip += std::string(i ? "," : "") + R"({"price": ")" + std::to_string(i + 2) + R"(/1"})";
+    slip += "]}";
+    const Settled settled = SettleGood(slip);
+    const auto result = nlohmann::ordered_json::parse(WriteJsonOutput(settled.returns, settled.report));
+    const std::vector<std::pair<std::string, std::size_t>> expected = {
+        {"Singles", 8}, {"Doubles", 28}, {"Trebles", 56}, {"4Folds", 70},
+        {"5Folds", 56}, {"6Folds", 28},  {"7Folds", 8},   {"8Fold", 1}};
+    for (const char* pass : {"win", "place"}) {
+        SCOPED_TRACE(pass);
+        ASSERT_EQ(result[pass].size(), expected.size());
+        std::size_t k = 0;
+        for (const auto& [label, entries] : result[pass].items()) {
+            EXPECT_EQ(label, expected[k].first);
+            EXPECT_EQ(entries.size(), expected[k].second);
+            ++k;
+        }
+    }
+    EXPECT_EQ(result["win"]["8Fold"][0].get<double>(), 3.0 * 4 * 5 * 6 * 7 * 8 * 9 * 10);
+}
+
+TEST(JsonOutput, AStakeOfZeroListsTheZeroEntries) {
+    const json result = JsonOf(R"({"stake": "0", "selections": [{"price": "2/1"}, {"price": "3/1"}]})");
+    EXPECT_EQ(result["win"], json::parse(R"({"Singles": [0.0, 0.0], "Doubles": [0.0]})"));
+    EXPECT_EQ(result["totals"]["win"], 0.0);
+}
+
+TEST(JsonOutput, NumbersReadBackAsTheSameDouble) {
+    const Settled settled = SettleGood(R"({"stake": "0.1", "mode": "each-way",
+        "selections": [{"price": "1/3"}, {"price": "7/9"}, {"price": "13/17"}, {"price": "1.1"}]})");
+    const json result = json::parse(WriteJsonOutput(settled.returns, settled.report));
+    const auto same = [](double a, double b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    for (int k = 1; k <= 4; ++k) {
+        const std::string label{kBetTypeLabels[static_cast<std::size_t>(k - 1)]};
+        const json& win = result["win"][label];
+        const json& place = result["place"][label];
+        for (std::size_t i = 0; i < win.size(); ++i) {
+            EXPECT_TRUE(same(win[i].get<double>(), settled.returns.tables.winTable(k)[i])) << label << i;
+            EXPECT_TRUE(same(place[i].get<double>(), settled.returns.tables.workingTable(k)[i]))
+                << label << i;
+        }
+    }
+}
+
+TEST(JsonOutput, TheSlipRegionGovernsReadingAndFormats) {
+    const json result = JsonOf(R"({"stake": "1,5", "selections": [{"price": "2,50"}],
+        "region": {"decimal": ",", "thousands": ".", "currency": "€", "layout": 3, "digits": 2}})");
+    EXPECT_EQ(result["win"]["Singles"][0], 5.25);
+    EXPECT_EQ(result["lines"][3]["text"], "5,25");
+    EXPECT_EQ(result["lines"][4]["text"], "Total value of Win Singles: 5,25 €");
+}
+
+TEST(TextOutput, WritesTheReportLinesOnePerLine) {
+    const Settled settled = SettleGood(kWorkedExample);
+    EXPECT_EQ(WriteTextOutput(settled.report), "RETURNS\n"
+                                               "\n"
+                                               "Singles (1)\n"
+                                               "4.00\n"
+                                               "Total value of Win Singles: £4.00\n"
+                                               "\n"
+                                               "Total Win Return: £4.00\n"
+                                               "\n"
+                                               "Singles (2)\n"
+                                               "1.75 + 1.25\n"
+                                               "Total value of Place Singles: £3.00\n"
+                                               "\n"
+                                               "Doubles (1)\n"
+                                               "2.19\n"
+                                               "Total value of Place Doubles: £2.19\n"
+                                               "\n"
+                                               "Total Place Return: £5.19\n"
+                                               "\n"
+                                               "Grand Total: £9.19\n");
+}
+
+TEST(RtfOutput, IsAnRtfDocumentOfTheReport) {
+    const Settled settled = SettleGood(kWorkedExample);
+    const std::string rtf = WriteRtfOutput(settled.report);
+    EXPECT_TRUE(rtf.starts_with("{\\rtf1")) << rtf.substr(0, 40);
+    EXPECT_NE(rtf.find("Grand Total: "), std::string::npos);
+}
+
+struct Rejection {
+    const char* what;
+    std::string slip;
+    std::vector<std::string> messages;
+};
+
+class SettlementRejection : public testing::TestWithParam<Rejection> {};
+
+TEST_P(SettlementRejection, GivesNoReturnsAndTheProgramsMessages) {
+    const Settlement settlement = SettleSlip(ReadSlip(GetParam().slip, RegionalSettings{}));
+    EXPECT_FALSE(settlement.returns);
+    EXPECT_EQ(settlement.messages, GetParam().messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettlementRejection,
+    testing::Values(Rejection{"StakeText",
+                              R"({"stake": "abc", "selections": [{"price": "evens"}]})",
+                              {std::string(kStakeMessage)}},
+                    Rejection{"StakeEmpty",
+                              R"({"stake": "", "selections": [{"price": "2/1"}]})",
+                              {std::string(kStakeMessage)}},
+                    Rejection{"PriceUnreadable",
+                              R"({"selections": [{"price": "2/1"}, {"price": "evens"}]})",
+                              {std::string(kPriceMessage)}},
+                    Rejection{"PriceUnreadableInBothPasses",
+                              R"({"mode": "each-way", "selections": [{"price": "5 /2"}]})",
+                              {std::string(kPriceMessage)}},
+                    Rejection{"StakeBeyondADouble",
+                              R"({"stake": "1e400", "selections": [{"price": "2/1"}]})",
+                              {std::string(kOverflowMessage)}},
+                    Rejection{"ReturnBeyondADouble",
+                              R"({"stake": "1e300", "selections": [{"price": "1e10"}, {"price": "1e10"}]})",
+                              {std::string(kOverflowMessage)}},
+                    Rejection{"NoPriceEntered",
+                              R"({"mode": "each-way", "selections": [null, {"price": ""}]})",
+                              {std::string(kNothingCountsMessage)}},
+                    Rejection{"WinOnlyAllPlaced",
+                              R"({"selections": [{"price": "2/1", "result": "placed"}]})",
+                              {std::string(kNothingCountsMessage)}}),
+    [](const testing::TestParamInfo<Rejection>& info) { return std::string(info.param.what); });
+
+TEST(JsonError, EscapesTheMessage) {
+    EXPECT_EQ(json::parse(WriteJsonError("a \"b\"\nc")), json::parse(R"({"error": "a \"b\"\nc"})"));
+}
+
+} // namespace
+} // namespace tallimo::cli

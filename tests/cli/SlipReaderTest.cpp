@@ -1,0 +1,166 @@
+#include "cli/SlipReader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tallimo::cli {
+namespace {
+
+RegionalSettings Environment() {
+    RegionalSettings region;
+    region.decimalSeparator = ",";
+    region.thousandsSeparator = ".";
+    region.currencySymbol = "€";
+    region.currencyLayout = 3;
+    region.currencyDigits = 2;
+    return region;
+}
+
+TEST(SlipReader, ReadsEveryFieldOfTheWorkedExample) {
+    const Slip slip = ReadSlip(R"({"stake": "1", "mode": "each-way",
+        "selections": [{"price": "3/1", "result": "won", "terms": "1/4"},
+                       {"price": "1/1", "result": "placed", "terms": "1/4"}],
+        "region": {"currency": "£", "layout": 0, "digits": 2, "thousands": ",", "decimal": "."}})",
+                               Environment());
+    EXPECT_EQ(slip.inputs.stake, "1");
+    EXPECT_EQ(slip.inputs.mode, 1);
+    EXPECT_EQ(slip.inputs.prices[0], "3/1");
+    EXPECT_EQ(slip.inputs.prices[1], "1/1");
+    EXPECT_EQ(slip.inputs.wonPlaced[0], 0);
+    EXPECT_EQ(slip.inputs.wonPlaced[1], 1);
+    EXPECT_EQ(slip.inputs.placeTerms[0], 0);
+    EXPECT_EQ(slip.inputs.placeTerms[1], 0);
+    for (std::size_t i = 2; i < kMaxSelections; ++i) {
+        EXPECT_EQ(slip.inputs.prices[i], "") << i;
+        EXPECT_EQ(slip.inputs.placeTerms[i], 1) << i;
+    }
+    EXPECT_EQ(slip.region.currencySymbol, "£");
+    EXPECT_EQ(slip.region.currencyLayout, 0);
+    EXPECT_EQ(slip.region.currencyDigits, 2);
+    EXPECT_EQ(slip.region.thousandsSeparator, ",");
+    EXPECT_EQ(slip.region.decimalSeparator, ".");
+}
+
+TEST(SlipReader, AnEmptySlipTakesTheDefaultsAndTheWholeEnvironment) {
+    const Slip slip = ReadSlip("{}", Environment());
+    const CalcInputs defaults;
+    EXPECT_EQ(slip.inputs.stake, "0.50");
+    EXPECT_EQ(slip.inputs.mode, 0);
+    EXPECT_EQ(slip.inputs.prices, defaults.prices);
+    EXPECT_EQ(slip.inputs.wonPlaced, defaults.wonPlaced);
+    EXPECT_EQ(slip.inputs.placeTerms, defaults.placeTerms);
+    EXPECT_EQ(slip.region.decimalSeparator, ",");
+    EXPECT_EQ(slip.region.thousandsSeparator, ".");
+    EXPECT_EQ(slip.region.currencySymbol, "€");
+    EXPECT_EQ(slip.region.currencyLayout, 3);
+    EXPECT_EQ(slip.region.currencyDigits, 2);
+}
+
+TEST(SlipReader, EachAbsentRegionFieldComesFromTheEnvironment) {
+    const Slip slip = ReadSlip(R"({"region": {"decimal": ".", "thousands": ""}})", Environment());
+    EXPECT_EQ(slip.region.decimalSeparator, ".");
+    EXPECT_EQ(slip.region.thousandsSeparator, "");
+    EXPECT_EQ(slip.region.currencySymbol, "€");
+    EXPECT_EQ(slip.region.currencyLayout, 3);
+    EXPECT_EQ(slip.region.currencyDigits, 2);
+}
+
+TEST(SlipReader, PricesPassUnchangedAndNullOrEmptyIsNotEntered) {
+    const Slip slip = ReadSlip(R"({"mode": "win", "selections": [null, {"price": null}, {"price": ""},
+        {"price": " "}, {"price": " 5/2 "}, {"price": "NR"}, {}, {"price": "é\u0000x"}]})",
+                               Environment());
+    const std::vector<std::string> expected = {"", "", "", " ", " 5/2 ", "NR", "", std::string("é\0x", 4)};
+    for (std::size_t i = 0; i < kMaxSelections; ++i)
+        EXPECT_EQ(slip.inputs.prices[i], expected[i]) << "selection " << i;
+    EXPECT_EQ(slip.inputs.mode, 0);
+}
+
+TEST(SlipReader, ResultAndTermsDefaultToWonAndOneFifth) {
+    const Slip slip =
+        ReadSlip(R"({"selections": [{"price": "2/1"}, {"price": "2/1", "terms": "1/5"}]})", Environment());
+    EXPECT_EQ(slip.inputs.wonPlaced[0], 0);
+    EXPECT_EQ(slip.inputs.placeTerms[0], 1);
+    EXPECT_EQ(slip.inputs.placeTerms[1], 1);
+}
+
+TEST(SlipReader, LayoutAboveThreeIsTakenAsThree) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"0", 0}, {"-0", 0}, {"3", 3}, {"4", 3}, {"2147483648", 3}, {"18446744073709551615", 3}};
+    for (const auto& [layout, expected] : cases) {
+        SCOPED_TRACE(layout);
+        EXPECT_EQ(ReadSlip(R"({"region": {"layout": )" + layout + "}}", Environment()).region.currencyLayout,
+                  expected);
+    }
+}
+
+TEST(SlipReader, SeparatorsCountCharactersNotBytes) {
+    const Slip slip = ReadSlip(R"({"region": {"decimal": "٫", "thousands": "’"}})", Environment());
+    EXPECT_EQ(slip.region.decimalSeparator, "٫");
+    EXPECT_EQ(slip.region.thousandsSeparator, "’");
+}
+
+struct BadSlip {
+    const char* what;
+    std::string json;
+    std::string message; // a part of the message that names the problem
+};
+
+class SlipReaderUsageError : public testing::TestWithParam<BadSlip> {};
+
+TEST_P(SlipReaderUsageError, NamesTheProblem) {
+    const BadSlip& bad = GetParam();
+    try {
+        ReadSlip(bad.json, Environment());
+        FAIL() << "accepted " << bad.json;
+    } catch (const UsageError& error) {
+        EXPECT_NE(std::string(error.what()).find(bad.message), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SlipReaderUsageError,
+    testing::Values(
+        BadSlip{"EmptyText", "", "invalid JSON"}, BadSlip{"Truncated", R"({"stake": "1")", "invalid JSON"},
+        BadSlip{"TrailingText", R"({} x)", "invalid JSON"},
+        BadSlip{"IllFormedUtf8", "{\"stake\": \"\xff\"}", "invalid JSON"},
+        BadSlip{"NotAnObject", "[1, 2]", "a slip must be a JSON object, not array"},
+        BadSlip{"UnknownField", R"({"stakes": "1"})", "unknown field \"stakes\""},
+        BadSlip{"UnknownSelectionField", R"({"selections": [{"odds": "2/1"}]})",
+                "selections[0]: unknown field \"odds\""},
+        BadSlip{"UnknownRegionField", R"({"region": {"symbol": "$"}})", "region: unknown field \"symbol\""},
+        BadSlip{"StakeNumber", R"({"stake": 1})", "stake: must be a string, not number"},
+        BadSlip{"StakeNull", R"({"stake": null})", "stake: must be a string, not null"},
+        BadSlip{"ModeUnknown", R"({"mode": "place"})", "mode: must be \"win\" or \"each-way\""},
+        BadSlip{"ModeNumber", R"({"mode": 1})", "mode: must be a string, not number"},
+        BadSlip{"SelectionsObject", R"({"selections": {}})", "selections: must be an array, not object"},
+        BadSlip{"NineSelections", R"({"selections": [null,null,null,null,null,null,null,null,null]})",
+                "selections: 9 selections, more than the 8"},
+        BadSlip{"SelectionNumber", R"({"selections": [null, 5]})",
+                "selections[1]: must be null or an object, not number"},
+        BadSlip{"PriceNumber", R"({"selections": [{"price": 2.5}]})",
+                "selections[0].price: must be a string, not number"},
+        BadSlip{"ResultUnknown", R"({"selections": [{"result": "lost"}]})",
+                "selections[0].result: must be \"won\" or \"placed\""},
+        BadSlip{"TermsUnknown", R"({"selections": [{"terms": "1/3"}]})",
+                "selections[0].terms: must be \"1/4\" or \"1/5\""},
+        BadSlip{"RegionArray", R"({"region": []})", "region: must be an object, not array"},
+        BadSlip{"DecimalEmpty", R"({"region": {"decimal": ""}})",
+                "region.decimal: must be exactly one character"},
+        BadSlip{"DecimalTwoCharacters", R"({"region": {"decimal": ".."}})",
+                "region.decimal: must be exactly one character"},
+        BadSlip{"ThousandsTwoCharacters", R"({"region": {"thousands": "  "}})",
+                "region.thousands: must be one character or empty"},
+        BadSlip{"CurrencyNumber", R"({"region": {"currency": 1}})", "region.currency: must be a string"},
+        BadSlip{"LayoutNegative", R"({"region": {"layout": -1}})", "region.layout: must be a whole number"},
+        BadSlip{"LayoutFraction", R"({"region": {"layout": 1.5}})", "region.layout: must be a whole number"},
+        BadSlip{"LayoutText", R"({"region": {"layout": "1"}})", "region.layout: must be a whole number"},
+        BadSlip{"DigitsNegative", R"({"region": {"digits": -2}})", "region.digits: must be a whole number"},
+        BadSlip{"DigitsTooMany", R"({"region": {"digits": 100}})",
+                "region.digits: must be a whole number from 0 to 99"},
+        BadSlip{"DigitsExponent", R"({"region": {"digits": 2e0}})", "region.digits: must be a whole number"}),
+    [](const testing::TestParamInfo<BadSlip>& info) { return std::string(info.param.what); });
+
+} // namespace
+} // namespace tallimo::cli
