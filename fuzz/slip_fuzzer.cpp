@@ -1,0 +1,38 @@
+// Any bytes as a slip: the reader either rejects them with a usage error or gives a slip,
+// which is settled and written in every output format. Nothing else may happen.
+#include "cli/Settlement.h"
+#include "cli/SlipReader.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace tallimo;
+    using namespace tallimo::cli;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    Slip slip;
+    try {
+        slip = ReadSlip(text, RegionalSettings{});
+    } catch (const UsageError&) {
+        return 0;
+    }
+    const Settlement settlement = SettleSlip(slip);
+    if (!settlement.returns) {
+        if (settlement.messages.empty())
+            std::abort(); // a rejection always says why
+        (void)WriteJsonError(settlement.joinedMessages());
+        return 0;
+    }
+    const Document report = RenderReport(*settlement.returns, slip.region);
+    const std::string json = WriteJsonOutput(*settlement.returns, report);
+    if (!nlohmann::json::accept(json))
+        std::abort();
+    (void)WriteTextOutput(report);
+    if (!WriteRtfOutput(report).starts_with("{\\rtf1"))
+        std::abort();
+    return 0;
+}
