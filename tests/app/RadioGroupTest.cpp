@@ -1,0 +1,76 @@
+// The radio group: its item index follows the selection, -1 for none; the arrow keys move it.
+#include "ui/RadioGroup.h"
+
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tallimo {
+namespace {
+
+class RadioGroupTest : public ::testing::Test {
+protected:
+    RadioGroupTest() {
+        group.setItems({QStringLiteral("Won"), QStringLiteral("Placed")});
+        group.setColumns(2);
+        group.resize(121, 33);
+    }
+    RadioGroup group;
+};
+
+TEST_F(RadioGroupTest, ItemIndexIsTheSelectedItemOrMinusOne) {
+    EXPECT_EQ(group.itemIndex(), -1);
+    group.setItemIndex(1);
+    EXPECT_EQ(group.itemIndex(), 1);
+    EXPECT_TRUE(group.button(1)->isChecked());
+    for (int outside : {-1, 2, 99}) {
+        SCOPED_TRACE(outside);
+        group.setItemIndex(1);
+        group.setItemIndex(outside);
+        EXPECT_EQ(group.itemIndex(), -1);
+        EXPECT_FALSE(group.button(0)->isChecked());
+        EXPECT_FALSE(group.button(1)->isChecked());
+    }
+}
+
+TEST_F(RadioGroupTest, ClickingAnItemSelectsItAndGivesTheGroupTheFocus) {
+    group.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&group));
+    QRadioButton* placed = group.button(1);
+    QTest::mouseClick(placed, Qt::LeftButton, {}, QPoint(6, placed->height() / 2));
+    EXPECT_EQ(group.itemIndex(), 1);
+    EXPECT_TRUE(group.hasFocus());
+    EXPECT_EQ(placed->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(RadioGroupTest, ArrowKeysMoveTheSelectionRoundTheItems) {
+    struct Step {
+        Qt::Key key;
+        int index;
+    };
+    // From no selection: Down selects the first item; the selection wraps at both ends.
+    const Step steps[] = {
+        {Qt::Key_Down, 0}, {Qt::Key_Right, 1}, {Qt::Key_Down, 0}, {Qt::Key_Up, 1}, {Qt::Key_Left, 0}};
+    for (const Step& step : steps) {
+        QTest::keyClick(&group, step.key);
+        EXPECT_EQ(group.itemIndex(), step.index);
+    }
+}
+
+TEST_F(RadioGroupTest, ItemsFillTheColumnsRowByRow) {
+    RadioGroup single;
+    single.setItems({QStringLiteral("Win Only"), QStringLiteral("Each Way")});
+    single.setColumns(1);
+    single.resize(82, 65);
+    EXPECT_EQ(single.button(0)->x(), single.button(1)->x());
+    EXPECT_LT(single.button(0)->y(), single.button(1)->y());
+
+    EXPECT_EQ(group.button(0)->y(), group.button(1)->y());
+    EXPECT_LT(group.button(0)->x(), group.button(1)->x());
+    for (int i : {0, 1})
+        EXPECT_TRUE(group.rect().contains(group.button(i)->geometry()));
+}
+
+} // namespace
+} // namespace tallimo

@@ -1,0 +1,189 @@
+#include "ui/RadioGroup.h"
+
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <qdrawutil.h>
+
+#include <algorithm>
+
+namespace tallimo {
+namespace {
+
+// The group, not its buttons, takes the focus; the selected button (or the first, when none
+// is selected) shows the focus mark while the group has it.
+class GroupButton final : public QRadioButton {
+public:
+    GroupButton(const QString& text, RadioGroup* group)
+        : QRadioButton(text, group)
+        , m_group(group) {
+        setFocusPolicy(Qt::NoFocus);
+        setAutoExclusive(false);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionButton* option) const override {
+        QRadioButton::initStyleOption(option);
+        const bool marked = isChecked() || (m_group->itemIndex() < 0 && m_group->button(0) == this);
+        if (m_group->hasFocus() && marked)
+            option->state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+    }
+
+private:
+    RadioGroup* m_group;
+};
+
+constexpr int kItemLeft = 8;   // the items' left margin inside the frame
+constexpr int kFrameRight = 2; // what the frame takes on the right
+
+} // namespace
+
+RadioGroup::RadioGroup(QWidget* parent)
+    : QWidget(parent)
+    , m_group(new QButtonGroup(this)) {
+    m_group->setExclusive(true);
+    setFocusPolicy(Qt::StrongFocus);
+    // A click on an item moves the focus to the group, as the keyboard would.
+    connect(m_group, &QButtonGroup::idClicked, this, [this](int) { setFocus(Qt::MouseFocusReason); });
+}
+
+RadioGroup::~RadioGroup() = default;
+
+void RadioGroup::setCaption(const QString& caption) {
+    m_caption = caption;
+    layoutButtons();
+    update();
+}
+
+QStringList RadioGroup::items() const {
+    QStringList texts;
+    for (const QRadioButton* button : m_buttons)
+        texts << button->text();
+    return texts;
+}
+
+void RadioGroup::setItems(const QStringList& items) {
+    for (QRadioButton* button : m_buttons)
+        delete button;
+    m_buttons.clear();
+    for (const QString& text : items) {
+        auto* button = new GroupButton(text, this);
+        m_group->addButton(button, static_cast<int>(m_buttons.size()));
+        m_buttons.push_back(button);
+        button->show();
+    }
+    layoutButtons();
+}
+
+void RadioGroup::setColumns(int columns) {
+    m_columns = std::max(1, columns);
+    layoutButtons();
+}
+
+int RadioGroup::itemIndex() const {
+    return m_group->checkedId();
+}
+
+void RadioGroup::setItemIndex(int index) {
+    if (QRadioButton* selected = button(index)) {
+        selected->setChecked(true);
+    } else if (QAbstractButton* checked = m_group->checkedButton()) {
+        // An exclusive group cannot uncheck its last button.
+        m_group->setExclusive(false);
+        checked->setChecked(false);
+        m_group->setExclusive(true);
+    }
+    for (QRadioButton* item : m_buttons)
+        item->update();
+}
+
+QRadioButton* RadioGroup::button(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_buttons.size()))
+        return nullptr;
+    return m_buttons[static_cast<std::size_t>(index)];
+}
+
+int RadioGroup::captionHeight() const {
+    return m_caption.isEmpty() ? 0 : fontMetrics().height();
+}
+
+void RadioGroup::layoutButtons() {
+    const int count = static_cast<int>(m_buttons.size());
+    if (count == 0)
+        return;
+    const int rows = (count + m_columns - 1) / m_columns;
+    const int top = m_caption.isEmpty() ? 2 : captionHeight();
+    const int rowHeight = std::max(1, (height() - top - 2) / rows);
+    const int columnWidth = std::max(1, (width() - kItemLeft - kFrameRight) / m_columns);
+    for (int i = 0; i < count; ++i) {
+        QRadioButton* item = m_buttons[static_cast<std::size_t>(i)];
+        const int row = i / m_columns;
+        const int column = i % m_columns;
+        const int itemHeight = std::min(rowHeight, item->sizeHint().height());
+        item->setGeometry(kItemLeft + column * columnWidth,
+                          top + row * rowHeight + (rowHeight - itemHeight) / 2, columnWidth - 2, itemHeight);
+    }
+}
+
+void RadioGroup::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const int frameTop = captionHeight() / 2;
+    // An etched frame: a lowered line outside a raised one.
+    qDrawShadeRect(&painter, 0, frameTop, width(), height() - frameTop, palette(), true, 1, 0);
+    if (!m_caption.isEmpty()) {
+        const QFontMetrics metrics = fontMetrics();
+        const QRect text(kItemLeft, 0, metrics.horizontalAdvance(m_caption) + 2, metrics.height());
+        painter.fillRect(text, palette().window());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(text.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, m_caption);
+    }
+}
+
+void RadioGroup::resizeEvent(QResizeEvent*) {
+    layoutButtons();
+}
+
+void RadioGroup::keyPressEvent(QKeyEvent* event) {
+    const int count = static_cast<int>(m_buttons.size());
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        step = -1;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        step = 1;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (count == 0)
+        return;
+    const int current = itemIndex();
+    const int next = current < 0 ? (step > 0 ? 0 : count - 1) : (current + step + count) % count;
+    setItemIndex(next);
+}
+
+void RadioGroup::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    for (QRadioButton* item : m_buttons)
+        item->update();
+}
+
+void RadioGroup::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    for (QRadioButton* item : m_buttons)
+        item->update();
+}
+
+void RadioGroup::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        layoutButtons();
+}
+
+} // namespace tallimo
