@@ -11,8 +11,8 @@ struct RegionalSettings;
 struct ResultTables;
 
 // Labels of the bet types, singles to the 8-fold.
-inline constexpr std::array<std::string_view, 8> kBetTypeLabels = {
-    "Singles", "Doubles", "Trebles", "4Folds", "5Folds", "6Folds", "7Folds", "8Fold"};
+inline constexpr std::array<std::string_view, 8> kBetTypeLabels = {"Singles", "Doubles", "Trebles", "4Folds",
+                                                                   "5Folds",  "6Folds",  "7Folds",  "8Fold"};
 inline constexpr std::string_view kWinPassLabel = "Win";
 inline constexpr std::string_view kPlacePassLabel = "Place";
 
@@ -24,7 +24,7 @@ double ReportBetType(RichTextView& view, const RegionalSettings& region, std::st
 // Replaces the view's text with the whole report: the win sections from the win copies,
 // up to the win count, and the place sections from the working tables, up to the place
 // count, with the pass totals and, when both passes counted, the grand total.
-void ShowReturns(RichTextView& view, const ResultTables& tables, const RegionalSettings& region, int placeCount,
-                 int winCount);
+void ShowReturns(RichTextView& view, const ResultTables& tables, const RegionalSettings& region,
+                 int placeCount, int winCount);
 
 } // namespace tallimo

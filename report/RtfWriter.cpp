@@ -77,11 +77,18 @@ void AppendUnicodeUnit(std::string& out, std::uint16_t unit) {
 // Writes text so that every character reads back as it was: the RTF specials escaped, tabs
 // and line breaks as their control words, everything outside printable ASCII as Unicode
 // escapes (UTF-16, surrogate pairs beyond U+FFFF). The other C0 control characters cannot
-// be held by a word processor's document and are left out.
+// be held by a word processor's document and are left out. A space that follows a space
+// comes after an empty group: LibreOffice reads a row of spaces as spaces mixed with
+// six-per-em spaces, but spaces one at a time as they are.
 void AppendText(std::string& out, std::string_view text) {
     std::size_t pos = 0;
+    bool afterSpace = false;
     while (pos < text.size()) {
         const char32_t c = NextCodePoint(text, pos);
+        const bool space = c == ' ';
+        if (space && afterSpace)
+            out += "{}";
+        afterSpace = space;
         if (c == '\\' || c == '{' || c == '}') {
             out += '\\';
             out += static_cast<char>(c);
