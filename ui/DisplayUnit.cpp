@@ -78,7 +78,9 @@ void SaveRtfFile(const QString& fileName, std::string_view rtf) {
     if (!file.open(QIODevice::WriteOnly))
         ThrowCannotCreate(target);
     const auto size = static_cast<qint64>(rtf.size());
-    if (file.write(rtf.data(), size) != size || !file.commit()) {
+    // The explicit flush and the size check matter: commit() alone lets a write that the
+    // system cut short (a file-size limit, a full disk) pass as a complete file.
+    if (file.write(rtf.data(), size) != size || !file.flush() || file.size() != size || !file.commit()) {
         file.cancelWriting();
         throw std::runtime_error("Failed to Save Stream");
     }

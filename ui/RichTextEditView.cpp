@@ -116,6 +116,10 @@ void RichTextEditView::appendLine(std::string_view text) {
     }
     m_cursor.insertText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), m_charFormat);
     ++m_lines;
+    // The edit's own cursor moves along with text inserted where it stands; keep it at the
+    // top, so the view shows the report from its first line.
+    if (m_edit.textCursor().position() != 0)
+        m_edit.setTextCursor(QTextCursor(&document));
 }
 
 void RichTextEditView::applyToEmptyLine() {
