@@ -58,7 +58,8 @@ int RunSingle(OutputFormat format, std::istream& input, std::ostream& output, st
         errors << settlement.joinedMessages() << '\n';
         return kExitRejected;
     }
-    const Document report = RenderReport(*settlement.returns, slip.region);
+    const PlainTextView view = RenderReport(*settlement.returns, slip.region);
+    const Document& report = view.document();
     switch (format) {
     case OutputFormat::Text:
         output << WriteTextOutput(report);
@@ -121,7 +122,8 @@ std::string SettleBatchLine(std::string_view line, const RegionalSettings& envir
         const Settlement settlement = SettleSlip(slip);
         if (!settlement.returns)
             return WriteJsonError(settlement.joinedMessages());
-        return WriteJsonOutput(*settlement.returns, RenderReport(*settlement.returns, slip.region));
+        return WriteJsonOutput(*settlement.returns,
+                               RenderReport(*settlement.returns, slip.region).document());
     } catch (const UsageError& error) {
         return WriteJsonError(error.what());
     }

@@ -4,6 +4,7 @@
 #include "engine/CalculationDriver.h"
 #include "engine/ResultTables.h"
 #include "report/Document.h"
+#include "report/PlainTextView.h"
 #include "report/RegionalSettings.h"
 
 #include <optional>
@@ -39,7 +40,7 @@ struct Settlement {
 Settlement SettleSlip(const Slip& slip);
 
 // The report as written into a newly created view.
-Document RenderReport(const Returns& returns, const RegionalSettings& region);
+PlainTextView RenderReport(const Returns& returns, const RegionalSettings& region);
 
 // The report's lines, each followed by a line break.
 std::string WriteTextOutput(const Document& report);

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)WriteJsonError(settlement.joinedMessages());
         return 0;
     }
-    const Document report = RenderReport(*settlement.returns, slip.region);
+    const PlainTextView view = RenderReport(*settlement.returns, slip.region);
+    const Document& report = view.document();
     const std::string json = WriteJsonOutput(*settlement.returns, report);
     if (!nlohmann::json::accept(json))
         std::abort();

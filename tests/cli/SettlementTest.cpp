@@ -34,7 +34,7 @@ Settled SettleGood(const std::string& text) {
     EXPECT_TRUE(settlement.returns) << settlement.joinedMessages();
     if (!settlement.returns)
         return {slip, {}, {}};
-    return {slip, *settlement.returns, RenderReport(*settlement.returns, slip.region)};
+    return {slip, *settlement.returns, RenderReport(*settlement.returns, slip.region).document()};
 }
 
 json JsonOf(const std::string& text) {
@@ -235,6 +235,17 @@ INSTANTIATE_TEST_SUITE_P(
                               R"({"selections": [{"price": "2/1", "result": "placed"}]})",
                               {std::string(kNothingCountsMessage)}}),
     [](const testing::TestParamInfo<Rejection>& info) { return std::string(info.param.what); });
+
+TEST(JsonOutput, StaysValidWhenTheLocaleCurrencyIsNotUtf8) {
+    RegionalSettings latin1;
+    latin1.currencySymbol = "\xA3"; // £ in ISO 8859-1
+    const Slip slip = ReadSlip(R"({"selections": [{"price": "2/1"}]})", latin1);
+    const Settlement settlement = SettleSlip(slip);
+    ASSERT_TRUE(settlement.returns);
+    const json result = json::parse(
+        WriteJsonOutput(*settlement.returns, RenderReport(*settlement.returns, slip.region).document()));
+    EXPECT_EQ(result["lines"][4]["text"], "Total value of Win Singles: \uFFFD2");
+}
 
 TEST(JsonError, EscapesTheMessage) {
     EXPECT_EQ(json::parse(WriteJsonError("a \"b\"\nc")), json::parse(R"({"error": "a \"b\"\nc"})"));
