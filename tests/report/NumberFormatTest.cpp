@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace tallimo {
 namespace {
@@ -149,6 +153,89 @@ TEST(NumberFormats, WriteNonFiniteValuesAsWords) {
     EXPECT_EQ(FormatFixed(std::numeric_limits<double>::infinity(), region), "INF");
     EXPECT_EQ(FormatMoney(-std::numeric_limits<double>::infinity(), region), "-INF");
     EXPECT_EQ(FormatFixed(std::nan(""), region), "NAN");
+}
+
+} // namespace
+} // namespace tallimo
+
+namespace tallimo {
+namespace {
+
+// The two roundings done the slow way, on every digit of the exact expansion.
+std::string ReferenceFixed(double value) {
+    std::array<char, 1500> buffer;
+    const auto end =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 1074)
+            .ptr;
+    std::string text(buffer.data(), end);
+    const std::size_t point = text.find('.');
+    std::string digits = text.substr(0, point) + text.substr(point + 1);
+    int intDigits = static_cast<int>(point);
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return "0.00";
+    digits.erase(0, first);
+    intDigits -= static_cast<int>(first);
+    auto round = [&](int keep) {
+        if (keep < 0) {
+            digits.clear();
+            return;
+        }
+        if (static_cast<int>(digits.size()) <= keep)
+            return;
+        const bool up = digits[static_cast<std::size_t>(keep)] >= '5';
+        digits.resize(static_cast<std::size_t>(keep));
+        int i = keep - 1;
+        for (; up && i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i)
+            digits[static_cast<std::size_t>(i)] = '0';
+        if (up && i < 0) {
+            digits.insert(digits.begin(), '1');
+            ++intDigits;
+        } else if (up) {
+            ++digits[static_cast<std::size_t>(i)];
+        }
+    };
+    round(18);
+    if (intDigits > 18)
+        return {}; // scientific, not compared here
+    round(intDigits + 2);
+    auto digit = [&](int i) {
+        return i >= 0 && i < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(i)] : '0';
+    };
+    std::string out = intDigits <= 0 ? "0" : "";
+    for (int i = 0; i < intDigits; ++i)
+        out += digit(i);
+    out += '.';
+    out += digit(intDigits);
+    out += digit(intDigits + 1);
+    return out;
+}
+
+TEST(FormatFixed, AgreesWithRoundingEveryDigitOfTheExactValue) {
+    std::mt19937_64 random(20240601);
+    const RegionalSettings region;
+    for (int n = 0; n < 20000; ++n) {
+        double value = 0;
+        switch (n % 3) {
+        case 0: // any magnitude a return may have
+            value = std::ldexp(std::uniform_real_distribution<double>(0.5, 1.0)(random),
+                               std::uniform_int_distribution<int>(-20, 59)(random));
+            break;
+        case 1: // few binary places: ties at the 19th digit and at the third decimal
+            value = std::ldexp(
+                static_cast<double>(random() >> std::uniform_int_distribution<int>(11, 40)(random)),
+                -std::uniform_int_distribution<int>(1, 12)(random));
+            break;
+        default: // prices times stakes
+            value = std::uniform_int_distribution<int>(1, 400)(random) / 8.0 *
+                    std::uniform_int_distribution<int>(1, 1000)(random) / 100.0;
+            break;
+        }
+        const std::string expected = ReferenceFixed(value);
+        if (expected.empty())
+            continue;
+        ASSERT_EQ(FormatFixed(value, region), expected) << std::hexfloat << value;
+    }
 }
 
 } // namespace
