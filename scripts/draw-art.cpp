@@ -79,8 +79,8 @@ QImage drawBanner() {
     line.setBold(true);
     painter.setFont(line);
     painter.setPen(QColor(250, 250, 250));
-    painter.drawText(QRectF(84, 37, 250, 16), Qt::AlignHCenter | Qt::AlignVCenter,
-                     QStringLiteral("Roulette - Blackjack - Slots  \u2022  Click to play"));
+    painter.drawText(QRectF(84, 37, 252, 16), Qt::AlignHCenter | Qt::AlignVCenter,
+                     QStringLiteral("Roulette \u2022 Blackjack \u2022 Slots"));
     painter.end();
     return image;
 }

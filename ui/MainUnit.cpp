@@ -46,8 +46,9 @@ constexpr int kClientHeight = 443;
 void InsertFontSubstitutes() {
     static const bool done = [] {
         QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                                   {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
-                                    QStringLiteral("DejaVu Sans")});
+                                   {QStringLiteral("Microsoft Sans Serif"),
+                                    QStringLiteral("DejaVu Sans Condensed"),
+                                    QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
         QFont::insertSubstitutions(QStringLiteral("System"),
                                    {QStringLiteral("DejaVu Sans Condensed"),
                                     QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans")});
@@ -160,6 +161,12 @@ void TForm1::ApplyFonts() {
         palette.setColor(QPalette::WindowText, Qt::blue);
         label->setPalette(palette);
     }
+    // Labels are as wide as their text in the face that stands in; HelpLbl alone keeps its
+    // fixed box, in which it wraps.
+    for (QLabel* label : std::initializer_list<QLabel*>{
+             ui->StkLbl, ui->P1Lbl1, ui->P1Lbl2, ui->Label1, ui->Label4, ui->Label5, ui->Label8, ui->Label9,
+             ui->Label12, ui->Lbl13, ui->AffilLbl1, ui->AffilLbl2, ui->AffilLbl3})
+        label->resize(label->sizeHint().width(), label->height());
 }
 
 void TForm1::ConnectHandlers() {

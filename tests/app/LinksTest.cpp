@@ -5,6 +5,7 @@
 #include "ui/LinkTargets.h"
 
 #include <QDesktopServices>
+#include <QLabel>
 #include <QTest>
 #include <QUrl>
 

@@ -63,6 +63,8 @@ TEST_F(RadioGroupTest, ItemsFillTheColumnsRowByRow) {
     single.setItems({QStringLiteral("Win Only"), QStringLiteral("Each Way")});
     single.setColumns(1);
     single.resize(82, 65);
+    single.show();
+    group.show();
     EXPECT_EQ(single.button(0)->x(), single.button(1)->x());
     EXPECT_LT(single.button(0)->y(), single.button(1)->y());
 

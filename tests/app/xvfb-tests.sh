@@ -1,0 +1,197 @@
+#!/usr/bin/env bash
+# Runs the real program on a virtual X display, as a user who has never started it, and
+# drives it with the keyboard and the mouse.
+#   xvfb-tests.sh PROGRAM CASE [SITE_ADDRESS]
+# Every wait is bounded; a case that does not reach its end fails instead of hanging.
+set -euo pipefail
+
+program=$1
+case_name=$2
+site=${3:-}
+
+if [[ -z "${TALLIMO_XVFB_DISPLAY_UP:-}" ]]; then
+    exec timeout 170 xvfb-run -a -s "-screen 0 1024x768x24" env TALLIMO_XVFB_DISPLAY_UP=1 "$0" "$@"
+fi
+
+work=$(mktemp -d)
+app_pid=
+cleanup() {
+    if [[ -n "$app_pid" ]] && kill -0 "$app_pid" 2>/dev/null; then
+        kill "$app_pid" 2>/dev/null || true
+    fi
+    if [[ -n "${events_pid:-}" ]]; then
+        kill "$events_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# A new user: empty home and XDG folders, no browser settings.
+export HOME=$work/home
+export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset BROWSER DEFAULT_BROWSER SESSION_MANAGER
+export QT_QPA_PLATFORM=xcb
+
+# Counts the top-level windows mapped on the display (tooltips, which are override-redirect,
+# excluded), from the root window's substructure events.
+start_counting_windows() {
+    xev -root -event substructure >"$work/events" 2>/dev/null &
+    events_pid=$!
+    sleep 0.5
+}
+mapped_windows() {
+    grep -A2 '^MapNotify' "$work/events" | grep -c 'override NO' || true
+}
+
+start_program() {
+    "$program" >"$work/stdout" 2>"$work/stderr" &
+    app_pid=$!
+}
+
+# Waits (bounded) for a visible window with exactly this name and prints its id.
+wait_window() {
+    local name=$1
+    local id
+    id=$(timeout 20 xdotool search --sync --onlyvisible --name "^${name}\$" | head -n 1) ||
+        fail "no window named '$name'"
+    echo "$id"
+}
+
+# Waits (bounded) for the program to end and checks it ended with status 0.
+expect_exit_zero() {
+    local waited=0
+    while kill -0 "$app_pid" 2>/dev/null; do
+        ((waited++ < 100)) || fail "the program did not end by itself"
+        sleep 0.1
+    done
+    local status=0
+    wait "$app_pid" || status=$?
+    app_pid=
+    [[ $status -eq 0 ]] || fail "exit status $status"
+}
+
+focus() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+    sleep 0.3
+}
+
+# Types a price into P1Edit1 and chooses Each Way when asked to.
+enter_price() {
+    local main=$1 price=$2 each_way=${3:-}
+    focus "$main"
+    xdotool mousemove --window "$main" 165 68 click 1
+    xdotool type --delay 30 "$price"
+    if [[ -n "$each_way" ]]; then
+        # "Each Way", the second item of the bet-mode group.
+        xdotool mousemove --window "$main" 480 266 click 1
+    fi
+    # Away from every control with a hint.
+    xdotool mousemove --window "$main" 300 150
+}
+
+case "$case_name" in
+starts-with-its-window)
+    start_program
+    main=$(wait_window "Parlivo - Tallimo")
+    info=$(xwininfo -id "$main")
+    grep -q 'Width: 549$' <<<"$info" || fail "client width: $(grep Width <<<"$info")"
+    grep -q 'Height: 443$' <<<"$info" || fail "client height: $(grep Height <<<"$info")"
+    [[ "$(xdotool getwindowname "$main")" == "Parlivo - Tallimo" ]] || fail "caption"
+    xprop -id "$main" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "no 32 x 32 window icon"
+    # The window cannot be resized: its smallest and largest sizes are the same.
+    hints=$(xprop -id "$main" WM_NORMAL_HINTS)
+    grep -q 'minimum size: 549 by 443' <<<"$hints" || fail "minimum size: $hints"
+    grep -q 'maximum size: 549 by 443' <<<"$hints" || fail "maximum size: $hints"
+    ! xdotool search --onlyvisible --name '^Display$' >/dev/null || fail "the results window is shown"
+    focus "$main"
+    xdotool key alt+c
+    expect_exit_zero
+    ;;
+rejected-price-ends)
+    start_counting_windows
+    start_program
+    main=$(wait_window "Parlivo - Tallimo")
+    enter_price "$main" abc
+    xdotool key alt+a
+    box=$(wait_window "Tallimo")
+    # The box waits for OK.
+    sleep 1
+    kill -0 "$app_pid" || fail "the program ended before OK"
+    # It stands in the middle of the screen.
+    read -r x y w h < <(xwininfo -id "$box" |
+        awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
+    ((${x} + ${w} / 2 - 512 <= 2 && 512 - ${x} - ${w} / 2 <= 2)) || fail "box not centred across: $x $w"
+    ((${y} + ${h} / 2 - 384 <= 2 && 384 - ${y} - ${h} / 2 <= 2)) || fail "box not centred down: $y $h"
+    focus "$box"
+    xdotool key Return
+    expect_exit_zero
+    # The calculator, the box and the results window, shown just before the end.
+    sleep 0.3
+    [[ "$(mapped_windows)" -eq 3 ]] || fail "windows shown: $(mapped_windows)"
+    ;;
+each-way-second-box-closes)
+    start_counting_windows
+    start_program
+    main=$(wait_window "Parlivo - Tallimo")
+    enter_price "$main" abc each-way
+    focus "$main"
+    xdotool key alt+a
+    box=$(wait_window "Tallimo")
+    sleep 0.5
+    focus "$box"
+    xdotool key Return
+    # The second box of the place pass closes by itself, and the program ends.
+    expect_exit_zero
+    sleep 0.3
+    [[ "$(mapped_windows)" -eq 4 ]] || fail "windows shown (calculator, two boxes, results): $(mapped_windows)"
+    ;;
+close-ends-with-results)
+    start_program
+    main=$(wait_window "Parlivo - Tallimo")
+    enter_price "$main" 5/2
+    xdotool key alt+a
+    wait_window "Display" >/dev/null
+    focus "$main"
+    xdotool key alt+c
+    expect_exit_zero
+    ;;
+link-opens-browser)
+    [[ -n "$site" ]] || fail "the site address is missing"
+    mkdir -p "$work/bin"
+    cat >"$work/bin/xdg-open" <<STANDIN
+#!/bin/sh
+printf '%s\n' "\$*" >>"$work/opened"
+STANDIN
+    chmod +x "$work/bin/xdg-open"
+    export PATH=$work/bin:$PATH
+    start_program
+    main=$(wait_window "Parlivo - Tallimo")
+    focus "$main"
+    # Lbl13, then the strip at the right of the banner that the picture leaves uncovered.
+    xdotool mousemove --window "$main" 20 12 click 1
+    sleep 0.5
+    xdotool mousemove --window "$main" 439 408 click 1
+    for _ in $(seq 100); do
+        [[ -f "$work/opened" && $(wc -l <"$work/opened") -ge 2 ]] && break
+        sleep 0.1
+    done
+    [[ -f "$work/opened" ]] || fail "the browser was not started"
+    expected=$(printf '%s\n%s' "$site" "$site/Casino/")
+    [[ "$(cat "$work/opened")" == "$expected" ]] || fail "opened: $(cat "$work/opened")"
+    focus "$main"
+    xdotool key alt+c
+    expect_exit_zero
+    ;;
+*)
+    fail "unknown case $case_name"
+    ;;
+esac
+echo "PASS: $case_name"
