@@ -1,7 +1,5 @@
-// main() of the GoogleTest programs that need a QApplication: the offscreen platform
-// unless the caller chose one, and the recording dialogs installed for every test.
-#include "tests/support/FakeDialogs.h"
-
+// main() of the GoogleTest programs that need a QApplication, on the offscreen platform
+// unless the caller chose one. Fixtures install tests/support/FakeDialogs.h themselves.
 #include <QApplication>
 
 #include <gtest/gtest.h>
