@@ -151,6 +151,7 @@ each-way-second-box-closes)
     # The second box of the place pass closes by itself, and the program ends.
     expect_exit_zero
     sleep 0.3
+    echo "windows shown: $(mapped_windows)"
     [[ "$(mapped_windows)" -eq 4 ]] || fail "windows shown (calculator, two boxes, results): $(mapped_windows)"
     ;;
 close-ends-with-results)
