@@ -138,12 +138,18 @@ bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings&
 
 int RunCli(std::span<const std::string> arguments, std::istream& standardInput, std::ostream& output,
            std::ostream& errors, const RegionalSettings& environment) {
+    Options options;
     try {
-        const Options options = ParseOptions(arguments);
-        if (options.help) {
-            output << kUsage << '\n';
-            return kExitReport;
-        }
+        options = ParseOptions(arguments);
+    } catch (const UsageError& error) {
+        errors << "tallimo-cli: " << error.what() << '\n' << kUsage << '\n';
+        return kExitUsage;
+    }
+    if (options.help) {
+        output << kUsage << '\n';
+        return kExitReport;
+    }
+    try {
         std::optional<std::ifstream> file = OpenInput(options.file);
         std::istream& input = file ? *file : standardInput;
         int status = kExitReport;
@@ -158,7 +164,7 @@ int RunCli(std::span<const std::string> arguments, std::istream& standardInput, 
             throw UsageError("cannot write the output");
         return status;
     } catch (const UsageError& error) {
-        errors << "tallimo-cli: " << error.what() << '\n' << kUsage << '\n';
+        errors << "tallimo-cli: " << error.what() << '\n';
         return kExitUsage;
     }
 }

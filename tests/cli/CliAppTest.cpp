@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,6 +48,11 @@ struct BadRun {
     int status;
     std::string message; // a part of standard error
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BadRun& value, std::ostream* out) {
+    *out << value.what;
+}
 
 class CliFailure : public testing::TestWithParam<BadRun> {};
 

@@ -47,10 +47,11 @@ std::vector<std::string> ChildEnvironment() {
     return variables;
 }
 
-Outcome RunCli(const std::vector<std::string>& arguments, const std::string& input) {
+Outcome RunCli(const std::vector<std::string>& arguments, const std::string& input,
+               const std::string& standardOutput = "") {
     const std::string base = testing::TempDir() + "tallimo-cli-" + std::to_string(getpid());
     const std::string inPath = base + ".in";
-    const std::string outPath = base + ".out";
+    const std::string outPath = standardOutput.empty() ? base + ".out" : standardOutput;
     const std::string errPath = base + ".err";
     std::ofstream(inPath, std::ios::binary) << input;
 
@@ -82,10 +83,11 @@ Outcome RunCli(const std::vector<std::string>& arguments, const std::string& inp
         EXPECT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status));
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = ReadFile(outPath);
+        if (standardOutput.empty())
+            run.out = ReadFile(outPath);
         run.err = ReadFile(errPath);
     }
-    for (const std::string& path : {inPath, outPath, errPath})
+    for (const std::string& path : {inPath, base + ".out", errPath})
         unlink(path.c_str());
     return run;
 }
@@ -126,6 +128,17 @@ TEST(CliBinary, FailuresWriteOnlyToStandardError) {
     const Outcome option = RunCli({"--verbose"}, "{}");
     EXPECT_EQ(option.status, 2);
     EXPECT_EQ(option.out, "");
+}
+
+TEST(CliBinary, AnOutputThatCannotBeWrittenIsAnError) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{kDataDir + "/worked-example.json"},
+          {"--batch", kDataDir + "/batch-mixed.jsonl"}}) {
+        SCOPED_TRACE(arguments.back());
+        const Outcome run = RunCli(arguments, "", "/dev/full");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("cannot write the output"), std::string::npos) << run.err;
+    }
 }
 
 TEST(CliBinary, BatchKeepsGoingPastBadLines) {

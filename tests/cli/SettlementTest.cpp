@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,11 @@ struct Rejection {
     std::string slip;
     std::vector<std::string> messages;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Rejection& value, std::ostream* out) {
+    *out << value.what;
+}
 
 class SettlementRejection : public testing::TestWithParam<Rejection> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,11 @@ struct BadSlip {
     std::string json;
     std::string message; // a part of the message that names the problem
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BadSlip& value, std::ostream* out) {
+    *out << value.what;
+}
 
 class SlipReaderUsageError : public testing::TestWithParam<BadSlip> {};
 
