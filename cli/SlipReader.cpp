@@ -14,13 +14,17 @@ namespace {
 using nlohmann::json;
 
 // The parser's message without its "[json.exception.parse_error.101] parse error" prefix.
-std::string DescribeParseError(const json::parse_error& error) {
+// Besides syntax errors the parser rejects numbers beyond a double ("1e400") with an
+// out_of_range exception; both are text that is not a slip.
+std::string DescribeParseError(const json::exception& error) {
     std::string_view what = error.what();
     if (const auto close = what.find("] "); what.starts_with("[json.exception.") && close != what.npos)
         what.remove_prefix(close + 2);
-    if (what.starts_with("parse error "))
+    if (what.starts_with("parse error ")) {
         what.remove_prefix(std::string_view("parse error ").size());
-    return "invalid JSON " + std::string(what);
+        return "invalid JSON " + std::string(what); // "at line 1, column 2: ..."
+    }
+    return "invalid JSON: " + std::string(what);
 }
 
 // A field name as JSON writes it, quoted and escaped, so that any text shows safely.
@@ -144,7 +148,7 @@ Slip ReadSlip(std::string_view text, const RegionalSettings& environment) {
     json document;
     try {
         document = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& error) {
+    } catch (const json::exception& error) {
         throw UsageError(DescribeParseError(error));
     }
     if (!document.is_object())

@@ -130,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadSlip{"EmptyText", "", "invalid JSON"}, BadSlip{"Truncated", R"({"stake": "1")", "invalid JSON"},
         BadSlip{"TrailingText", R"({} x)", "invalid JSON"},
+        BadSlip{"NumberBeyondADouble", R"({"stake": [1e3000]})", "invalid JSON"},
         BadSlip{"IllFormedUtf8", "{\"stake\": \"\xff\"}", "invalid JSON"},
         BadSlip{"NotAnObject", "[1, 2]", "a slip must be a JSON object, not array"},
         BadSlip{"UnknownField", R"({"stakes": "1"})", "unknown field \"stakes\""},
