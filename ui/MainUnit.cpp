@@ -97,6 +97,8 @@ TForm1::TForm1(QWidget* parent)
     , m_prompts(std::make_unique<WindowPromptSink>()) {
     InitResources();
     InsertFontSubstitutes();
+    // The window font first, so the controls are created in it.
+    setFont(WindowFont());
     ui->setupUi(this);
 
     // A fixed dialog frame: a title bar with the close box only.

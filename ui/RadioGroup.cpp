@@ -110,20 +110,22 @@ int RadioGroup::captionHeight() const {
 }
 
 void RadioGroup::layoutButtons() {
+    // A hidden group is laid out when it is shown, which brings it its size.
     const int count = static_cast<int>(m_buttons.size());
-    if (count == 0)
+    if (count == 0 || !isVisible())
         return;
     const int rows = (count + m_columns - 1) / m_columns;
     const int top = m_caption.isEmpty() ? 2 : captionHeight();
     const int rowHeight = std::max(1, (height() - top - 2) / rows);
     const int columnWidth = std::max(1, (width() - kItemLeft - kFrameRight) / m_columns);
+    // The items share the font and the style, so one of them tells the height of all.
+    const int itemHeight = std::min(rowHeight, m_buttons.front()->sizeHint().height());
     for (int i = 0; i < count; ++i) {
-        QRadioButton* item = m_buttons[static_cast<std::size_t>(i)];
         const int row = i / m_columns;
         const int column = i % m_columns;
-        const int itemHeight = std::min(rowHeight, item->sizeHint().height());
-        item->setGeometry(kItemLeft + column * columnWidth,
-                          top + row * rowHeight + (rowHeight - itemHeight) / 2, columnWidth - 2, itemHeight);
+        m_buttons[static_cast<std::size_t>(i)]->setGeometry(
+            kItemLeft + column * columnWidth, top + row * rowHeight + (rowHeight - itemHeight) / 2,
+            columnWidth - 2, itemHeight);
     }
 }
 
@@ -142,6 +144,10 @@ void RadioGroup::paintEvent(QPaintEvent*) {
 }
 
 void RadioGroup::resizeEvent(QResizeEvent*) {
+    layoutButtons();
+}
+
+void RadioGroup::showEvent(QShowEvent*) {
     layoutButtons();
 }
 

@@ -1,6 +1,6 @@
 #include "ui/Resources.h"
 
-#include <QDir>
+#include <QPixmap>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
 static void InitTallimoResources() {
@@ -19,7 +19,8 @@ void InitResources() {
 
 QIcon ApplicationIcon() {
     InitResources();
-    return QIcon(QStringLiteral(":/tallimo/tallimo.png"));
+    // From a pixmap: naming the file would look for icon-engine plugins first.
+    return QIcon(QPixmap(QStringLiteral(":/tallimo/tallimo.png")));
 }
 
 } // namespace tallimo
