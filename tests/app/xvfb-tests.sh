@@ -75,7 +75,7 @@ expect_exit_zero() {
     local status=0
     wait "$app_pid" || status=$?
     app_pid=
-    [[ $status -eq 0 ]] || fail "exit status $status"
+    [[ $status -eq 0 ]] || fail "exit status $status: $(tail -n 40 "$work/stderr")"
 }
 
 focus() {
