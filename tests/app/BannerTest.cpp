@@ -36,6 +36,13 @@ TEST(BannerPicture, BytesThatDoNotDecodeGiveNoPicture) {
     const QByteArray good = BannerBytes();
     QByteArray badMarker = good;
     badMarker[2] = '\x00'; // the first marker after the start of the image
+    // The frame header claims 60000 x 60000 pixels, beyond what the program decodes.
+    QByteArray huge = good;
+    const qsizetype frame = huge.indexOf("\xFF\xC0");
+    for (qsizetype at : {frame + 5, frame + 7}) {
+        huge[at] = '\xEA';
+        huge[at + 1] = '\x60';
+    }
     struct Case {
         const char* what;
         QByteArray bytes;
@@ -47,6 +54,7 @@ TEST(BannerPicture, BytesThatDoNotDecodeGiveNoPicture) {
         {"cut short in the header", good.left(100)},
         {"cut short in the image data", good.left(good.size() / 2)},
         {"damaged marker", badMarker},
+        {"larger than the program decodes", huge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
