@@ -14,7 +14,8 @@ public:
 // the calculation and reaches the error box.
 class FloatingPointOverflow : public std::runtime_error {
 public:
-    FloatingPointOverflow() : std::runtime_error("Floating point overflow") {}
+    FloatingPointOverflow()
+        : std::runtime_error("Floating point overflow") {}
 };
 
 } // namespace tallimo

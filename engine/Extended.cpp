@@ -6,8 +6,7 @@
 
 namespace tallimo {
 
-double StoreAsDouble(Extended value)
-{
+double StoreAsDouble(Extended value) {
     const double stored = static_cast<double>(value);
     if (std::isinf(stored))
         throw FloatingPointOverflow();

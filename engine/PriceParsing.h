@@ -9,8 +9,9 @@ namespace tallimo {
 
 class PromptSink;
 
-inline constexpr std::string_view kPriceMessage = "You must enter the Sp in this format, (e.g. for 6/4) enter: 6/4, "
-                                                  "6-4, or 1.50 - The program will now terminate.";
+inline constexpr std::string_view kPriceMessage =
+    "You must enter the Sp in this format, (e.g. for 6/4) enter: 6/4, "
+    "6-4, or 1.50 - The program will now terminate.";
 
 // Place terms of 0.0 select the win odds.
 inline constexpr double kWinOdds = 0.0;

@@ -35,7 +35,8 @@ public:
     virtual void showError(const QString& text) = 0;
 
     // The save-file dialog; nothing when the user cancels.
-    virtual std::optional<SaveFileAnswer> askSaveFileName(QWidget* parent, const SaveFileRequest& request) = 0;
+    virtual std::optional<SaveFileAnswer> askSaveFileName(QWidget* parent,
+                                                          const SaveFileRequest& request) = 0;
 
     // The seam in use. Until one is installed, the standard Qt boxes and dialog are used.
     static Dialogs& current();

@@ -6,15 +6,13 @@
 
 namespace tallimo {
 
-QString ErrorBoxText(const QString& message)
-{
+QString ErrorBoxText(const QString& message) {
     if (!message.isEmpty() && message.back() > QLatin1Char('.'))
         return message + QLatin1Char('.');
     return message;
 }
 
-void RunGuarded(const std::function<void()>& handler) noexcept
-{
+void RunGuarded(const std::function<void()>& handler) noexcept {
     // The one place that catches every error: what reaches here is shown and dropped.
     try {
         try {

@@ -17,8 +17,7 @@ void RunGuarded(const std::function<void()>& handler) noexcept;
 
 // Wraps a handler for connect(): the result runs the handler inside RunGuarded.
 template <class Handler>
-auto Guarded(Handler handler)
-{
+auto Guarded(Handler handler) {
     return [handler = std::move(handler)](auto&&... args) {
         RunGuarded([&] { handler(std::forward<decltype(args)>(args)...); });
     };

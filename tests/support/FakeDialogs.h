@@ -22,8 +22,7 @@ public:
     void showPrompt(const QString& text) override { prompts << text; }
     void showError(const QString& text) override { errors << text; }
 
-    std::optional<SaveFileAnswer> askSaveFileName(QWidget*, const SaveFileRequest& request) override
-    {
+    std::optional<SaveFileAnswer> askSaveFileName(QWidget*, const SaveFileRequest& request) override {
         saveRequests.push_back(request);
         if (saveAnswers.empty())
             return std::nullopt;
