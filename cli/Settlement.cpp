@@ -174,16 +174,6 @@ void WritePassReturns(JsonLine& out, const ResultTables& tables, int count, bool
     out.close('}');
 }
 
-std::string ColourText(Colour colour) {
-    constexpr std::string_view digits = "0123456789abcdef";
-    std::string text = "#";
-    for (const std::uint8_t part : {colour.red, colour.green, colour.blue}) {
-        text += digits[part >> 4];
-        text += digits[part & 0xF];
-    }
-    return text;
-}
-
 std::string_view AlignmentName(Alignment alignment) {
     switch (alignment) {
     case Alignment::Left:
@@ -204,7 +194,7 @@ void WriteLine(JsonLine& out, const Paragraph& paragraph) {
         out.key("text").text(paragraph.runs.front().text);
     else
         out.key("text").text(paragraph.text());
-    out.key("colour").text(ColourText(format.colour));
+    out.key("colour").text(ColourHex(format.colour));
     out.key("points").number(format.points);
     out.key("bold").boolean(format.style.bold);
     out.key("italic").boolean(format.style.italic);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tallimo {
@@ -19,6 +20,9 @@ inline constexpr Colour kRed{255, 0, 0};
 inline constexpr Colour kBlue{0, 0, 255};
 inline constexpr Colour kGreen{0, 128, 0};
 inline constexpr Colour kWindowText = kBlack;
+
+// The colour as "#rrggbb", two lower-case hexadecimal digits a channel: "#008000" for kGreen.
+std::string ColourHex(Colour colour);
 
 // The set of text styles; the empty set is plain text.
 struct TextStyle {

@@ -2,6 +2,7 @@
 
 #include "engine/PriceParsing.h"
 #include "report/ReturnsReport.h"
+#include "tests/support/WorkedExample.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,10 +18,7 @@ namespace {
 
 using nlohmann::json;
 
-const char* const kWorkedExample = R"({"stake": "1", "mode": "each-way",
-    "selections": [{"price": "3/1", "result": "won", "terms": "1/4"},
-                   {"price": "1/1", "result": "placed", "terms": "1/4"}],
-    "region": {"currency": "£", "layout": 0, "digits": 2, "thousands": ",", "decimal": "."}})";
+const std::string kWorkedExample(test::kWorkedExampleSlip);
 
 // Settles a slip that must give a report.
 struct Settled {
@@ -53,39 +51,14 @@ TEST(JsonOutput, WorkedExampleHasTheCountsReturnsAndTotals) {
 }
 
 TEST(JsonOutput, WorkedExampleLinesCarryTheReportFormats) {
-    struct Line {
-        const char* text;
-        const char* colour;
-        double points;
-    };
-    const std::vector<Line> expected = {
-        {"RETURNS", "#000000", 10},
-        {"", "#000000", 10},
-        {"Singles (1)", "#ff0000", 10},
-        {"4.00", "#0000ff", 10},
-        {"Total value of Win Singles: £4.00", "#ff0000", 10},
-        {"", "#ff0000", 10},
-        {"Total Win Return: £4.00", "#008000", 12},
-        {"", "#008000", 11},
-        {"Singles (2)", "#ff0000", 11},
-        {"1.75 + 1.25", "#0000ff", 11},
-        {"Total value of Place Singles: £3.00", "#ff0000", 11},
-        {"", "#ff0000", 11},
-        {"Doubles (1)", "#ff0000", 11},
-        {"2.19", "#0000ff", 11},
-        {"Total value of Place Doubles: £2.19", "#ff0000", 11},
-        {"", "#ff0000", 11},
-        {"Total Place Return: £5.19", "#008000", 12},
-        {"", "#008000", 12},
-        {"Grand Total: £9.19", "#008000", 12},
-    };
+    const auto& expected = test::kWorkedExampleLines;
     const json lines = JsonOf(kWorkedExample)["lines"];
     ASSERT_EQ(lines.size(), expected.size()) << lines.dump();
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE("line " + std::to_string(i + 1));
         const json& line = lines[i];
-        EXPECT_EQ(line["text"], expected[i].text);
-        EXPECT_EQ(line["colour"], expected[i].colour);
+        EXPECT_EQ(line["text"], std::string(expected[i].text));
+        EXPECT_EQ(line["colour"], ColourHex(expected[i].colour));
         EXPECT_EQ(line["points"].get<double>(), expected[i].points);
         EXPECT_EQ(line["bold"], true);
         EXPECT_EQ(line["italic"], false);

@@ -1,5 +1,7 @@
 #include "cli/SlipReader.h"
 
+#include "tests/support/WorkedExample.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -20,11 +22,7 @@ RegionalSettings Environment() {
 }
 
 TEST(SlipReader, ReadsEveryFieldOfTheWorkedExample) {
-    const Slip slip = ReadSlip(R"({"stake": "1", "mode": "each-way",
-        "selections": [{"price": "3/1", "result": "won", "terms": "1/4"},
-                       {"price": "1/1", "result": "placed", "terms": "1/4"}],
-        "region": {"currency": "£", "layout": 0, "digits": 2, "thousands": ",", "decimal": "."}})",
-                               Environment());
+    const Slip slip = ReadSlip(test::kWorkedExampleSlip, Environment());
     EXPECT_EQ(slip.inputs.stake, "1");
     EXPECT_EQ(slip.inputs.mode, 1);
     EXPECT_EQ(slip.inputs.prices[0], "3/1");

@@ -6,6 +6,7 @@
 #include "engine/ResultTables.h"
 #include "report/PlainTextView.h"
 #include "report/RegionalSettings.h"
+#include "tests/support/WorkedExample.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,8 @@ namespace {
 
 const std::string kPound = "\xC2\xA3";
 
-RegionalSettings Pounds() {
-    RegionalSettings region;
-    region.currencySymbol = kPound;
-    region.currencyLayout = 0;
-    region.currencyDigits = 2;
-    return region;
-}
+using test::PoundsRegion;
+using test::ShowWorkedExample;
 
 std::vector<std::string> Lines(const PlainTextView& view) {
     std::vector<std::string> lines;
@@ -32,54 +28,12 @@ std::vector<std::string> Lines(const PlainTextView& view) {
     return lines;
 }
 
-// Each way at stake 1: selection 1 at 3/1 won, selection 2 at 1/1 placed, both at 1/4 odds.
-ResultTables WorkedExampleTables() {
-    ResultTables tables;
-    tables.WinSingles[0] = 4.0;
-    tables.Singles[0] = 1.75;
-    tables.Singles[1] = 1.25;
-    tables.Doubles[0] = 1.75 * 1.25;
-    return tables;
-}
-
-struct ExpectedLine {
-    std::string text;
-    Colour colour;
-    double points;
-};
-
-// The worked example's report in a new view at 96 pixels per inch: the base height is
-// 13 px = 10 pt, 16 px = 12 pt and 14 px = 11 pt.
-std::vector<ExpectedLine> WorkedExampleLines() {
-    return {
-        {"RETURNS", kBlack, 10},
-        {"", kBlack, 10},
-        {"Singles (1)", kRed, 10},
-        {"4.00", kBlue, 10},
-        {"Total value of Win Singles: " + kPound + "4.00", kRed, 10},
-        {"", kRed, 10},
-        {"Total Win Return: " + kPound + "4.00", kGreen, 12},
-        {"", kGreen, 11},
-        {"Singles (2)", kRed, 11},
-        {"1.75 + 1.25", kBlue, 11},
-        {"Total value of Place Singles: " + kPound + "3.00", kRed, 11},
-        {"", kRed, 11},
-        {"Doubles (1)", kRed, 11},
-        {"2.19", kBlue, 11},
-        {"Total value of Place Doubles: " + kPound + "2.19", kRed, 11},
-        {"", kRed, 11},
-        {"Total Place Return: " + kPound + "5.19", kGreen, 12},
-        {"", kGreen, 12},
-        {"Grand Total: " + kPound + "9.19", kGreen, 12},
-    };
-}
-
 void ExpectWorkedExample(const PlainTextView& view) {
-    const std::vector<ExpectedLine> expected = WorkedExampleLines();
+    const auto& expected = test::kWorkedExampleLines;
     const std::vector<Paragraph>& paragraphs = view.document().paragraphs;
     ASSERT_EQ(paragraphs.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + expected[i].text);
+        SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + std::string(expected[i].text));
         const Paragraph& paragraph = paragraphs[i];
         EXPECT_EQ(paragraph.alignment, Alignment::Centre);
         ASSERT_EQ(paragraph.runs.size(), 1u);
@@ -93,17 +47,16 @@ void ExpectWorkedExample(const PlainTextView& view) {
 
 TEST(ShowReturns, WritesTheWorkedExampleLineByLine) {
     PlainTextView view;
-    ShowReturns(view, WorkedExampleTables(), Pounds(), 2, 1);
+    ShowWorkedExample(view);
     ExpectWorkedExample(view);
     // The report ends by setting plain text, which changes none of its lines.
     EXPECT_EQ(view.currentFormat().style, TextStyle{});
 }
 
-TEST(ShowReturns, ReportAfterABothPassesReportLooksTheSame) {
+TEST(ShowReturns, ASecondReportLooksTheSameAsTheFirst) {
     PlainTextView view;
-    const ResultTables tables = WorkedExampleTables();
-    ShowReturns(view, tables, Pounds(), 2, 1);
-    ShowReturns(view, tables, Pounds(), 2, 1);
+    ShowWorkedExample(view);
+    ShowWorkedExample(view);
     ExpectWorkedExample(view);
 }
 
@@ -112,13 +65,13 @@ TEST(ShowReturns, ReplacesTextTypedIntoTheView) {
     view.setHeightPixels(30);
     view.setStyle(TextStyle{.italic = true});
     view.appendLine("typed by the user");
-    ShowReturns(view, WorkedExampleTables(), Pounds(), 2, 1);
+    ShowWorkedExample(view);
     ExpectWorkedExample(view);
 }
 
 TEST(ShowReturns, TurnsHeightsIntoPointsAtTheViewsPixelsPerInch) {
     PlainTextView view(120);
-    ShowReturns(view, WorkedExampleTables(), Pounds(), 2, 1);
+    ShowWorkedExample(view);
     const std::vector<Paragraph>& paragraphs = view.document().paragraphs;
     ASSERT_EQ(paragraphs.size(), 19u);
     EXPECT_EQ(paragraphs[0].runs[0].format.points, 8);  // 13 px: 7.8 pt
@@ -146,7 +99,7 @@ TEST(ShowReturns, WorkedExampleThroughTheEngine) {
     EXPECT_EQ(counts->winCount, 1);
 
     PlainTextView view;
-    ShowReturns(view, tables, Pounds(), counts->placeCount, counts->winCount);
+    ShowReturns(view, tables, PoundsRegion(), counts->placeCount, counts->winCount);
     ExpectWorkedExample(view);
 }
 
@@ -154,7 +107,7 @@ TEST(ShowReturns, WinOnlyWithOneSelection) {
     ResultTables tables;
     tables.WinSingles[0] = 4.0;
     PlainTextView view;
-    ShowReturns(view, tables, Pounds(), 0, 1);
+    ShowReturns(view, tables, PoundsRegion(), 0, 1);
     const std::vector<std::string> expected = {
         "RETURNS",
         "",
@@ -177,7 +130,7 @@ TEST(ShowReturns, EachWayWithNoWinnerWritesOnlyThePlaceSectionsInTheBaseHeight) 
     tables.Singles[1] = 1.25;
     tables.Doubles[0] = 2.1875;
     PlainTextView view;
-    ShowReturns(view, tables, Pounds(), 2, 0);
+    ShowReturns(view, tables, PoundsRegion(), 2, 0);
     const std::vector<std::string> expected = {
         "RETURNS",
         "",
@@ -208,7 +161,7 @@ TEST(ShowReturns, EightSelectionsInOnePassWriteEightSections) {
             table[static_cast<std::size_t>(i)] = 2.0;
     }
     PlainTextView view;
-    ShowReturns(view, tables, Pounds(), 0, 8);
+    ShowReturns(view, tables, PoundsRegion(), 0, 8);
     const std::vector<std::string> lines = Lines(view);
     ASSERT_EQ(lines.size(), 2u + 8 * 4 + 2);
     double grand = 0;
@@ -232,7 +185,7 @@ TEST(ShowReturns, EightSelectionsInOnePassWriteEightSections) {
 TEST(ShowReturns, StakeOfZeroWritesEverySectionWithCountZero) {
     ResultTables tables; // all zero
     PlainTextView view;
-    ShowReturns(view, tables, Pounds(), 0, 3);
+    ShowReturns(view, tables, PoundsRegion(), 0, 3);
     const std::vector<std::string> expected = {
         "RETURNS",
         "",
@@ -288,7 +241,7 @@ TEST(ReportBetType, ListsCountsAndTotalsTheLiveReturns) {
     for (const SectionCase& c : cases) {
         SCOPED_TRACE(c.name);
         PlainTextView view;
-        const double total = ReportBetType(view, Pounds(), "Win", "Doubles", 0.0, c.table);
+        const double total = ReportBetType(view, PoundsRegion(), "Win", "Doubles", 0.0, c.table);
         const std::vector<std::string> expected = {c.header, c.list, c.total, ""};
         EXPECT_EQ(Lines(view), expected);
         double sum = 0;
@@ -304,7 +257,7 @@ TEST(ReportBetType, ListsCountsAndTotalsTheLiveReturns) {
 TEST(ReportBetType, CountsUpFromTheStartTotal) {
     PlainTextView view;
     const std::vector<double> table = {1.5, 2.5};
-    EXPECT_EQ(ReportBetType(view, Pounds(), "Place", "Singles", 10.0, table), 14.0);
+    EXPECT_EQ(ReportBetType(view, PoundsRegion(), "Place", "Singles", 10.0, table), 14.0);
     EXPECT_EQ(Lines(view)[2], "Total value of Place Singles: " + kPound + "14.00");
 }
 
@@ -313,7 +266,7 @@ TEST(ShowReturns, TotalBeyondADoublesRangeIsAnOverflow) {
     tables.WinDoubles[0] = 1e308;
     tables.WinDoubles[1] = 1e308;
     PlainTextView view;
-    EXPECT_THROW(ShowReturns(view, tables, Pounds(), 0, 2), FloatingPointOverflow);
+    EXPECT_THROW(ShowReturns(view, tables, PoundsRegion(), 0, 2), FloatingPointOverflow);
 }
 
 } // namespace

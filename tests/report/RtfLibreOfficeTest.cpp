@@ -1,11 +1,9 @@
 // Opens the RTF we write in LibreOffice and checks that it reads the text and the formats
 // back. Each test converts one document; a conversion takes a few seconds.
-#include "engine/ResultTables.h"
 #include "report/PlainTextView.h"
-#include "report/RegionalSettings.h"
-#include "report/ReturnsReport.h"
 #include "report/RtfWriter.h"
 #include "tests/support/LibreOffice.h"
+#include "tests/support/WorkedExample.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +24,6 @@ protected:
     }
 };
 
-std::string Hex(Colour colour) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out = "#";
-    for (std::uint8_t channel : {colour.red, colour.green, colour.blue}) {
-        out += digits[channel >> 4];
-        out += digits[channel & 15];
-    }
-    return out;
-}
-
 std::string AlignmentName(Alignment alignment) {
     switch (alignment) {
     case Alignment::Centre:
@@ -49,8 +37,8 @@ std::string AlignmentName(Alignment alignment) {
 }
 
 ConvertedFormat Expected(const TextFormat& format) {
-    return ConvertedFormat{Hex(format.colour),  format.points,          format.style.bold,
-                           format.style.italic, format.style.underline, format.style.strikeOut};
+    return ConvertedFormat{ColourHex(format.colour), format.points,          format.style.bold,
+                           format.style.italic,      format.style.underline, format.style.strikeOut};
 }
 
 // Every paragraph's alignment, and every run's text and format; an empty paragraph's format is
@@ -81,16 +69,8 @@ void ExpectSameDocument(const std::vector<ConvertedParagraph>& read, const std::
 }
 
 TEST_F(RtfInLibreOffice, ReadsTheWorkedExampleWithItsFormats) {
-    ResultTables tables;
-    tables.WinSingles[0] = 4.0;
-    tables.Singles[0] = 1.75;
-    tables.Singles[1] = 1.25;
-    tables.Doubles[0] = 2.1875;
-    RegionalSettings region;
-    region.currencySymbol = "\xC2\xA3";
-    region.currencyDigits = 2;
     PlainTextView view;
-    ShowReturns(view, tables, region, 2, 1);
+    test::ShowWorkedExample(view);
 
     const std::vector<ConvertedParagraph> read =
         test::ConvertWithLibreOffice(WriteRtf(view.document()), ".rtf");

@@ -4,7 +4,7 @@
 
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/LibreOffice.h"
-#include "tests/ui/WorkedExample.h"
+#include "tests/support/WorkedExample.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -19,33 +19,7 @@
 namespace tallimo {
 namespace {
 
-struct ExpectedParagraph {
-    std::string text;
-    std::string colour;
-    double points;
-};
-
-const std::vector<ExpectedParagraph> kExpected = {
-    {"RETURNS", "#000000", 10},
-    {"", "#000000", 10},
-    {"Singles (1)", "#ff0000", 10},
-    {"4.00", "#0000ff", 10},
-    {"Total value of Win Singles: \u00A34.00", "#ff0000", 10},
-    {"", "#ff0000", 10},
-    {"Total Win Return: \u00A34.00", "#008000", 12},
-    {"", "#008000", 11},
-    {"Singles (2)", "#ff0000", 11},
-    {"1.75 + 1.25", "#0000ff", 11},
-    {"Total value of Place Singles: \u00A33.00", "#ff0000", 11},
-    {"", "#ff0000", 11},
-    {"Doubles (1)", "#ff0000", 11},
-    {"2.19", "#0000ff", 11},
-    {"Total value of Place Doubles: \u00A32.19", "#ff0000", 11},
-    {"", "#ff0000", 11},
-    {"Total Place Return: \u00A35.19", "#008000", 12},
-    {"", "#008000", 12},
-    {"Grand Total: \u00A39.19", "#008000", 12},
-};
+using test::kWorkedExampleLines;
 
 TEST(DisplayFormInLibreOffice, SavedReportWithAnEditReadsBackWithItsFormats) {
     if (test::FindSoffice().empty())
@@ -70,17 +44,18 @@ TEST(DisplayFormInLibreOffice, SavedReportWithAnEditReadsBackWithItsFormats) {
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
 
     const std::vector<test::ConvertedParagraph> read = test::ConvertWithLibreOffice(file.toStdString());
-    ASSERT_EQ(read.size(), kExpected.size());
-    for (std::size_t i = 0; i < kExpected.size(); ++i) {
-        const ExpectedParagraph& expected = kExpected[i];
-        SCOPED_TRACE("paragraph " + std::to_string(i + 1) + ": " + expected.text);
+    ASSERT_EQ(read.size(), kWorkedExampleLines.size());
+    for (std::size_t i = 0; i < kWorkedExampleLines.size(); ++i) {
+        const test::WorkedExampleLine& expected = kWorkedExampleLines[i];
+        const std::string text(expected.text);
+        SCOPED_TRACE("paragraph " + std::to_string(i + 1) + ": " + text);
         const test::ConvertedParagraph& paragraph = read[i];
         EXPECT_EQ(paragraph.alignment, "center");
-        const bool last = i + 1 == kExpected.size();
-        EXPECT_EQ(paragraph.text(), last ? expected.text + " (settled)" : expected.text);
+        const bool last = i + 1 == kWorkedExampleLines.size();
+        EXPECT_EQ(paragraph.text(), last ? text + " (settled)" : text);
         const test::ConvertedFormat& format =
             paragraph.runs.empty() ? paragraph.format : paragraph.runs[0].format;
-        EXPECT_EQ(format.colour, expected.colour);
+        EXPECT_EQ(format.colour, ColourHex(expected.colour));
         EXPECT_EQ(format.points, expected.points);
         EXPECT_TRUE(format.bold);
         EXPECT_FALSE(format.italic || format.underline || format.strikeOut);
@@ -88,7 +63,7 @@ TEST(DisplayFormInLibreOffice, SavedReportWithAnEditReadsBackWithItsFormats) {
             ASSERT_EQ(paragraph.runs.size(), 2u);
             EXPECT_EQ(paragraph.runs[1].text, " (settled)");
             EXPECT_TRUE(paragraph.runs[1].format.italic);
-            EXPECT_EQ(paragraph.runs[1].format.colour, expected.colour);
+            EXPECT_EQ(paragraph.runs[1].format.colour, ColourHex(expected.colour));
         }
     }
 }

@@ -2,7 +2,7 @@
 
 #include "report/RtfWriter.h"
 #include "tests/support/FakeDialogs.h"
-#include "tests/ui/WorkedExample.h"
+#include "tests/support/WorkedExample.h"
 #include "ui/RichTextEditView.h"
 
 #include <QApplication>

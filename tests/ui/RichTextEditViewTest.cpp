@@ -1,7 +1,7 @@
 #include "ui/RichTextEditView.h"
 
 #include "report/PlainTextView.h"
-#include "tests/ui/WorkedExample.h"
+#include "tests/support/WorkedExample.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -20,39 +20,7 @@ namespace {
 
 using test::ShowWorkedExample;
 
-struct ExpectedLine {
-    const char* text;
-    QColor colour;
-    double points;
-};
-
-const QColor kQBlack(0, 0, 0);
-const QColor kQRed(255, 0, 0);
-const QColor kQBlue(0, 0, 255);
-const QColor kQGreen(0, 128, 0);
-
-// The worked example's lines at 96 pixels per inch: base 13 px is 10 pt, 16 px 12 pt, 14 px 11 pt.
-const std::vector<ExpectedLine> kWorkedExampleLines = {
-    {"RETURNS", kQBlack, 10},
-    {"", kQBlack, 10},
-    {"Singles (1)", kQRed, 10},
-    {"4.00", kQBlue, 10},
-    {"Total value of Win Singles: \u00A34.00", kQRed, 10},
-    {"", kQRed, 10},
-    {"Total Win Return: \u00A34.00", kQGreen, 12},
-    {"", kQGreen, 11},
-    {"Singles (2)", kQRed, 11},
-    {"1.75 + 1.25", kQBlue, 11},
-    {"Total value of Place Singles: \u00A33.00", kQRed, 11},
-    {"", kQRed, 11},
-    {"Doubles (1)", kQRed, 11},
-    {"2.19", kQBlue, 11},
-    {"Total value of Place Doubles: \u00A32.19", kQRed, 11},
-    {"", kQRed, 11},
-    {"Total Place Return: \u00A35.19", kQGreen, 12},
-    {"", kQGreen, 12},
-    {"Grand Total: \u00A39.19", kQGreen, 12},
-};
+using test::kWorkedExampleLines;
 
 // The format a block's text shows: its one fragment's, or the block's own when it is empty.
 QTextCharFormat LineFormat(const QTextBlock& block) {
@@ -77,11 +45,13 @@ TEST_F(RichTextEditViewTest, WorkedExampleHasEachLineInItsBlockWithItsFormat) {
     ASSERT_EQ(document().blockCount(), static_cast<int>(kWorkedExampleLines.size()));
     QTextBlock block = document().begin();
     for (std::size_t i = 0; i < kWorkedExampleLines.size(); ++i, block = block.next()) {
-        const ExpectedLine& expected = kWorkedExampleLines[i];
-        SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + expected.text);
+        const test::WorkedExampleLine& expected = kWorkedExampleLines[i];
+        SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + std::string(expected.text));
         const QTextCharFormat format = LineFormat(block);
-        EXPECT_EQ(block.text(), QString::fromUtf8(expected.text));
-        EXPECT_EQ(format.foreground().color(), expected.colour);
+        EXPECT_EQ(block.text(),
+                  QString::fromUtf8(expected.text.data(), static_cast<qsizetype>(expected.text.size())));
+        EXPECT_EQ(format.foreground().color(),
+                  QColor(expected.colour.red, expected.colour.green, expected.colour.blue));
         EXPECT_EQ(format.fontPointSize(), expected.points);
         EXPECT_EQ(format.fontWeight(), QFont::Bold);
         EXPECT_FALSE(format.fontItalic() || format.fontUnderline() || format.fontStrikeOut());

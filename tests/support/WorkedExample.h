@@ -1,0 +1,79 @@
+#pragma once
+
+// The worked example of the returns report: each way, stake 1, selection 1 at 3/1 Won,
+// selection 2 at 1/1 Placed, both at 1/4 the odds; pounds with two decimals. Plain C++, for
+// the tests of every folder.
+
+#include "engine/ResultTables.h"
+#include "report/RegionalSettings.h"
+#include "report/ReturnsReport.h"
+#include "report/RichTextView.h"
+
+#include <array>
+#include <string_view>
+
+namespace tallimo::test {
+
+// The same bet as a slip for tallimo-cli.
+inline constexpr std::string_view kWorkedExampleSlip = R"({"stake": "1", "mode": "each-way",
+    "selections": [{"price": "3/1", "result": "won", "terms": "1/4"},
+                   {"price": "1/1", "result": "placed", "terms": "1/4"}],
+    "region": {"currency": "£", "layout": 0, "digits": 2, "thousands": ",", "decimal": "."}})";
+
+inline constexpr int kWorkedPlaceCount = 2;
+inline constexpr int kWorkedWinCount = 1;
+
+inline ResultTables WorkedExampleTables() {
+    ResultTables tables;
+    tables.WinSingles[0] = 4.0;
+    tables.Singles[0] = 1.75;
+    tables.Singles[1] = 1.25;
+    tables.Doubles[0] = 1.75 * 1.25;
+    return tables;
+}
+
+inline RegionalSettings PoundsRegion() {
+    RegionalSettings region;
+    region.decimalSeparator = ".";
+    region.thousandsSeparator = ",";
+    region.currencySymbol = "\xC2\xA3";
+    region.currencyLayout = 0;
+    region.currencyDigits = 2;
+    return region;
+}
+
+inline void ShowWorkedExample(RichTextView& view) {
+    ShowReturns(view, WorkedExampleTables(), PoundsRegion(), kWorkedPlaceCount, kWorkedWinCount);
+}
+
+// One line of the worked example's report: every line is bold and centred.
+struct WorkedExampleLine {
+    std::string_view text; // UTF-8
+    Colour colour;
+    double points;
+};
+
+// The report's lines at 96 pixels per inch: the base 13 px is 10 pt, 16 px 12 pt, 14 px 11 pt.
+inline constexpr std::array<WorkedExampleLine, 19> kWorkedExampleLines = {{
+    {"RETURNS", kBlack, 10},
+    {"", kBlack, 10},
+    {"Singles (1)", kRed, 10},
+    {"4.00", kBlue, 10},
+    {"Total value of Win Singles: \u00A34.00", kRed, 10},
+    {"", kRed, 10},
+    {"Total Win Return: \u00A34.00", kGreen, 12},
+    {"", kGreen, 11},
+    {"Singles (2)", kRed, 11},
+    {"1.75 + 1.25", kBlue, 11},
+    {"Total value of Place Singles: \u00A33.00", kRed, 11},
+    {"", kRed, 11},
+    {"Doubles (1)", kRed, 11},
+    {"2.19", kBlue, 11},
+    {"Total value of Place Doubles: \u00A32.19", kRed, 11},
+    {"", kRed, 11},
+    {"Total Place Return: \u00A35.19", kGreen, 12},
+    {"", kGreen, 12},
+    {"Grand Total: \u00A39.19", kGreen, 12},
+}};
+
+} // namespace tallimo::test
