@@ -242,6 +242,15 @@ Settlement SettleSlip(const Slip& slip) {
         settlement.messages.emplace_back(kNothingCountsMessage);
         return settlement;
     }
+    // Every return fits in a double, but the report adds them up: totals beyond a double's
+    // range are the same overflow as a return beyond it.
+    const double winTotal = counts->winCount > 0 ? PassTotal(returns.tables, counts->winCount, true) : 0.0;
+    const double placeTotal =
+        counts->placeCount > 0 ? PassTotal(returns.tables, counts->placeCount, false) : 0.0;
+    if (!std::isfinite(winTotal + placeTotal)) {
+        settlement.messages.emplace_back(kOverflowMessage);
+        return settlement;
+    }
     returns.counts = *counts;
     settlement.returns = returns;
     return settlement;

@@ -97,30 +97,34 @@ INSTANTIATE_TEST_SUITE_P(
                "more than the 8"}),
     [](const testing::TestParamInfo<BadRun>& info) { return std::string(info.param.what); });
 
-INSTANTIATE_TEST_SUITE_P(Rejected, CliFailure,
-                         testing::Values(BadRun{"Stake",
-                                                {},
-                                                R"({"stake": "50p", "selections": [{"price": "2/1"}]})",
-                                                kExitRejected,
-                                                std::string(kStakeMessage) + "\n"},
-                                         BadRun{"Price",
-                                                {"--format", "json"},
-                                                R"({"selections": [{"price": "evens"}]})",
-                                                kExitRejected,
-                                                std::string(kPriceMessage) + "\n"},
-                                         BadRun{"Overflow",
-                                                {"--format", "rtf"},
-                                                R"({"stake": "1e400", "selections": [{"price": "2"}]})",
-                                                kExitRejected,
-                                                "Floating point overflow.\n"},
-                                         BadRun{"NothingCounts",
-                                                {},
-                                                R"({"selections": [{"price": "2/1", "result": "placed"}]})",
-                                                kExitRejected,
-                                                "No selection counts"}),
-                         [](const testing::TestParamInfo<BadRun>& info) {
-                             return std::string(info.param.what);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Rejected, CliFailure,
+    testing::Values(BadRun{"Stake",
+                           {},
+                           R"({"stake": "50p", "selections": [{"price": "2/1"}]})",
+                           kExitRejected,
+                           std::string(kStakeMessage) + "\n"},
+                    BadRun{"Price",
+                           {"--format", "json"},
+                           R"({"selections": [{"price": "evens"}]})",
+                           kExitRejected,
+                           std::string(kPriceMessage) + "\n"},
+                    BadRun{"Overflow",
+                           {"--format", "rtf"},
+                           R"({"stake": "1e400", "selections": [{"price": "2"}]})",
+                           kExitRejected,
+                           "Floating point overflow.\n"},
+                    BadRun{"TotalOverflow",
+                           {"--format", "json"},
+                           R"({"stake": "6e307", "selections": [{"price": "0.1"}, {"price": "0.1"}]})",
+                           kExitRejected,
+                           "Floating point overflow.\n"},
+                    BadRun{"NothingCounts",
+                           {},
+                           R"({"selections": [{"price": "2/1", "result": "placed"}]})",
+                           kExitRejected,
+                           "No selection counts"}),
+    [](const testing::TestParamInfo<BadRun>& info) { return std::string(info.param.what); });
 
 TEST(Cli, ReadsTheSlipFromAFileOrStandardInput) {
     const Outcome fromFile = RunWith({kDataDir + "/worked-example.json"});
