@@ -1,5 +1,6 @@
 #include "report/NumberFormat.h"
 #include "report/RegionalSettings.h"
+#include "tests/support/WorkedExample.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,7 @@
 namespace tallimo {
 namespace {
 
-RegionalSettings Pounds() {
-    RegionalSettings region;
-    region.decimalSeparator = ".";
-    region.thousandsSeparator = ",";
-    region.currencySymbol = "\xC2\xA3"; // £
-    region.currencyLayout = 0;
-    region.currencyDigits = 2;
-    return region;
-}
+using test::PoundsRegion;
 
 struct FixedCase {
     double value;
@@ -60,7 +53,7 @@ TEST(FormatFixed, RoundsTheExactValueHalfUpToTwoDecimals) {
         {123456789012345678901.0, "1.23456789012345684E20"}, // stored as ...683968
         {1.7976931348623157e308, "1.79769313486231571E308"},
     };
-    const RegionalSettings region = Pounds();
+    const RegionalSettings region = PoundsRegion();
     for (const FixedCase& c : cases) {
         SCOPED_TRACE(c.expected);
         EXPECT_EQ(FormatFixed(c.value, region), c.expected);
@@ -68,7 +61,7 @@ TEST(FormatFixed, RoundsTheExactValueHalfUpToTwoDecimals) {
 }
 
 TEST(FormatFixed, UsesTheDecimalSeparatorButNeverGroups) {
-    RegionalSettings region = Pounds();
+    RegionalSettings region = PoundsRegion();
     region.decimalSeparator = ",";
     region.thousandsSeparator = ".";
     EXPECT_EQ(FormatFixed(1234567.891, region), "1234567,89");
@@ -129,7 +122,7 @@ TEST(FormatMoney, GroupsAndPlacesTheSymbolByLayout) {
     };
     for (const MoneyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RegionalSettings region = Pounds();
+        RegionalSettings region = PoundsRegion();
         region.currencyLayout = c.layout;
         region.currencyDigits = c.digits;
         region.thousandsSeparator = c.thousands;
@@ -149,17 +142,11 @@ TEST(FormatMoney, CommaRegionSwapsTheSeparators) {
 }
 
 TEST(NumberFormats, WriteNonFiniteValuesAsWords) {
-    const RegionalSettings region = Pounds();
+    const RegionalSettings region = PoundsRegion();
     EXPECT_EQ(FormatFixed(std::numeric_limits<double>::infinity(), region), "INF");
     EXPECT_EQ(FormatMoney(-std::numeric_limits<double>::infinity(), region), "-INF");
     EXPECT_EQ(FormatFixed(std::nan(""), region), "NAN");
 }
-
-} // namespace
-} // namespace tallimo
-
-namespace tallimo {
-namespace {
 
 // The two roundings done the slow way, on every digit of the exact expansion.
 std::string ReferenceFixed(double value) {

@@ -214,6 +214,7 @@ struct SectionCase {
     const char* header;
     const char* list;
     const char* total;
+    double sum; // what ReportBetType gives back
 };
 
 TEST(ReportBetType, ListsCountsAndTotalsTheLiveReturns) {
@@ -223,20 +224,23 @@ TEST(ReportBetType, ListsCountsAndTotalsTheLiveReturns) {
          "Doubles (1)",
          "4.00",
          "Total value of Win Doubles: \xC2\xA3"
-         "4.00"},
+         "4.00",
+         4.0},
         {"a zero ends the list",
          {3.0, 0.0, 5.0},
          "Doubles (1)",
          "3.00",
          "Total value of Win Doubles: \xC2\xA3"
-         "3.00"},
+         "3.00",
+         3.0},
         {"formats each return, groups the total",
          {1234.5, 0.125},
          "Doubles (2)",
          "1234.50 + 0.13",
          "Total value of Win Doubles: \xC2\xA3"
-         "1,234.63"},
-        {"scientific from 1E18", {1e20}, "Doubles (1)", "1E20", "Total value of Win Doubles: 1E20"},
+         "1,234.63",
+         1234.625},
+        {"scientific from 1E18", {1e20}, "Doubles (1)", "1E20", "Total value of Win Doubles: 1E20", 1e20},
     };
     for (const SectionCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,13 +248,7 @@ TEST(ReportBetType, ListsCountsAndTotalsTheLiveReturns) {
         const double total = ReportBetType(view, PoundsRegion(), "Win", "Doubles", 0.0, c.table);
         const std::vector<std::string> expected = {c.header, c.list, c.total, ""};
         EXPECT_EQ(Lines(view), expected);
-        double sum = 0;
-        for (double value : c.table) {
-            if (!(value > 0))
-                break;
-            sum += value;
-        }
-        EXPECT_EQ(total, sum);
+        EXPECT_EQ(total, c.sum);
     }
 }
 
