@@ -6,18 +6,11 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 
 namespace tallimo {
 
 namespace {
-
-// An arithmetic fault while working out a price: a zero denominator or an invalid operation.
-class ArithmeticFailure : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 [[noreturn]] void Reject(std::string_view what) {
     throw ConversionError(std::string(what));
@@ -139,17 +132,14 @@ double ReadPrice(std::string_view text, double placeTerms, std::string_view deci
     if (p != std::string_view::npos) {
         const Extended numerator = ParseWholeNumber(text.substr(0, p));
         const Extended denominator = ParseWholeNumber(text.substr(p + 1));
-        if (denominator == 0.0L) {
-            if (numerator == 0.0L)
-                throw ArithmeticFailure("Invalid floating point operation");
-            throw ArithmeticFailure("Floating point division by zero");
-        }
+        if (denominator == 0.0L)
+            Reject("zero denominator");
         value = ApplyTerms(numerator / denominator, placeTerms);
     } else {
         value = ApplyTerms(ParseDecimalNumber(text, decimalSeparator), placeTerms);
     }
-    if (std::isnan(value))
-        throw ArithmeticFailure("Invalid floating point operation");
+    // Both readings give finite values, so the value is never NaN; one beyond a double's
+    // range throws FloatingPointOverflow here.
     return StoreAsDouble(value);
 }
 
