@@ -65,7 +65,7 @@ void RoundHalfUp(Decimal& d, int keep) {
     RoundHalfUp(d, keep, keep < 0 ? '0' : d.digits[static_cast<std::size_t>(keep)]);
 }
 
-// The number of the significant digits given (the first in the place intDigits), rounded half
+// The value of the significant digits given (the first in the place intDigits), rounded half
 // up to 18 digits.
 Decimal RoundedToSignificant(std::string_view digits, int intDigits) {
     Decimal d;
