@@ -58,14 +58,13 @@ int RunSingle(OutputFormat format, std::istream& input, std::ostream& output, st
         errors << settlement.joinedMessages() << '\n';
         return kExitRejected;
     }
-    const PlainTextView view = RenderReport(*settlement.returns, slip.region);
-    const Document& report = view.document();
+    const Document& report = settlement.returns->report;
     switch (format) {
     case OutputFormat::Text:
         output << WriteTextOutput(report);
         break;
     case OutputFormat::Json:
-        output << WriteJsonOutput(*settlement.returns, report) << '\n';
+        output << WriteJsonOutput(*settlement.returns) << '\n';
         break;
     case OutputFormat::Rtf:
         output << WriteRtfOutput(report);
@@ -122,8 +121,7 @@ std::string SettleBatchLine(std::string_view line, const RegionalSettings& envir
         const Settlement settlement = SettleSlip(slip);
         if (!settlement.returns)
             return WriteJsonError(settlement.joinedMessages());
-        return WriteJsonOutput(*settlement.returns,
-                               RenderReport(*settlement.returns, slip.region).document());
+        return WriteJsonOutput(*settlement.returns);
     } catch (const UsageError& error) {
         return WriteJsonError(error.what());
     }

@@ -42,19 +42,6 @@ int Combinations(int n, int k) {
 
 // The total the report writes for one pass: each bet type's live returns added in table
 // order, then the bet types added in order, exactly as the report sums them.
-double PassTotal(const ResultTables& tables, int count, bool winPass) {
-    double total = 0.0;
-    for (int k = 1; k <= std::min(count, kMaxSelections); ++k) {
-        const std::span<const double> table = winPass ? tables.winTable(k) : tables.workingTable(k);
-        const int live = CountReturns(table, static_cast<int>(table.size()) - 1);
-        double section = 0.0;
-        for (int i = 0; i < live; ++i)
-            section += table[static_cast<std::size_t>(i)];
-        total += section;
-    }
-    return total;
-}
-
 // One line of JSON, written as it is built: the result of an eight-selection slip holds 510
 // returns and as many again in its lines, and a batch writes thousands of them, so no
 // document is built first. Numbers come from std::to_chars, whose shortest form reads back
@@ -242,24 +229,19 @@ Settlement SettleSlip(const Slip& slip) {
         settlement.messages.emplace_back(kNothingCountsMessage);
         return settlement;
     }
-    // Every return fits in a double, but the report adds them up: totals beyond a double's
-    // range are the same overflow as a return beyond it.
-    const double winTotal = counts->winCount > 0 ? PassTotal(returns.tables, counts->winCount, true) : 0.0;
-    const double placeTotal =
-        counts->placeCount > 0 ? PassTotal(returns.tables, counts->placeCount, false) : 0.0;
-    if (!std::isfinite(winTotal + placeTotal)) {
+    // Every return fits in a double, but the report adds them up: a total beyond a double's
+    // range is the same overflow as a return beyond it.
+    PlainTextView view;
+    try {
+        returns.totals = ShowReturns(view, returns.tables, slip.region, counts->placeCount, counts->winCount);
+    } catch (const FloatingPointOverflow&) {
         settlement.messages.emplace_back(kOverflowMessage);
         return settlement;
     }
     returns.counts = *counts;
-    settlement.returns = returns;
+    returns.report = view.document();
+    settlement.returns = std::move(returns);
     return settlement;
-}
-
-PlainTextView RenderReport(const Returns& returns, const RegionalSettings& region) {
-    PlainTextView view;
-    ShowReturns(view, returns.tables, region, returns.counts.placeCount, returns.counts.winCount);
-    return view;
 }
 
 std::string WriteTextOutput(const Document& report) {
@@ -272,11 +254,10 @@ std::string WriteTextOutput(const Document& report) {
     return text;
 }
 
-std::string WriteJsonOutput(const Returns& returns, const Document& report) {
+std::string WriteJsonOutput(const Returns& returns) {
     const int winCount = returns.counts.winCount;
     const int placeCount = returns.counts.placeCount;
-    const double winTotal = PassTotal(returns.tables, winCount, true);
-    const double placeTotal = PassTotal(returns.tables, placeCount, false);
+    const ReportTotals& totals = returns.totals;
 
     JsonLine out;
     out.reserve(32 * 1024);
@@ -288,12 +269,12 @@ std::string WriteJsonOutput(const Returns& returns, const Document& report) {
     out.key("place");
     WritePassReturns(out, returns.tables, placeCount, false);
     out.key("totals").open('{');
-    out.key("win").amount(winCount > 0, winTotal);
-    out.key("place").amount(placeCount > 0, placeTotal);
-    out.key("grand").amount(winCount > 0 && placeCount > 0, winTotal + placeTotal);
+    out.key("win").amount(winCount > 0, totals.win);
+    out.key("place").amount(placeCount > 0, totals.place);
+    out.key("grand").amount(winCount > 0 && placeCount > 0, totals.win + totals.place);
     out.close('}');
     out.key("lines").open('[');
-    for (const Paragraph& paragraph : report.paragraphs)
+    for (const Paragraph& paragraph : returns.report.paragraphs)
         WriteLine(out, paragraph);
     out.close(']');
     out.close('}');

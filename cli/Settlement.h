@@ -4,8 +4,8 @@
 #include "engine/CalculationDriver.h"
 #include "engine/ResultTables.h"
 #include "report/Document.h"
-#include "report/PlainTextView.h"
 #include "report/RegionalSettings.h"
+#include "report/ReturnsReport.h"
 
 #include <optional>
 #include <string>
@@ -18,10 +18,13 @@ inline constexpr std::string_view kOverflowMessage = "Floating point overflow.";
 inline constexpr std::string_view kNothingCountsMessage =
     "No selection counts: enter a price, and mark a selection Won or bet each way.";
 
-// What a calculation gave when it wrote a report.
+// What a calculation gave when it wrote a report: the tables, the counts, and the report as
+// written into a newly created view, with its pass totals.
 struct Returns {
     ResultTables tables;
     PassCounts counts;
+    Document report;
+    ReportTotals totals;
 };
 
 // A slip settled: the returns, or the messages that rejected it (the stake message, the
@@ -35,19 +38,17 @@ struct Settlement {
     std::string joinedMessages() const;
 };
 
-// Runs the calculation of the slip. Unlike the window, which still shows the report after a
-// price it cannot read and then ends, a slip with such a price counts as rejected.
+// Runs the calculation of the slip and writes its report. Unlike the window, which still
+// shows the report after a price it cannot read and then ends, a slip with such a price
+// counts as rejected.
 Settlement SettleSlip(const Slip& slip);
-
-// The report as written into a newly created view.
-PlainTextView RenderReport(const Returns& returns, const RegionalSettings& region);
 
 // The report's lines, each followed by a line break.
 std::string WriteTextOutput(const Document& report);
 
 // The whole result as one line of JSON, without a line break: the counts, the returns of
 // each bet type, the totals (null where the report writes none) and the report's lines.
-std::string WriteJsonOutput(const Returns& returns, const Document& report);
+std::string WriteJsonOutput(const Returns& returns);
 
 // The report as the RTF document that Save writes.
 std::string WriteRtfOutput(const Document& report);

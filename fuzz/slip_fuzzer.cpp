@@ -27,9 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)WriteJsonError(settlement.joinedMessages());
         return 0;
     }
-    const PlainTextView view = RenderReport(*settlement.returns, slip.region);
-    const Document& report = view.document();
-    const std::string json = WriteJsonOutput(*settlement.returns, report);
+    const Document& report = settlement.returns->report;
+    const std::string json = WriteJsonOutput(*settlement.returns);
     if (!nlohmann::json::accept(json))
         std::abort();
     (void)WriteTextOutput(report);

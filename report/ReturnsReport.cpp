@@ -84,8 +84,8 @@ double ReportBetType(RichTextView& view, const RegionalSettings& region, std::st
     return total;
 }
 
-void ShowReturns(RichTextView& view, const ResultTables& tables, const RegionalSettings& region,
-                 int placeCount, int winCount) {
+ReportTotals ShowReturns(RichTextView& view, const ResultTables& tables, const RegionalSettings& region,
+                         int placeCount, int winCount) {
     view.clear();
     view.setAlignment(Alignment::Centre);
     view.setColour(kBlack);
@@ -116,6 +116,7 @@ void ShowReturns(RichTextView& view, const ResultTables& tables, const RegionalS
         view.appendLine("Grand Total: " + FormatMoney(Add(winTotal, placeTotal), region));
         view.setStyle(TextStyle{});
     }
+    return {winTotal, placeTotal};
 }
 
 } // namespace tallimo

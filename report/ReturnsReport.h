@@ -21,10 +21,17 @@ inline constexpr std::string_view kPlacePassLabel = "Place";
 double ReportBetType(RichTextView& view, const RegionalSettings& region, std::string_view passLabel,
                      std::string_view betTypeLabel, double startTotal, std::span<const double> table);
 
+// The totals of the two passes as the report writes them; 0 for a pass that counted nothing.
+struct ReportTotals {
+    double win = 0.0;
+    double place = 0.0;
+};
+
 // Replaces the view's text with the whole report: the win sections from the win copies,
 // up to the win count, and the place sections from the working tables, up to the place
-// count, with the pass totals and, when both passes counted, the grand total.
-void ShowReturns(RichTextView& view, const ResultTables& tables, const RegionalSettings& region,
-                 int placeCount, int winCount);
+// count, with the pass totals and, when both passes counted, the grand total. A total
+// beyond a double's range throws FloatingPointOverflow.
+ReportTotals ShowReturns(RichTextView& view, const ResultTables& tables, const RegionalSettings& region,
+                         int placeCount, int winCount);
 
 } // namespace tallimo

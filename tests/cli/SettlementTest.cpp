@@ -24,7 +24,6 @@ const std::string kWorkedExample(test::kWorkedExampleSlip);
 struct Settled {
     Slip slip;
     Returns returns;
-    Document report;
 };
 
 Settled SettleGood(const std::string& text) {
@@ -32,13 +31,13 @@ Settled SettleGood(const std::string& text) {
     const Settlement settlement = SettleSlip(slip);
     EXPECT_TRUE(settlement.returns) << settlement.joinedMessages();
     if (!settlement.returns)
-        return {slip, {}, {}};
-    return {slip, *settlement.returns, RenderReport(*settlement.returns, slip.region).document()};
+        return {slip, {}};
+    return {slip, *settlement.returns};
 }
 
 json JsonOf(const std::string& text) {
     const Settled settled = SettleGood(text);
-    return json::parse(WriteJsonOutput(settled.returns, settled.report));
+    return json::parse(WriteJsonOutput(settled.returns));
 }
 
 TEST(JsonOutput, WorkedExampleHasTheCountsReturnsAndTotals) {
@@ -88,7 +87,7 @@ TEST(JsonOutput, EightSelectionsListEveryBetTypeInReportOrder) {
         slip += std::string(i ? "," : "") + R"({"price": ")" + std::to_string(i + 2) + R"(/1"})";
     slip += "]}";
     const Settled settled = SettleGood(slip);
-    const auto result = nlohmann::ordered_json::parse(WriteJsonOutput(settled.returns, settled.report));
+    const auto result = nlohmann::ordered_json::parse(WriteJsonOutput(settled.returns));
     const std::vector<std::pair<std::string, std::size_t>> expected = {
         {"Singles", 8}, {"Doubles", 28}, {"Trebles", 56}, {"4Folds", 70},
         {"5Folds", 56}, {"6Folds", 28},  {"7Folds", 8},   {"8Fold", 1}};
@@ -114,7 +113,7 @@ TEST(JsonOutput, AStakeOfZeroListsTheZeroEntries) {
 TEST(JsonOutput, NumbersReadBackAsTheSameDouble) {
     const Settled settled = SettleGood(R"({"stake": "0.1", "mode": "each-way",
         "selections": [{"price": "1/3"}, {"price": "7/9"}, {"price": "13/17"}, {"price": "1.1"}]})");
-    const json result = json::parse(WriteJsonOutput(settled.returns, settled.report));
+    const json result = json::parse(WriteJsonOutput(settled.returns));
     const auto same = [](double a, double b) {
         return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
     };
@@ -140,30 +139,30 @@ TEST(JsonOutput, TheSlipRegionGovernsReadingAndFormats) {
 
 TEST(TextOutput, WritesTheReportLinesOnePerLine) {
     const Settled settled = SettleGood(kWorkedExample);
-    EXPECT_EQ(WriteTextOutput(settled.report), "RETURNS\n"
-                                               "\n"
-                                               "Singles (1)\n"
-                                               "4.00\n"
-                                               "Total value of Win Singles: £4.00\n"
-                                               "\n"
-                                               "Total Win Return: £4.00\n"
-                                               "\n"
-                                               "Singles (2)\n"
-                                               "1.75 + 1.25\n"
-                                               "Total value of Place Singles: £3.00\n"
-                                               "\n"
-                                               "Doubles (1)\n"
-                                               "2.19\n"
-                                               "Total value of Place Doubles: £2.19\n"
-                                               "\n"
-                                               "Total Place Return: £5.19\n"
-                                               "\n"
-                                               "Grand Total: £9.19\n");
+    EXPECT_EQ(WriteTextOutput(settled.returns.report), "RETURNS\n"
+                                                       "\n"
+                                                       "Singles (1)\n"
+                                                       "4.00\n"
+                                                       "Total value of Win Singles: £4.00\n"
+                                                       "\n"
+                                                       "Total Win Return: £4.00\n"
+                                                       "\n"
+                                                       "Singles (2)\n"
+                                                       "1.75 + 1.25\n"
+                                                       "Total value of Place Singles: £3.00\n"
+                                                       "\n"
+                                                       "Doubles (1)\n"
+                                                       "2.19\n"
+                                                       "Total value of Place Doubles: £2.19\n"
+                                                       "\n"
+                                                       "Total Place Return: £5.19\n"
+                                                       "\n"
+                                                       "Grand Total: £9.19\n");
 }
 
 TEST(RtfOutput, IsAnRtfDocumentOfTheReport) {
     const Settled settled = SettleGood(kWorkedExample);
-    const std::string rtf = WriteRtfOutput(settled.report);
+    const std::string rtf = WriteRtfOutput(settled.returns.report);
     EXPECT_TRUE(rtf.starts_with("{\\rtf1")) << rtf.substr(0, 40);
     EXPECT_NE(rtf.find("Grand Total: "), std::string::npos);
 }
@@ -227,8 +226,7 @@ TEST(JsonOutput, StaysValidWhenTheLocaleCurrencyIsNotUtf8) {
     const Slip slip = ReadSlip(R"({"selections": [{"price": "2/1"}]})", latin1);
     const Settlement settlement = SettleSlip(slip);
     ASSERT_TRUE(settlement.returns);
-    const json result = json::parse(
-        WriteJsonOutput(*settlement.returns, RenderReport(*settlement.returns, slip.region).document()));
+    const json result = json::parse(WriteJsonOutput(*settlement.returns));
     EXPECT_EQ(result["lines"][4]["text"], "Total value of Win Singles: \uFFFD2");
 }
 

@@ -53,6 +53,14 @@ TEST(ShowReturns, WritesTheWorkedExampleLineByLine) {
     EXPECT_EQ(view.currentFormat().style, TextStyle{});
 }
 
+TEST(ShowReturns, GivesThePassTotalsItWrote) {
+    PlainTextView view;
+    const ReportTotals totals = ShowReturns(view, test::WorkedExampleTables(), test::PoundsRegion(),
+                                            test::kWorkedPlaceCount, test::kWorkedWinCount);
+    EXPECT_EQ(totals.win, 4.0);
+    EXPECT_EQ(totals.place, 5.1875);
+}
+
 TEST(ShowReturns, ASecondReportLooksTheSameAsTheFirst) {
     PlainTextView view;
     ShowWorkedExample(view);
