@@ -16,6 +16,7 @@
 #include "ui/Resources.h"
 
 #include <QDesktopServices>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -57,9 +58,39 @@ void InsertFontSubstitutes() {
     (void)done;
 }
 
+// The installed family that stands in for a face: the face itself or the first of its
+// substitutes that is installed, as the font database would choose it, spelt as installed.
+// A font that names that family is matched at once; one that names a face which is not
+// installed makes the database ask fontconfig for its fallbacks first (a sort of every
+// installed face) for each style, although a substitute then matches. When none is
+// installed the face is named as it is, and the database searches.
+QString InstalledFamily(const QString& face) {
+    const QStringList installed = QFontDatabase::families();
+    QStringList candidates{face};
+    candidates += QFont::substitutes(face);
+    for (const QString& candidate : candidates) {
+        for (const QString& family : installed) {
+            if (family.compare(candidate, Qt::CaseInsensitive) == 0)
+                return family;
+        }
+    }
+    return face;
+}
+
+// The stand-ins of the two Windows faces, looked up once.
+const QString& WindowFamily() {
+    static const QString family = InstalledFamily(QStringLiteral("MS Sans Serif"));
+    return family;
+}
+
+const QString& SystemFamily() {
+    static const QString family = InstalledFamily(QStringLiteral("System"));
+    return family;
+}
+
 // The window font has a cell height of 11 pixels: the largest size whose line height fits.
 QFont WindowFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font(WindowFamily());
     for (int pixels = 11; pixels > 6; --pixels) {
         font.setPixelSize(pixels);
         if (QFontMetrics(font).height() <= 11)
@@ -70,14 +101,14 @@ QFont WindowFont() {
 
 // The caption font: a character height of 11 pixels (8 point).
 QFont CaptionFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font(WindowFamily());
     font.setPixelSize(11);
     return font;
 }
 
 // The link font: a character height of 13 pixels (10 point), bold and underlined.
 QFont LinkFont() {
-    QFont font(QStringLiteral("System"));
+    QFont font(SystemFamily());
     font.setPixelSize(13);
     font.setBold(true);
     font.setUnderline(true);
