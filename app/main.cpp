@@ -7,25 +7,12 @@
 
 #include <QApplication>
 
-#include <fontconfig/fontconfig.h>
-
-#include <clocale>
-#include <thread>
-
 int main(int argc, char** argv) {
-    // The first text the calculator window lays out makes fontconfig read its configuration,
-    // a few milliseconds of XML. A second thread reads it while this one connects to the
-    // display; the windows are created once it is done. The locale is set as Qt would set it,
-    // before the thread starts, so that the parsing never sees it change.
-    std::setlocale(LC_ALL, "");
-    std::jthread fontConfiguration([] { FcInit(); });
-
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallimo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tallimo"));
     QApplication::setWindowIcon(tallimo::ApplicationIcon());
 
-    fontConfiguration.join();
     TForm1 Form1;
     TDisplayForm DisplayForm;
     // Only the main window's closing ends the program; the results window merely hides.
