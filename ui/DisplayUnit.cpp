@@ -119,8 +119,6 @@ TDisplayForm::TDisplayForm(QWidget* parent)
 
     installEventFilter(this);
     ui->REdit->installEventFilter(this);
-    ui->SaveBtn->installEventFilter(this);
-    ui->CloseBtn->installEventFilter(this);
 }
 
 TDisplayForm::~TDisplayForm() = default;
@@ -164,15 +162,9 @@ bool TDisplayForm::eventFilter(QObject* watched, QEvent* event) {
             tallimo::RunGuarded([this] { FormActivate(); });
         return false;
     }
-    if (!tallimo::IsEnterKey(event))
-        return false;
-    // Enter breaks no line in the view, and there is no default button for it to press:
-    // only a button that has the focus takes it.
-    if (watched == ui->SaveBtn || watched == ui->CloseBtn) {
-        static_cast<QPushButton*>(watched)->click();
-        return true;
-    }
-    return watched == ui->REdit;
+    // Enter breaks no line in the view. The buttons are auto-default, which in a window that
+    // is no dialog means only that a button takes Enter while it has the focus.
+    return watched == ui->REdit && tallimo::IsEnterKey(event);
 }
 
 void TDisplayForm::SaveBtnClick() {

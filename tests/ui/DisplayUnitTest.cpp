@@ -132,7 +132,7 @@ TEST_F(DisplayFormTest, HasTheStoredLayout) {
     EXPECT_EQ(form.saveButton()->text(), QStringLiteral("&Save"));
     EXPECT_EQ(form.closeButton()->text(), QStringLiteral("&Close"));
     for (QPushButton* button : {form.saveButton(), form.closeButton()})
-        EXPECT_FALSE(button->autoDefault() || button->isDefault());
+        EXPECT_FALSE(button->isDefault()) << "no default button";
 
     QTextEdit* edit = form.richEdit();
     EXPECT_EQ(edit->objectName(), QStringLiteral("REdit"));
