@@ -3,13 +3,12 @@
 #include "ui/JpegImage.h"
 
 #include <QFile>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace tallimo {
 
 BannerImage::BannerImage(QWidget* parent)
-    : QWidget(parent) {}
+    : LinkLabel(parent) {}
 
 void BannerImage::setPicture(const QImage& picture) {
     m_picture = picture;
@@ -21,20 +20,6 @@ void BannerImage::paintEvent(QPaintEvent*) {
         return;
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), m_picture);
-}
-
-void BannerImage::mousePressEvent(QMouseEvent* event) {
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void BannerImage::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click =
-        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    event->accept();
-    if (click)
-        Q_EMIT clicked();
 }
 
 QImage LoadBannerPicture() {
