@@ -1,5 +1,6 @@
-# Every target of the project compiles with these warnings, as errors.
-add_compile_options(-Wall -Wextra -Wpedantic -Werror)
+# Every target of the project compiles with these warnings. The presets make them errors
+# (CMAKE_COMPILE_WARNING_AS_ERROR), so a build by hand with other flags still goes through.
+add_compile_options(-Wall -Wextra -Wpedantic)
 
 # GCC 12's optimiser reports -Wrestrict inside std::string and -Wmaybe-uninitialized inside
 # std::optional of Qt strings where neither can happen (GCC bugs 105329 and 105562); both

@@ -17,6 +17,10 @@ for preset in dev asan; do
     cmake --build --preset "$preset"
     echo "=== $preset tests"
     ctest --preset "$preset"
+    if [ "$preset" = dev ]; then
+        echo "=== clang-tidy"
+        scripts/clang-tidy.sh build/dev
+    fi
 done
 
 echo "=== fuzzers"
