@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,11 @@ struct StakeCase {
     const char* stake;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const StakeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 std::string StakeName(const testing::TestParamInfo<StakeCase>& info) {
     return info.param.name;
 }
@@ -194,6 +200,11 @@ struct RejectedPriceCase {
     int winCount;
     std::size_t messages;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RejectedPriceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RejectedPriceInThePassesTest : public CalculationDriverTest,
                                      public testing::WithParamInterface<RejectedPriceCase> {};

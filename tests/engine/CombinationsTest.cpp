@@ -80,6 +80,11 @@ struct FoldSize {
     std::size_t tableSize;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FoldSize& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FoldSizeTest : public CombinationsTest, public testing::WithParamInterface<FoldSize> {};
 
 TEST_P(FoldSizeTest, HasItsTableSize) {
@@ -252,9 +257,7 @@ struct CountCase {
 };
 
 void PrintTo(const CountCase& c, std::ostream* os) {
-    for (const double entry : c.table)
-        *os << entry << ' ';
-    *os << "to " << c.highIndex;
+    *os << c.name;
 }
 
 class CountLiveReturnsTest : public testing::TestWithParam<CountCase> {};

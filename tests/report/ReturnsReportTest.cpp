@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,11 @@ struct SectionCase {
     const char* total;
     double sum; // what WriteBetTypeSection gives back
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SectionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BetTypeSectionTest : public testing::TestWithParam<SectionCase> {};
 

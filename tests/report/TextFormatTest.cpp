@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace tallimo {
@@ -12,6 +13,11 @@ struct HexCase {
     Colour colour;
     const char* hex;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const HexCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ColourHexTest : public testing::TestWithParam<HexCase> {};
 
