@@ -17,9 +17,11 @@ tallimo::CalcInputs EightSelectionsEachWay() {
     tallimo::CalcInputs inputs;
     inputs.stake = "0.50";
     inputs.prices = {"5/2", "6-4", "2.50", "11/10", "nr", "$A/4", " 7/2", "1.375"};
-    inputs.wonPlaced = {0, 0, 0, 0, 0, 0, 0, 0};
-    inputs.placeTerms = {0, 1, 0, 1, 0, 1, 0, 1};
-    inputs.mode = 1;
+    using tallimo::PlaceTerms;
+    inputs.results.fill(tallimo::Result::Won);
+    inputs.placeTerms = {PlaceTerms::Quarter, PlaceTerms::Fifth, PlaceTerms::Quarter, PlaceTerms::Fifth,
+                         PlaceTerms::Quarter, PlaceTerms::Fifth, PlaceTerms::Quarter, PlaceTerms::Fifth};
+    inputs.mode = tallimo::Mode::EachWay;
     return inputs;
 }
 
@@ -28,7 +30,7 @@ void BM_WholeCalculationEightSelectionsEachWay(benchmark::State& state) {
     tallimo::ResultTables tables;
     SilentSink sink;
     for (auto _ : state) {
-        tables.ClearWorkingTables();
+        tables.clearWorkingTables();
         auto counts = tallimo::RunCalculation(tables, inputs, ".", sink);
         benchmark::DoNotOptimize(counts);
         benchmark::ClobberMemory();

@@ -28,9 +28,11 @@ struct EightEachWay {
         tallimo::CalcInputs inputs;
         inputs.stake = "0.50";
         inputs.prices = {"5/2", "6-4", "2.50", "11/10", "9/4", "3/1", "7/2", "1.375"};
-        inputs.wonPlaced = {0, 0, 0, 0, 0, 0, 0, 0};
-        inputs.placeTerms = {0, 1, 0, 1, 0, 1, 0, 1};
-        inputs.mode = 1;
+        using tallimo::PlaceTerms;
+        inputs.results.fill(tallimo::Result::Won);
+        inputs.placeTerms = {PlaceTerms::Quarter, PlaceTerms::Fifth, PlaceTerms::Quarter, PlaceTerms::Fifth,
+                             PlaceTerms::Quarter, PlaceTerms::Fifth, PlaceTerms::Quarter, PlaceTerms::Fifth};
+        inputs.mode = tallimo::Mode::EachWay;
         SilentSink sink;
         const auto result = tallimo::RunCalculation(tables, inputs, ".", sink);
         if (!result || result->winCount != 8 || result->placeCount != 8)
@@ -41,21 +43,22 @@ struct EightEachWay {
     }
 };
 
-void BM_ShowReturnsEightSelectionsEachWay(benchmark::State& state) {
+void BM_WriteReturnsReportEightSelectionsEachWay(benchmark::State& state) {
     const EightEachWay slip;
     tallimo::PlainTextView view;
     for (auto _ : state) {
-        tallimo::ShowReturns(view, slip.tables, slip.region, slip.counts.placeCount, slip.counts.winCount);
+        tallimo::WriteReturnsReport(view, slip.tables, slip.region, slip.counts.placeCount,
+                                    slip.counts.winCount);
         benchmark::DoNotOptimize(view.document().paragraphs.data());
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_ShowReturnsEightSelectionsEachWay);
+BENCHMARK(BM_WriteReturnsReportEightSelectionsEachWay);
 
 void BM_WriteRtfEightSelectionsEachWay(benchmark::State& state) {
     const EightEachWay slip;
     tallimo::PlainTextView view;
-    tallimo::ShowReturns(view, slip.tables, slip.region, slip.counts.placeCount, slip.counts.winCount);
+    tallimo::WriteReturnsReport(view, slip.tables, slip.region, slip.counts.placeCount, slip.counts.winCount);
     for (auto _ : state) {
         std::string rtf = tallimo::WriteRtf(view.document());
         benchmark::DoNotOptimize(rtf.data());

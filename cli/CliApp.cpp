@@ -1,7 +1,10 @@
 #include "cli/CliApp.h"
 
+#include "cli/CliError.h"
+#include "cli/Output.h"
 #include "cli/Settlement.h"
 #include "cli/SlipReader.h"
+#include "report/RtfWriter.h"
 
 #include <cerrno>
 #include <cstring>
@@ -23,30 +26,30 @@ OutputFormat ReadFormat(std::string_view name) {
         return OutputFormat::Json;
     if (name == "rtf")
         return OutputFormat::Rtf;
-    throw UsageError("unknown format \"" + std::string(name) + "\": use text, json or rtf");
+    throw CliError("unknown format \"" + std::string(name) + "\": use text, json or rtf");
 }
 
 bool IsBlank(std::string_view line) {
     return line.find_first_not_of(" \t\r\n") == line.npos;
 }
 
-// Opens FILE, or gives nothing for standard input. Throws UsageError when it cannot be read.
+// Opens FILE, or gives nothing for standard input. Throws CliError when it cannot be read.
 std::optional<std::ifstream> OpenInput(const std::string& file) {
     if (file.empty() || file == "-")
         return std::nullopt;
     std::error_code error;
     if (std::filesystem::is_directory(file, error))
-        throw UsageError("cannot read " + file + ": " + std::strerror(EISDIR));
+        throw CliError("cannot read " + file + ": " + std::strerror(EISDIR));
     std::ifstream stream(file, std::ios::binary);
     if (!stream.is_open())
-        throw UsageError("cannot read " + file + ": " + std::strerror(errno));
+        throw CliError("cannot read " + file + ": " + std::strerror(errno));
     return stream;
 }
 
 std::string ReadAll(std::istream& input) {
     std::string text{std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
     if (input.bad())
-        throw UsageError("cannot read the input");
+        throw CliError("cannot read the input");
     return text;
 }
 
@@ -67,7 +70,7 @@ int RunSingle(OutputFormat format, std::istream& input, std::ostream& output, st
         output << WriteJsonOutput(*settlement.returns) << '\n';
         break;
     case OutputFormat::Rtf:
-        output << WriteRtfOutput(report);
+        output << WriteRtf(report);
         break;
     }
     return kExitReport;
@@ -86,7 +89,7 @@ Options ParseOptions(std::span<const std::string> arguments) {
             optionsEnded = true;
         } else if (!optionsEnded && argument == "--format") {
             if (i + 1 == arguments.size())
-                throw UsageError("--format needs a value: text, json or rtf");
+                throw CliError("--format needs a value: text, json or rtf");
             options.format = ReadFormat(arguments[++i]);
             formatGiven = true;
         } else if (!optionsEnded && argument.starts_with("--format=")) {
@@ -98,16 +101,16 @@ Options ParseOptions(std::span<const std::string> arguments) {
         } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
             options.help = true;
         } else if (!optionsEnded && argument.size() > 1 && argument.starts_with('-')) {
-            throw UsageError("unknown option \"" + argument + "\"");
+            throw CliError("unknown option \"" + argument + "\"");
         } else if (fileGiven) {
-            throw UsageError("more than one FILE: \"" + options.file + "\" and \"" + argument + "\"");
+            throw CliError("more than one FILE: \"" + options.file + "\" and \"" + argument + "\"");
         } else {
             options.file = argument;
             fileGiven = true;
         }
     }
     if (options.batch && formatGiven && options.format != OutputFormat::Json)
-        throw UsageError("--batch writes JSON Lines: --format must be json or left out");
+        throw CliError("--batch writes JSON Lines: --format must be json or left out");
     if (options.batch)
         options.format = OutputFormat::Json;
     return options;
@@ -122,7 +125,7 @@ std::string SettleBatchLine(std::string_view line, const RegionalSettings& envir
         if (!settlement.returns)
             return WriteJsonError(settlement.joinedMessages());
         return WriteJsonOutput(*settlement.returns);
-    } catch (const UsageError& error) {
+    } catch (const CliError& error) {
         return WriteJsonError(error.what());
     }
 }
@@ -139,7 +142,7 @@ int RunCli(std::span<const std::string> arguments, std::istream& standardInput, 
     Options options;
     try {
         options = ParseOptions(arguments);
-    } catch (const UsageError& error) {
+    } catch (const CliError& error) {
         errors << "tallimo-cli: " << error.what() << '\n' << kUsage << '\n';
         return kExitUsage;
     }
@@ -153,15 +156,15 @@ int RunCli(std::span<const std::string> arguments, std::istream& standardInput, 
         int status = kExitReport;
         if (options.batch) {
             if (!RunBatch(input, output, environment))
-                throw UsageError("cannot read the input");
+                throw CliError("cannot read the input");
         } else {
             status = RunSingle(options.format, input, output, errors, environment);
         }
         output.flush();
         if (!output)
-            throw UsageError("cannot write the output");
+            throw CliError("cannot write the output");
         return status;
-    } catch (const UsageError& error) {
+    } catch (const CliError& error) {
         errors << "tallimo-cli: " << error.what() << '\n';
         return kExitUsage;
     }

@@ -26,7 +26,7 @@ inline constexpr int kExitReport = 0;
 inline constexpr int kExitRejected = 1;
 inline constexpr int kExitUsage = 2;
 
-// Reads the arguments after the program's name. Throws UsageError.
+// Reads the arguments after the program's name. Throws CliError.
 Options ParseOptions(std::span<const std::string> arguments);
 
 // The output line of one line of a batch, without its line break: the JSON result, or

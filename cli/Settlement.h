@@ -43,17 +43,4 @@ struct Settlement {
 // counts as rejected.
 Settlement SettleSlip(const Slip& slip);
 
-// The report's lines, each followed by a line break.
-std::string WriteTextOutput(const Document& report);
-
-// The whole result as one line of JSON, without a line break: the counts, the returns of
-// each bet type, the totals (null where the report writes none) and the report's lines.
-std::string WriteJsonOutput(const Returns& returns);
-
-// The report as the RTF document that Save writes.
-std::string WriteRtfOutput(const Document& report);
-
-// {"error": message} as one line of JSON, without a line break.
-std::string WriteJsonError(std::string_view message);
-
 } // namespace tallimo::cli

@@ -1,5 +1,7 @@
 #include "cli/SlipReader.h"
 
+#include "engine/NumberText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -35,11 +37,11 @@ std::string Quoted(const std::string& text) {
 }
 
 [[noreturn]] void WrongType(const std::string& path, std::string_view expected, const json& value) {
-    throw UsageError(path + ": must be " + std::string(expected) + ", not " + value.type_name());
+    throw CliError(path + ": must be " + std::string(expected) + ", not " + value.type_name());
 }
 
 [[noreturn]] void UnknownField(const std::string& where, const std::string& key) {
-    throw UsageError((where.empty() ? std::string() : where + ": ") + "unknown field " + Quoted(key));
+    throw CliError((where.empty() ? std::string() : where + ": ") + "unknown field " + Quoted(key));
 }
 
 const std::string& RequireString(const json& value, const std::string& path) {
@@ -48,15 +50,23 @@ const std::string& RequireString(const json& value, const std::string& path) {
     return value.get_ref<const std::string&>();
 }
 
-// One of the given words, as its index.
-template <std::size_t N>
-int RequireChoice(const json& value, const std::string& path, const std::array<std::string_view, N>& words,
-                  std::string_view expected) {
+// A slip's word for one of the engine's values.
+template <typename Value>
+struct Word {
+    std::string_view text;
+    Value value;
+};
+
+// The value of the one of the given words that the text is.
+template <typename Value, std::size_t N>
+Value RequireChoice(const json& value, const std::string& path, const std::array<Word<Value>, N>& words,
+                    std::string_view expected) {
     const std::string& text = RequireString(value, path);
-    const auto found = std::find(words.begin(), words.end(), text);
+    const auto found =
+        std::find_if(words.begin(), words.end(), [&](const Word<Value>& word) { return word.text == text; });
     if (found == words.end())
-        throw UsageError(path + ": must be " + std::string(expected));
-    return static_cast<int>(found - words.begin());
+        throw CliError(path + ": must be " + std::string(expected));
+    return found->value;
 }
 
 // A whole number of 0 or more, as JSON writes it (no fraction, no exponent), up to limit:
@@ -64,27 +74,28 @@ int RequireChoice(const json& value, const std::string& path, const std::array<s
 int RequireCount(const json& value, const std::string& path, int limit, bool clampAbove,
                  std::string_view expected) {
     if (!value.is_number_integer())
-        throw UsageError(path + ": must be " + std::string(expected));
+        throw CliError(path + ": must be " + std::string(expected));
     if (value.is_number_unsigned()) {
         const auto number = value.get<std::uint64_t>();
         if (number <= static_cast<std::uint64_t>(limit))
             return static_cast<int>(number);
         if (clampAbove)
             return limit;
-        throw UsageError(path + ": must be " + std::string(expected));
+        throw CliError(path + ": must be " + std::string(expected));
     }
     // The parser keeps signed integers for negative numbers only, but "-0" is one too.
     if (value.get<std::int64_t>() == 0)
         return 0;
-    throw UsageError(path + ": must be " + std::string(expected));
+    throw CliError(path + ": must be " + std::string(expected));
 }
 
-constexpr std::array<std::string_view, 2> kModes = {"win", "each-way"};
-constexpr std::array<std::string_view, 2> kResults = {"won", "placed"};
-constexpr std::array<std::string_view, 2> kTerms = {"1/4", "1/5"};
+// The slip's words for the engine's values, in the one place that maps them.
+constexpr std::array<Word<Mode>, 2> kModes{{{"win", Mode::WinOnly}, {"each-way", Mode::EachWay}}};
+constexpr std::array<Word<Result>, 2> kResults{{{"won", Result::Won}, {"placed", Result::Placed}}};
+constexpr std::array<Word<PlaceTerms>, 2> kTerms{{{"1/4", PlaceTerms::Quarter}, {"1/5", PlaceTerms::Fifth}}};
 
 void ReadSelection(const json& value, std::size_t index, CalcInputs& inputs) {
-    const std::string path = "selections[" + std::to_string(index) + "]";
+    const std::string path = "selections[" + WholeNumberText(static_cast<long long>(index)) + "]";
     if (value.is_null())
         return; // not entered
     if (!value.is_object())
@@ -96,7 +107,7 @@ void ReadSelection(const json& value, std::size_t index, CalcInputs& inputs) {
             if (!field.is_null())
                 inputs.prices[index] = RequireString(field, fieldPath);
         } else if (key == "result") {
-            inputs.wonPlaced[index] = RequireChoice(field, fieldPath, kResults, "\"won\" or \"placed\"");
+            inputs.results[index] = RequireChoice(field, fieldPath, kResults, "\"won\" or \"placed\"");
         } else if (key == "terms") {
             inputs.placeTerms[index] = RequireChoice(field, fieldPath, kTerms, "\"1/4\" or \"1/5\"");
         } else {
@@ -109,8 +120,8 @@ void ReadSelections(const json& value, CalcInputs& inputs) {
     if (!value.is_array())
         WrongType("selections", "an array", value);
     if (value.size() > static_cast<std::size_t>(kMaxSelections))
-        throw UsageError("selections: " + std::to_string(value.size()) + " selections, more than the " +
-                         std::to_string(kMaxSelections) + " a slip holds");
+        throw CliError("selections: " + WholeNumberText(static_cast<long long>(value.size())) +
+                       " selections, more than the " + WholeNumberText(kMaxSelections) + " a slip holds");
     for (std::size_t i = 0; i < value.size(); ++i)
         ReadSelection(value[i], i, inputs);
 }
@@ -123,12 +134,12 @@ void ReadRegion(const json& value, RegionalSettings& region) {
         if (key == "decimal") {
             const std::string& text = RequireString(field, path);
             if (!IsSingleCharacter(text))
-                throw UsageError(path + ": must be exactly one character");
+                throw CliError(path + ": must be exactly one character");
             region.decimalSeparator = text;
         } else if (key == "thousands") {
             const std::string& text = RequireString(field, path);
             if (!text.empty() && !IsSingleCharacter(text))
-                throw UsageError(path + ": must be one character or empty");
+                throw CliError(path + ": must be one character or empty");
             region.thousandsSeparator = text;
         } else if (key == "currency") {
             region.currencySymbol = RequireString(field, path);
@@ -137,7 +148,7 @@ void ReadRegion(const json& value, RegionalSettings& region) {
         } else if (key == "digits") {
             region.currencyDigits =
                 RequireCount(field, path, kMaxCurrencyDigits, false,
-                             "a whole number from 0 to " + std::to_string(kMaxCurrencyDigits));
+                             "a whole number from 0 to " + WholeNumberText(kMaxCurrencyDigits));
         } else {
             UnknownField("region", key);
         }
@@ -151,10 +162,10 @@ Slip ReadSlip(std::string_view text, const RegionalSettings& environment) {
     try {
         document = json::parse(text.begin(), text.end());
     } catch (const json::exception& error) {
-        throw UsageError(DescribeParseError(error));
+        throw CliError(DescribeParseError(error));
     }
     if (!document.is_object())
-        throw UsageError(std::string("a slip must be a JSON object, not ") + document.type_name());
+        throw CliError(std::string("a slip must be a JSON object, not ") + document.type_name());
 
     Slip slip{.inputs = {}, .region = environment};
     for (const auto& [key, value] : document.items()) {

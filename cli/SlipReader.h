@@ -1,18 +1,12 @@
 #pragma once
 
+#include "cli/CliError.h"
 #include "engine/CalculationDriver.h"
 #include "report/RegionalSettings.h"
 
-#include <stdexcept>
 #include <string_view>
 
 namespace tallimo::cli {
-
-// A slip or an invocation that tallimo-cli cannot take: the message names the problem.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The most currency digits a slip's region may ask for. Past eighteen they are all zeros;
 // the bound keeps a slip from asking for an amount of millions of digits.
@@ -27,7 +21,7 @@ struct Slip {
 
 // Reads one slip, a JSON object with the optional fields "stake", "mode", "selections"
 // and "region". Each region field the slip leaves out is taken from environment. Throws
-// UsageError for text that is not JSON, an unknown field, a value of the wrong type or out
+// CliError for text that is not JSON, an unknown field, a value of the wrong type or out
 // of range, and more than eight selections.
 Slip ReadSlip(std::string_view json, const RegionalSettings& environment);
 

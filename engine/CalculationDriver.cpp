@@ -13,13 +13,8 @@ namespace tallimo {
 
 namespace {
 
-using FoldOperation = void (*)(ResultTables&, int, double);
-
-constexpr std::array<FoldOperation, kMaxSelections - 1> kFolds{
-    CalcSingles, CalcDoubles, CalcTrebles, CalcFourFolds, CalcFiveFolds, CalcSixFolds, CalcSevenFolds};
-
-double PlaceTermsOf(int index) {
-    return index == 0 ? kQuarterOdds : kFifthOdds;
+double PlaceTermsOf(PlaceTerms terms) {
+    return terms == PlaceTerms::Quarter ? kQuarterOdds : kFifthOdds;
 }
 
 // Converts the odds of the selections that count in this pass into Odds, in selection
@@ -32,18 +27,14 @@ int RunPass(ResultTables& tables, const CalcInputs& inputs, bool placePass, doub
         const std::string& price = inputs.prices[i];
         if (price.empty())
             continue;
-        if (!placePass && inputs.wonPlaced[i] != 0)
+        if (!placePass && inputs.results[i] != Result::Won)
             continue;
         const double terms = placePass ? PlaceTermsOf(inputs.placeTerms[i]) : kWinOdds;
-        tables.Odds[static_cast<std::size_t>(n)] = ParseOdds(price, terms, decimalSeparator, prompts);
+        tables.odds[static_cast<std::size_t>(n)] = ParseOdds(price, terms, decimalSeparator, prompts);
         ++n;
     }
-    for (int k = 1; k < kMaxSelections; ++k) {
-        if (n >= k)
-            kFolds[static_cast<std::size_t>(k - 1)](tables, n, stake);
-    }
-    if (n == kMaxSelections)
-        CalcEightFold(tables, stake);
+    for (int k = 1; k <= n; ++k)
+        CalculateFolds(k, tables, n, stake);
     return n;
 }
 
@@ -58,7 +49,7 @@ void CopyWorkingToWin(ResultTables& tables) {
 
 std::optional<PassCounts> RunCalculation(ResultTables& tables, const CalcInputs& inputs,
                                          std::string_view decimalSeparator, PromptSink& prompts) {
-    tables.EightFold[0] = 0.0;
+    tables.workingTable(kMaxSelections)[0] = 0.0;
 
     Extended stakeValue = 0.0L;
     try {
@@ -73,7 +64,7 @@ std::optional<PassCounts> RunCalculation(ResultTables& tables, const CalcInputs&
     PassCounts counts;
     counts.winCount = RunPass(tables, inputs, false, stake, decimalSeparator, prompts);
     CopyWorkingToWin(tables);
-    if (inputs.mode == 1)
+    if (inputs.mode == Mode::EachWay)
         counts.placeCount = RunPass(tables, inputs, true, stake, decimalSeparator, prompts);
     return counts;
 }

@@ -14,18 +14,29 @@ class PromptSink;
 inline constexpr std::string_view kStakeMessage = "You must enter the Stake in the following format: for 50p "
                                                   "enter: 0.50";
 
+// How a selection finished, as its result group gives it: only a won selection counts in
+// the win pass.
+enum class Result { Won, Placed };
+
+// The place terms of a selection: a quarter or a fifth of the odds.
+enum class PlaceTerms { Quarter, Fifth };
+
+// Win only, or each way: each way adds the place pass.
+enum class Mode { WinOnly, EachWay };
+
 // The twenty-six values a calculation reads, as the calculator window holds them at the
-// press of Calculate. Indexes are those of the radio groups, -1 when no item is selected.
+// press of Calculate. A group with no item selected reads as the value whose behaviour it
+// has: a result as Placed (it does not count in the win pass), terms as Fifth, the mode as
+// WinOnly.
 struct CalcInputs {
     std::string stake = "0.50";
     // Exactly as typed; an empty text is a selection not entered.
     std::array<std::string, kMaxSelections> prices{};
-    // 0 "Won", 1 "Placed".
-    std::array<int, kMaxSelections> wonPlaced{};
-    // 0 "1/4", 1 "1/5"; every index but 0 means 1/5.
-    std::array<int, kMaxSelections> placeTerms{1, 1, 1, 1, 1, 1, 1, 1};
-    // 0 "Win Only", 1 "Each Way"; every index but 1 means win only.
-    int mode = 0;
+    std::array<Result, kMaxSelections> results{};
+    std::array<PlaceTerms, kMaxSelections> placeTerms{PlaceTerms::Fifth, PlaceTerms::Fifth, PlaceTerms::Fifth,
+                                                      PlaceTerms::Fifth, PlaceTerms::Fifth, PlaceTerms::Fifth,
+                                                      PlaceTerms::Fifth, PlaceTerms::Fifth};
+    Mode mode = Mode::WinOnly;
 };
 
 // How many selections counted in each pass. The place count is 0 in win-only mode.

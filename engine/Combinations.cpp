@@ -41,46 +41,36 @@ void Fold(const std::array<double, kMaxSelections>& odds, int n, int first, Exte
 
 // Writes the return of every k-fold of the first n odds into the k-fold's working table.
 template <int K>
-void CalcFolds(ResultTables& tables, int n, double stake) {
+void Folds(ResultTables& tables, int n, double stake) {
     if (n < K || n > kMaxSelections)
         return;
     double* slot = tables.workingTable(K).data();
-    Fold<0, K>(tables.Odds, n, 0, 1.0L, stake, slot);
+    Fold<0, K>(tables.odds, n, 0, 1.0L, stake, slot);
 }
 
 } // namespace
 
-void CalcSingles(ResultTables& tables, int n, double stake) {
-    CalcFolds<1>(tables, n, stake);
-}
-void CalcDoubles(ResultTables& tables, int n, double stake) {
-    CalcFolds<2>(tables, n, stake);
-}
-void CalcTrebles(ResultTables& tables, int n, double stake) {
-    CalcFolds<3>(tables, n, stake);
-}
-void CalcFourFolds(ResultTables& tables, int n, double stake) {
-    CalcFolds<4>(tables, n, stake);
-}
-void CalcFiveFolds(ResultTables& tables, int n, double stake) {
-    CalcFolds<5>(tables, n, stake);
-}
-void CalcSixFolds(ResultTables& tables, int n, double stake) {
-    CalcFolds<6>(tables, n, stake);
-}
-void CalcSevenFolds(ResultTables& tables, int n, double stake) {
-    CalcFolds<7>(tables, n, stake);
-}
-void CalcEightFold(ResultTables& tables, double stake) {
-    CalcFolds<8>(tables, kMaxSelections, stake);
-}
-
-int CountReturns(std::span<const double> table, int highIndex) {
-    int count = 0;
-    while (count <= highIndex && static_cast<std::size_t>(count) < table.size() &&
-           table[static_cast<std::size_t>(count)] > 0.0)
-        ++count;
-    return count;
+void CalculateFolds(int k, ResultTables& tables, int n, double stake) {
+    switch (k) {
+    case 1:
+        return Folds<1>(tables, n, stake);
+    case 2:
+        return Folds<2>(tables, n, stake);
+    case 3:
+        return Folds<3>(tables, n, stake);
+    case 4:
+        return Folds<4>(tables, n, stake);
+    case 5:
+        return Folds<5>(tables, n, stake);
+    case 6:
+        return Folds<6>(tables, n, stake);
+    case 7:
+        return Folds<7>(tables, n, stake);
+    case 8:
+        return Folds<8>(tables, n, stake);
+    default:
+        return;
+    }
 }
 
 } // namespace tallimo

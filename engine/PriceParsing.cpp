@@ -2,10 +2,12 @@
 
 #include "engine/Errors.h"
 #include "engine/PromptSink.h"
+#include "engine/Utf8.h"
 
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace tallimo {
@@ -36,26 +38,13 @@ std::size_t SkipBlanks(std::string_view text, std::size_t pos) {
     return pos;
 }
 
-// The first UTF-8 character of the regional decimal symbol, "." when there is none. A lead
-// byte that announces more bytes than the text holds is taken alone.
+// The first UTF-8 character of the regional decimal symbol, "." when there is none. A byte
+// that does not begin a valid character is taken alone.
 std::string_view FirstCharacter(std::string_view symbol) {
     if (symbol.empty())
         return ".";
-    const auto lead = static_cast<unsigned char>(symbol[0]);
-    std::size_t length = 1;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4;
-    else if (lead >= 0xE0)
-        length = 3;
-    else if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-    if (length > symbol.size())
-        length = 1;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((static_cast<unsigned char>(symbol[i]) & 0xC0) != 0x80)
-            return symbol.substr(0, 1);
-    }
-    return symbol.substr(0, length);
+    const std::optional<Utf8Character> first = DecodeUtf8(symbol, 0);
+    return symbol.substr(0, first ? first->length : 1);
 }
 
 // Powers of ten up to 10^27 are exact in the 64-bit significand (5^27 < 2^64).

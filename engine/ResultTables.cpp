@@ -1,71 +1,44 @@
 #include "engine/ResultTables.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace tallimo {
 
-void ResultTables::ClearWorkingTables() {
-    Singles.fill(0.0);
-    Doubles.fill(0.0);
-    Trebles.fill(0.0);
-    FourFolds.fill(0.0);
-    FiveFolds.fill(0.0);
-    SixFolds.fill(0.0);
-    SevenFolds.fill(0.0);
+void ResultTables::clearWorkingTables() {
+    // The 8-fold's table is the last: the calculation clears its one entry itself.
+    std::fill(m_working.begin(),
+              m_working.begin() + static_cast<std::ptrdiff_t>(kOffsets[kMaxSelections - 1]), 0.0);
 }
 
-std::span<const double> ResultTables::workingTable(int k) const {
-    return const_cast<ResultTables*>(this)->workingTable(k);
-}
-
-std::span<double> ResultTables::workingTable(int k) {
-    switch (k) {
-    case 1:
-        return Singles;
-    case 2:
-        return Doubles;
-    case 3:
-        return Trebles;
-    case 4:
-        return FourFolds;
-    case 5:
-        return FiveFolds;
-    case 6:
-        return SixFolds;
-    case 7:
-        return SevenFolds;
-    case 8:
-        return EightFold;
+std::span<double> ResultTables::table(Storage& storage, int k) {
+    if (k < 1 || k > kMaxSelections) {
+        assert(false && "bet type out of range");
+        return {};
     }
-    assert(false && "bet type out of range");
-    return {};
+    const auto index = static_cast<std::size_t>(k - 1);
+    return std::span<double>(storage).subspan(kOffsets[index], kTableSizes[index]);
 }
 
-std::span<const double> ResultTables::winTable(int k) const {
-    return const_cast<ResultTables*>(this)->winTable(k);
-}
-
-std::span<double> ResultTables::winTable(int k) {
-    switch (k) {
-    case 1:
-        return WinSingles;
-    case 2:
-        return WinDoubles;
-    case 3:
-        return WinTrebles;
-    case 4:
-        return WinFourFolds;
-    case 5:
-        return WinFiveFolds;
-    case 6:
-        return WinSixFolds;
-    case 7:
-        return WinSevenFolds;
-    case 8:
-        return WinEightFold;
+std::span<const double> ResultTables::table(const Storage& storage, int k) {
+    if (k < 1 || k > kMaxSelections) {
+        assert(false && "bet type out of range");
+        return {};
     }
-    assert(false && "bet type out of range");
-    return {};
+    const auto index = static_cast<std::size_t>(k - 1);
+    return std::span<const double>(storage).subspan(kOffsets[index], kTableSizes[index]);
+}
+
+int CountLiveReturns(std::span<const double> table, int highIndex) {
+    int count = 0;
+    while (count <= highIndex && static_cast<std::size_t>(count) < table.size() &&
+           table[static_cast<std::size_t>(count)] > 0.0)
+        ++count;
+    return count;
+}
+
+int CountLiveReturns(std::span<const double> table) {
+    return CountLiveReturns(table, static_cast<int>(table.size()) - 1);
 }
 
 } // namespace tallimo

@@ -1,7 +1,9 @@
-// Any bytes as a slip: the reader either rejects them with a usage error or gives a slip,
+// Any bytes as a slip: the reader either rejects them with a CliError or gives a slip,
 // which is settled and written in every output format. Nothing else may happen.
+#include "cli/Output.h"
 #include "cli/Settlement.h"
 #include "cli/SlipReader.h"
+#include "report/RtfWriter.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Slip slip;
     try {
         slip = ReadSlip(text, RegionalSettings{});
-    } catch (const UsageError&) {
+    } catch (const CliError&) {
         return 0;
     }
     const Settlement settlement = SettleSlip(slip);
@@ -32,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!nlohmann::json::accept(json))
         std::abort();
     (void)WriteTextOutput(report);
-    if (!WriteRtfOutput(report).starts_with("{\\rtf1"))
+    if (!WriteRtf(report).starts_with("{\\rtf1"))
         std::abort();
     return 0;
 }

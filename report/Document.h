@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/RichTextView.h"
+#include "report/TextFormat.h"
 
 #include <string>
 #include <vector>
@@ -8,13 +8,6 @@
 namespace tallimo {
 
 // Styled text as paragraphs of runs: what a view holds and what the RTF writer saves.
-struct TextFormat {
-    Colour colour = kWindowText;
-    double points = 10;
-    TextStyle style{.bold = true};
-    friend bool operator==(const TextFormat&, const TextFormat&) = default;
-};
-
 struct TextRun {
     std::string text; // UTF-8
     TextFormat format;

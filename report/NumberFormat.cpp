@@ -1,5 +1,6 @@
 #include "report/NumberFormat.h"
 
+#include "engine/NumberText.h"
 #include "report/RegionalSettings.h"
 
 #include <algorithm>
@@ -211,12 +212,6 @@ std::string FractionPart(const Decimal& d, int decimals) {
     return out;
 }
 
-std::string WholeNumber(int value) {
-    std::array<char, 16> buffer;
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
-}
-
 // 1E18, 1.5E20: the significant digits (at most 18, no trailing zeros) and the exponent.
 std::string Scientific(const Decimal& d, std::string_view decimalSeparator) {
     std::string out(1, DigitAt(d, 0));
@@ -225,7 +220,7 @@ std::string Scientific(const Decimal& d, std::string_view decimalSeparator) {
         out.append(d.digits.data() + 1, static_cast<std::size_t>(d.count - 1));
     }
     out += 'E';
-    out += WholeNumber(d.intDigits - 1);
+    AppendWholeNumber(out, d.intDigits - 1);
     return out;
 }
 

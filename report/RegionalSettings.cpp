@@ -1,44 +1,17 @@
 #include "report/RegionalSettings.h"
 
+#include "engine/Utf8.h"
+
 #include <climits>
 #include <langinfo.h>
 #include <locale.h>
+#include <optional>
 
 namespace tallimo {
 
 bool IsSingleCharacter(std::string_view text) {
-    if (text.empty())
-        return false;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 0;
-    char32_t codePoint = 0;
-    if (lead < 0x80) {
-        length = 1;
-        codePoint = lead;
-    } else if (lead >= 0xC2 && lead < 0xE0) {
-        length = 2;
-        codePoint = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-        length = 3;
-        codePoint = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead < 0xF5) {
-        length = 4;
-        codePoint = lead & 0x07;
-    } else {
-        return false;
-    }
-    if (text.size() != length)
-        return false;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if ((byte & 0xC0) != 0x80)
-            return false;
-        codePoint = (codePoint << 6) | (byte & 0x3F);
-    }
-    // No overlong forms, surrogates or code points beyond U+10FFFF.
-    const char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    return codePoint >= minimum[length] && (codePoint < 0xD800 || codePoint > 0xDFFF) &&
-           codePoint <= 0x10FFFF;
+    const std::optional<Utf8Character> first = DecodeUtf8(text, 0);
+    return first && first->length == text.size();
 }
 
 RegionalSettings RegionalSettingsFromLocale(const LocaleValues& values) {

@@ -1,13 +1,12 @@
 #include "report/ReturnsReport.h"
 
-#include "engine/Combinations.h"
 #include "engine/Errors.h"
+#include "engine/NumberText.h"
 #include "engine/ResultTables.h"
 #include "report/NumberFormat.h"
 #include "report/RichTextView.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -26,19 +25,13 @@ double Add(double total, double amount) {
     return sum;
 }
 
-std::string Count(int n) {
-    std::array<char, 16> buffer;
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), n);
-    return std::string(buffer.data(), result.ptr);
-}
-
 // The sections of one pass, rows 1 to count, and the pass total summed in row order.
 double ReportPass(RichTextView& view, const RegionalSettings& region, std::string_view passLabel, int count,
                   auto tableOfRow) {
     std::array<double, 8> rowTotals{};
     for (int k = 1; k <= 8; ++k) {
         if (count >= k)
-            rowTotals[static_cast<std::size_t>(k - 1)] = ReportBetType(
+            rowTotals[static_cast<std::size_t>(k - 1)] = WriteBetTypeSection(
                 view, region, passLabel, kBetTypeLabels[static_cast<std::size_t>(k - 1)], 0.0, tableOfRow(k));
     }
     double total = 0.0;
@@ -49,9 +42,9 @@ double ReportPass(RichTextView& view, const RegionalSettings& region, std::strin
 
 } // namespace
 
-double ReportBetType(RichTextView& view, const RegionalSettings& region, std::string_view passLabel,
-                     std::string_view betTypeLabel, double startTotal, std::span<const double> table) {
-    const int n = table.empty() ? 0 : CountReturns(table, static_cast<int>(table.size()) - 1);
+double WriteBetTypeSection(RichTextView& view, const RegionalSettings& region, std::string_view passLabel,
+                           std::string_view betTypeLabel, double startTotal, std::span<const double> table) {
+    const int n = CountLiveReturns(table);
     std::string list;
     double total = startTotal;
     for (int i = 0; i < n; ++i) {
@@ -65,7 +58,7 @@ double ReportBetType(RichTextView& view, const RegionalSettings& region, std::st
     view.setColour(kRed);
     std::string header(betTypeLabel);
     header += " (";
-    header += Count(n);
+    AppendWholeNumber(header, n);
     header += ")";
     view.appendLine(header);
 
@@ -84,8 +77,8 @@ double ReportBetType(RichTextView& view, const RegionalSettings& region, std::st
     return total;
 }
 
-ReportTotals ShowReturns(RichTextView& view, const ResultTables& tables, const RegionalSettings& region,
-                         int placeCount, int winCount) {
+ReportTotals WriteReturnsReport(RichTextView& view, const ResultTables& tables,
+                                const RegionalSettings& region, int placeCount, int winCount) {
     view.clear();
     view.setAlignment(Alignment::Centre);
     view.setColour(kBlack);
@@ -112,11 +105,13 @@ ReportTotals ShowReturns(RichTextView& view, const ResultTables& tables, const R
         view.appendLine("");
     }
 
+    ReportTotals totals{.win = winTotal, .place = placeTotal, .grand = std::nullopt};
     if (winCount > 0 && placeCount > 0) {
-        view.appendLine("Grand Total: " + FormatMoney(Add(winTotal, placeTotal), region));
+        totals.grand = Add(winTotal, placeTotal);
+        view.appendLine("Grand Total: " + FormatMoney(*totals.grand, region));
         view.setStyle(TextStyle{});
     }
-    return {winTotal, placeTotal};
+    return totals;
 }
 
 } // namespace tallimo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -8,7 +9,7 @@ namespace tallimo {
 
 class RichTextView;
 struct RegionalSettings;
-struct ResultTables;
+class ResultTables;
 
 // Labels of the bet types, singles to the 8-fold.
 inline constexpr std::array<std::string_view, 8> kBetTypeLabels = {"Singles", "Doubles", "Trebles", "4Folds",
@@ -18,20 +19,22 @@ inline constexpr std::string_view kPlacePassLabel = "Place";
 
 // Writes one bet type's section of one pass (header, list of returns, total, empty line)
 // from the live entries of the table, and returns startTotal plus the section's returns.
-double ReportBetType(RichTextView& view, const RegionalSettings& region, std::string_view passLabel,
-                     std::string_view betTypeLabel, double startTotal, std::span<const double> table);
+double WriteBetTypeSection(RichTextView& view, const RegionalSettings& region, std::string_view passLabel,
+                           std::string_view betTypeLabel, double startTotal, std::span<const double> table);
 
-// The totals of the two passes as the report writes them; 0 for a pass that counted nothing.
+// The totals as the report writes them: each pass's, 0 for a pass that counted nothing, and
+// the grand total, which the report writes only when both passes counted.
 struct ReportTotals {
     double win = 0.0;
     double place = 0.0;
+    std::optional<double> grand;
 };
 
 // Replaces the view's text with the whole report: the win sections from the win copies,
 // up to the win count, and the place sections from the working tables, up to the place
 // count, with the pass totals and, when both passes counted, the grand total. A total
 // beyond a double's range throws FloatingPointOverflow.
-ReportTotals ShowReturns(RichTextView& view, const ResultTables& tables, const RegionalSettings& region,
-                         int placeCount, int winCount);
+ReportTotals WriteReturnsReport(RichTextView& view, const ResultTables& tables,
+                                const RegionalSettings& region, int placeCount, int winCount);
 
 } // namespace tallimo

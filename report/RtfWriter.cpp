@@ -1,10 +1,13 @@
 #include "report/RtfWriter.h"
 
+#include "engine/NumberText.h"
+#include "engine/Utf8.h"
+
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -14,63 +17,21 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// The next code point of UTF-8 text; a byte that does not begin a valid sequence (or a
-// truncated, overlong or surrogate sequence) gives U+FFFD and moves one byte on.
+// The next code point of UTF-8 text; a byte that does not begin a valid sequence gives
+// U+FFFD and moves one byte on.
 char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    if (lead < 0x80) {
-        ++pos;
-        return lead;
+    if (const std::optional<Utf8Character> c = DecodeUtf8(text, pos)) {
+        pos += c->length;
+        return c->codePoint;
     }
-    std::size_t length = 0;
-    char32_t codePoint = 0;
-    char32_t minimum = 0;
-    if (lead >= 0xC2 && lead < 0xE0) {
-        length = 2;
-        codePoint = lead & 0x1F;
-        minimum = 0x80;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-        length = 3;
-        codePoint = lead & 0x0F;
-        minimum = 0x800;
-    } else if (lead >= 0xF0 && lead < 0xF5) {
-        length = 4;
-        codePoint = lead & 0x07;
-        minimum = 0x10000;
-    } else {
-        ++pos;
-        return kReplacement;
-    }
-    if (pos + length > text.size()) {
-        ++pos;
-        return kReplacement;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(text[pos + i]);
-        if ((byte & 0xC0) != 0x80) {
-            ++pos;
-            return kReplacement;
-        }
-        codePoint = (codePoint << 6) | (byte & 0x3F);
-    }
-    if (codePoint < minimum || (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF) {
-        ++pos;
-        return kReplacement;
-    }
-    pos += length;
-    return codePoint;
-}
-
-void AppendNumber(std::string& out, long value) {
-    std::array<char, 24> buffer;
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    out.append(buffer.data(), result.ptr);
+    ++pos;
+    return kReplacement;
 }
 
 // \uN takes a signed 16-bit number; "?" is the fallback a reader without Unicode shows.
 void AppendUnicodeUnit(std::string& out, std::uint16_t unit) {
     out += "\\u";
-    AppendNumber(out, static_cast<std::int16_t>(unit));
+    AppendWholeNumber(out, static_cast<std::int16_t>(unit));
     out += '?';
 }
 
@@ -141,11 +102,11 @@ public:
         out += "{\\colortbl;";
         for (const Colour& colour : m_colours) {
             out += "\\red";
-            AppendNumber(out, colour.red);
+            AppendWholeNumber(out, colour.red);
             out += "\\green";
-            AppendNumber(out, colour.green);
+            AppendWholeNumber(out, colour.green);
             out += "\\blue";
-            AppendNumber(out, colour.blue);
+            AppendWholeNumber(out, colour.blue);
             out += ';';
         }
         out += "}\n";
@@ -195,9 +156,9 @@ std::string WriteRtf(const Document& document) {
         for (const TextRun& run : paragraph.runs) {
             const TextFormat& format = run.format;
             out += "\\plain\\f0\\cf";
-            AppendNumber(out, colours.index(format.colour));
+            AppendWholeNumber(out, colours.index(format.colour));
             out += "\\fs";
-            AppendNumber(out, HalfPoints(format.points));
+            AppendWholeNumber(out, HalfPoints(format.points));
             if (format.style.bold)
                 out += "\\b";
             if (format.style.italic)

@@ -222,7 +222,7 @@ void TForm1::FormCreate() {
 void TForm1::CalcBtnClick() {
     if (DisplayForm == nullptr)
         throw std::logic_error("The results window is missing");
-    m_tables.ClearWorkingTables();
+    m_tables.clearWorkingTables();
     if (DisplayForm->isVisible()) {
         DisplayForm->hide();
         return;
@@ -247,16 +247,26 @@ void TForm1::Lbl13Click(QObject* sender) {
     }
 }
 
+// The engine's value for a radio group's item index: `picked` for the one item that picks it
+// and `otherwise` for every other index, -1 (no item selected) among them.
+template <typename Value>
+static Value ValueOfItem(int index, int item, Value picked, Value otherwise) {
+    return index == item ? picked : otherwise;
+}
+
 CalcInputs TForm1::ReadInputs() const {
     CalcInputs inputs;
     inputs.stake = ui->StkEdit->text().toStdString();
     for (std::size_t i = 0; i < m_selections.size(); ++i) {
         const Selection& selection = m_selections[i];
         inputs.prices[i] = selection.price->text().toStdString();
-        inputs.wonPlaced[i] = selection.wonPlaced->itemIndex();
-        inputs.placeTerms[i] = selection.terms->itemIndex();
+        // Only "Won" counts in the win pass; only "1/4" is a quarter.
+        inputs.results[i] = ValueOfItem(selection.wonPlaced->itemIndex(), 0, Result::Won, Result::Placed);
+        inputs.placeTerms[i] =
+            ValueOfItem(selection.terms->itemIndex(), 0, PlaceTerms::Quarter, PlaceTerms::Fifth);
     }
-    inputs.mode = ui->RGpWinEach->itemIndex();
+    // Only "Each Way" adds the place pass.
+    inputs.mode = ValueOfItem(ui->RGpWinEach->itemIndex(), 1, Mode::EachWay, Mode::WinOnly);
     return inputs;
 }
 
@@ -266,6 +276,6 @@ bool TForm1::CalculateReturns() {
         RunCalculation(m_tables, inputs, m_region.decimalSeparator, *m_prompts);
     if (!counts || (counts->placeCount <= 0 && counts->winCount <= 0))
         return false;
-    ShowReturns(DisplayForm->reportView(), m_tables, m_region, counts->placeCount, counts->winCount);
+    WriteReturnsReport(DisplayForm->reportView(), m_tables, m_region, counts->placeCount, counts->winCount);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "cli/CliApp.h"
 
+#include "cli/Output.h"
 #include "cli/Settlement.h"
 #include "engine/CalculationDriver.h"
 #include "engine/PriceParsing.h"
@@ -113,17 +114,17 @@ INSTANTIATE_TEST_SUITE_P(
                            {"--format", "rtf"},
                            R"({"stake": "1e400", "selections": [{"price": "2"}]})",
                            kExitRejected,
-                           "Floating point overflow.\n"},
+                           std::string(kOverflowMessage) + "\n"},
                     BadRun{"TotalOverflow",
                            {"--format", "json"},
                            R"({"stake": "6e307", "selections": [{"price": "0.1"}, {"price": "0.1"}]})",
                            kExitRejected,
-                           "Floating point overflow.\n"},
+                           std::string(kOverflowMessage) + "\n"},
                     BadRun{"NothingCounts",
                            {},
                            R"({"selections": [{"price": "2/1", "result": "placed"}]})",
                            kExitRejected,
-                           "No selection counts"}),
+                           std::string(kNothingCountsMessage) + "\n"}),
     [](const testing::TestParamInfo<BadRun>& info) { return std::string(info.param.what); });
 
 TEST(Cli, ReadsTheSlipFromAFileOrStandardInput) {

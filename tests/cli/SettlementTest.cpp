@@ -1,7 +1,9 @@
 #include "cli/Settlement.h"
+#include "cli/Output.h"
 
 #include "engine/PriceParsing.h"
 #include "report/ReturnsReport.h"
+#include "report/RtfWriter.h"
 #include "tests/support/WorkedExample.h"
 
 #include <gtest/gtest.h>
@@ -162,7 +164,7 @@ TEST(TextOutput, WritesTheReportLinesOnePerLine) {
 
 TEST(RtfOutput, IsAnRtfDocumentOfTheReport) {
     const Settled settled = SettleGood(kWorkedExample);
-    const std::string rtf = WriteRtfOutput(settled.returns.report);
+    const std::string rtf = WriteRtf(settled.returns.report);
     EXPECT_TRUE(rtf.starts_with("{\\rtf1")) << rtf.substr(0, 40);
     EXPECT_NE(rtf.find("Grand Total: "), std::string::npos);
 }

@@ -24,16 +24,16 @@ RegionalSettings Environment() {
 TEST(SlipReader, ReadsEveryFieldOfTheWorkedExample) {
     const Slip slip = ReadSlip(test::kWorkedExampleSlip, Environment());
     EXPECT_EQ(slip.inputs.stake, "1");
-    EXPECT_EQ(slip.inputs.mode, 1);
+    EXPECT_EQ(slip.inputs.mode, Mode::EachWay);
     EXPECT_EQ(slip.inputs.prices[0], "3/1");
     EXPECT_EQ(slip.inputs.prices[1], "1/1");
-    EXPECT_EQ(slip.inputs.wonPlaced[0], 0);
-    EXPECT_EQ(slip.inputs.wonPlaced[1], 1);
-    EXPECT_EQ(slip.inputs.placeTerms[0], 0);
-    EXPECT_EQ(slip.inputs.placeTerms[1], 0);
+    EXPECT_EQ(slip.inputs.results[0], Result::Won);
+    EXPECT_EQ(slip.inputs.results[1], Result::Placed);
+    EXPECT_EQ(slip.inputs.placeTerms[0], PlaceTerms::Quarter);
+    EXPECT_EQ(slip.inputs.placeTerms[1], PlaceTerms::Quarter);
     for (std::size_t i = 2; i < kMaxSelections; ++i) {
         EXPECT_EQ(slip.inputs.prices[i], "") << i;
-        EXPECT_EQ(slip.inputs.placeTerms[i], 1) << i;
+        EXPECT_EQ(slip.inputs.placeTerms[i], PlaceTerms::Fifth) << i;
     }
     EXPECT_EQ(slip.region.currencySymbol, "£");
     EXPECT_EQ(slip.region.currencyLayout, 0);
@@ -46,9 +46,9 @@ TEST(SlipReader, AnEmptySlipTakesTheDefaultsAndTheWholeEnvironment) {
     const Slip slip = ReadSlip("{}", Environment());
     const CalcInputs defaults;
     EXPECT_EQ(slip.inputs.stake, "0.50");
-    EXPECT_EQ(slip.inputs.mode, 0);
+    EXPECT_EQ(slip.inputs.mode, Mode::WinOnly);
     EXPECT_EQ(slip.inputs.prices, defaults.prices);
-    EXPECT_EQ(slip.inputs.wonPlaced, defaults.wonPlaced);
+    EXPECT_EQ(slip.inputs.results, defaults.results);
     EXPECT_EQ(slip.inputs.placeTerms, defaults.placeTerms);
     EXPECT_EQ(slip.region.decimalSeparator, ",");
     EXPECT_EQ(slip.region.thousandsSeparator, ".");
@@ -73,15 +73,15 @@ TEST(SlipReader, PricesPassUnchangedAndNullOrEmptyIsNotEntered) {
     const std::vector<std::string> expected = {"", "", "", " ", " 5/2 ", "NR", "", std::string("é\0x", 4)};
     for (std::size_t i = 0; i < kMaxSelections; ++i)
         EXPECT_EQ(slip.inputs.prices[i], expected[i]) << "selection " << i;
-    EXPECT_EQ(slip.inputs.mode, 0);
+    EXPECT_EQ(slip.inputs.mode, Mode::WinOnly);
 }
 
 TEST(SlipReader, ResultAndTermsDefaultToWonAndOneFifth) {
     const Slip slip =
         ReadSlip(R"({"selections": [{"price": "2/1"}, {"price": "2/1", "terms": "1/5"}]})", Environment());
-    EXPECT_EQ(slip.inputs.wonPlaced[0], 0);
-    EXPECT_EQ(slip.inputs.placeTerms[0], 1);
-    EXPECT_EQ(slip.inputs.placeTerms[1], 1);
+    EXPECT_EQ(slip.inputs.results[0], Result::Won);
+    EXPECT_EQ(slip.inputs.placeTerms[0], PlaceTerms::Fifth);
+    EXPECT_EQ(slip.inputs.placeTerms[1], PlaceTerms::Fifth);
 }
 
 TEST(SlipReader, LayoutAboveThreeIsTakenAsThree) {
@@ -111,20 +111,20 @@ void PrintTo(const BadSlip& value, std::ostream* out) {
     *out << value.what;
 }
 
-class SlipReaderUsageError : public testing::TestWithParam<BadSlip> {};
+class SlipReaderError : public testing::TestWithParam<BadSlip> {};
 
-TEST_P(SlipReaderUsageError, NamesTheProblem) {
+TEST_P(SlipReaderError, NamesTheProblem) {
     const BadSlip& bad = GetParam();
     try {
         ReadSlip(bad.json, Environment());
         FAIL() << "accepted " << bad.json;
-    } catch (const UsageError& error) {
+    } catch (const CliError& error) {
         EXPECT_NE(std::string(error.what()).find(bad.message), std::string::npos) << error.what();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, SlipReaderUsageError,
+    Table, SlipReaderError,
     testing::Values(
         BadSlip{"EmptyText", "", "invalid JSON"}, BadSlip{"Truncated", R"({"stake": "1")", "invalid JSON"},
         BadSlip{"TrailingText", R"({} x)", "invalid JSON"},

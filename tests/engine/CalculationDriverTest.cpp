@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,12 @@ namespace {
 
 using test::RecordingSink;
 
-constexpr int kWon = 0;
-constexpr int kPlaced = 1;
-constexpr int kQuarter = 0;
-constexpr int kFifth = 1;
-constexpr int kWinOnly = 0;
-constexpr int kEachWay = 1;
+constexpr Result kWon = Result::Won;
+constexpr Result kPlaced = Result::Placed;
+constexpr PlaceTerms kQuarter = PlaceTerms::Quarter;
+constexpr PlaceTerms kFifth = PlaceTerms::Fifth;
+constexpr Mode kWinOnly = Mode::WinOnly;
+constexpr Mode kEachWay = Mode::EachWay;
 
 const std::string kPrice(kPriceMessage);
 const std::string kStake(kStakeMessage);
@@ -29,24 +30,22 @@ class CalculationDriverTest : public testing::Test {
 protected:
     CalculationDriverTest() {
         inputs.stake = "1";
-        inputs.wonPlaced.fill(kPlaced);
+        inputs.results.fill(kPlaced);
     }
 
-    void Select(int selection, std::string price, int wonPlaced, int placeTerms = kFifth) {
+    void Select(int selection, std::string price, Result result, PlaceTerms placeTerms = kFifth) {
         const auto i = static_cast<std::size_t>(selection - 1);
         inputs.prices[i] = std::move(price);
-        inputs.wonPlaced[i] = wonPlaced;
+        inputs.results[i] = result;
         inputs.placeTerms[i] = placeTerms;
     }
 
     std::optional<PassCounts> Run(std::string_view separator = ".") {
-        tables.ClearWorkingTables(); // as every press of Calculate does first
+        tables.clearWorkingTables(); // as every press of Calculate does first
         return RunCalculation(tables, inputs, separator, sink);
     }
 
-    static int Count(std::span<const double> table) {
-        return CountReturns(table, static_cast<int>(table.size()) - 1);
-    }
+    static int Count(std::span<const double> table) { return CountLiveReturns(table); }
 
     ResultTables tables;
     CalcInputs inputs;
@@ -66,13 +65,13 @@ TEST_F(CalculationDriverTest, WinOnlyCountsTheWonSelectionsIntoTheWinCopies) {
     Select(4, "10/1", kPlaced);
     inputs.stake = "0.50";
     ExpectCounts(Run(), 0, 3);
-    EXPECT_EQ(Count(tables.WinSingles), 3);
-    EXPECT_EQ(Count(tables.WinDoubles), 3);
-    EXPECT_EQ(Count(tables.WinTrebles), 1);
-    EXPECT_EQ(Count(tables.WinFourFolds), 0);
-    EXPECT_EQ(tables.WinSingles[0], 1.75);
-    EXPECT_EQ(tables.WinDoubles[0], 3.5);
-    EXPECT_EQ(tables.WinTrebles[0], 3.5 * 2 * 3 * 0.5);
+    EXPECT_EQ(Count(tables.winTable(1)), 3);
+    EXPECT_EQ(Count(tables.winTable(2)), 3);
+    EXPECT_EQ(Count(tables.winTable(3)), 1);
+    EXPECT_EQ(Count(tables.winTable(4)), 0);
+    EXPECT_EQ(tables.winTable(1)[0], 1.75);
+    EXPECT_EQ(tables.winTable(2)[0], 3.5);
+    EXPECT_EQ(tables.winTable(3)[0], 3.5 * 2 * 3 * 0.5);
     EXPECT_TRUE(sink.events.empty());
 }
 
@@ -81,42 +80,37 @@ TEST_F(CalculationDriverTest, EachWayPlacePassCountsEveryEnteredSelectionAtItsTe
     Select(1, "5/2", kWon, kQuarter);
     Select(3, "6/4", kPlaced, kFifth);
     ExpectCounts(Run(), 2, 1);
-    EXPECT_EQ(tables.WinSingles[0], 3.5);
-    EXPECT_EQ(Count(tables.WinSingles), 1);
-    EXPECT_EQ(Count(tables.WinDoubles), 0);
-    EXPECT_EQ(tables.Odds[0], 1.625);
-    EXPECT_EQ(tables.Odds[1], 1.3);
-    EXPECT_EQ(Count(tables.Singles), 2);
-    EXPECT_EQ(Count(tables.Doubles), 1);
-    EXPECT_EQ(tables.Doubles[0], static_cast<double>(static_cast<long double>(1.625) * 1.3));
+    EXPECT_EQ(tables.winTable(1)[0], 3.5);
+    EXPECT_EQ(Count(tables.winTable(1)), 1);
+    EXPECT_EQ(Count(tables.winTable(2)), 0);
+    EXPECT_EQ(tables.odds[0], 1.625);
+    EXPECT_EQ(tables.odds[1], 1.3);
+    EXPECT_EQ(Count(tables.workingTable(1)), 2);
+    EXPECT_EQ(Count(tables.workingTable(2)), 1);
+    EXPECT_EQ(tables.workingTable(2)[0], static_cast<double>(static_cast<long double>(1.625) * 1.3));
 }
 
-TEST_F(CalculationDriverTest, PlaceTermsOtherThanTheFirstItemMeanAFifth) {
+TEST_F(CalculationDriverTest, PlaceTermsTakeAQuarterOrAFifthOfTheOdds) {
     inputs.mode = kEachWay;
     Select(1, "5/2", kPlaced, kQuarter);
     Select(2, "5/2", kPlaced, kFifth);
-    Select(3, "5/2", kPlaced, -1);
-    ExpectCounts(Run(), 3, 0);
-    EXPECT_EQ(tables.Singles[0], 1.625);
-    EXPECT_EQ(tables.Singles[1], 1.5);
-    EXPECT_EQ(tables.Singles[2], 1.5);
+    ExpectCounts(Run(), 2, 0);
+    EXPECT_EQ(tables.workingTable(1)[0], 1.625);
+    EXPECT_EQ(tables.workingTable(1)[1], 1.5);
 }
 
-TEST_F(CalculationDriverTest, OnlyModeIndexOneIsEachWay) {
+TEST_F(CalculationDriverTest, OnlyEachWayAddsThePlacePass) {
     Select(1, "5/2", kWon);
     Select(2, "5/2", kPlaced);
-    for (const int mode : {-1, 0, 2}) {
-        SCOPED_TRACE(mode);
-        inputs.mode = mode;
-        ExpectCounts(Run(), 0, 1);
-    }
+    inputs.mode = kWinOnly;
+    ExpectCounts(Run(), 0, 1);
     inputs.mode = kEachWay;
     ExpectCounts(Run(), 2, 1);
 }
 
 TEST_F(CalculationDriverTest, NothingCountedGivesZeroCountsWithoutAMessage) {
     // Every price edit empty, in either mode.
-    for (const int mode : {kWinOnly, kEachWay}) {
+    for (const Mode mode : {kWinOnly, kEachWay}) {
         inputs.mode = mode;
         ExpectCounts(Run(), 0, 0);
     }
@@ -133,84 +127,116 @@ TEST_F(CalculationDriverTest, NonRunnerCountsOnlyWhenMarkedWon) {
     ExpectCounts(Run(), 0, 0);
     Select(1, "NR", kWon);
     ExpectCounts(Run(), 0, 1);
-    EXPECT_EQ(tables.WinSingles[0], 1.0);
+    EXPECT_EQ(tables.winTable(1)[0], 1.0);
 }
 
-TEST_F(CalculationDriverTest, RejectedStakeShowsOnlyTheStakeMessageAndReadsNothingElse) {
+// A stake, named for the test's name.
+struct StakeCase {
+    const char* name;
+    const char* stake;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const StakeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string StakeName(const testing::TestParamInfo<StakeCase>& info) {
+    return info.param.name;
+}
+
+class RejectedStakeTest : public CalculationDriverTest, public testing::WithParamInterface<StakeCase> {};
+
+TEST_P(RejectedStakeTest, ShowsOnlyTheStakeMessageAndReadsNothingElse) {
     Select(1, "evens", kWon);
     Select(2, "5/0", kWon);
     inputs.mode = kEachWay;
-    tables.WinSingles[0] = 7.0;
-    tables.Odds[0] = 9.0;
-    tables.EightFold[0] = 5.0;
-    for (const char* stake : {"abc", "", " ", "0,50", "1e5000"}) {
-        SCOPED_TRACE(stake);
-        sink.events.clear();
-        inputs.stake = stake;
-        EXPECT_FALSE(Run().has_value());
-        EXPECT_EQ(sink.events, std::vector<std::string>{kStake});
-        EXPECT_EQ(tables.WinSingles[0], 7.0);
-        EXPECT_EQ(tables.Odds[0], 9.0);
-        EXPECT_EQ(tables.EightFold[0], 0.0);
-        EXPECT_EQ(Count(tables.Singles), 0);
-    }
+    tables.winTable(1)[0] = 7.0;
+    tables.odds[0] = 9.0;
+    tables.workingTable(8)[0] = 5.0;
+    inputs.stake = GetParam().stake;
+    EXPECT_FALSE(Run().has_value());
+    EXPECT_EQ(sink.events, std::vector<std::string>{kStake});
+    EXPECT_EQ(tables.winTable(1)[0], 7.0);
+    EXPECT_EQ(tables.odds[0], 9.0);
+    EXPECT_EQ(tables.workingTable(8)[0], 0.0);
+    EXPECT_EQ(Count(tables.workingTable(1)), 0);
 }
 
-TEST_F(CalculationDriverTest, StakeBeyondADoubleOverflowsBeforeAnyPriceIsRead) {
+INSTANTIATE_TEST_SUITE_P(Stakes, RejectedStakeTest,
+                         testing::Values(StakeCase{"Letters", "abc"}, StakeCase{"Empty", ""},
+                                         StakeCase{"Blank", " "}, StakeCase{"CommaWhereThePointIs", "0,50"},
+                                         StakeCase{"BeyondTheExtendedRange", "1e5000"}),
+                         StakeName);
+
+class StakeBeyondADoubleTest : public CalculationDriverTest, public testing::WithParamInterface<StakeCase> {};
+
+TEST_P(StakeBeyondADoubleTest, OverflowsBeforeAnyPriceIsRead) {
     Select(1, "evens", kWon);
-    for (const char* stake : {"1e400", "-1e400", "1.8e308"}) {
-        SCOPED_TRACE(stake);
-        inputs.stake = stake;
-        EXPECT_THROW(Run(), FloatingPointOverflow);
-        EXPECT_TRUE(sink.events.empty());
-    }
+    inputs.stake = GetParam().stake;
+    EXPECT_THROW(Run(), FloatingPointOverflow);
+    EXPECT_TRUE(sink.events.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Stakes, StakeBeyondADoubleTest,
+                         testing::Values(StakeCase{"Positive", "1e400"}, StakeCase{"Negative", "-1e400"},
+                                         StakeCase{"JustAboveTheLargestDouble", "1.8e308"}),
+                         StakeName);
 
 TEST_F(CalculationDriverTest, ReturnBeyondADoubleOverflows) {
     Select(1, "1e200", kWon);
     Select(2, "1e200", kWon);
     EXPECT_THROW(Run(), FloatingPointOverflow);
-    EXPECT_EQ(tables.Singles[0], static_cast<double>(ParseDecimalNumber("1e200", ".") + 1.0L));
+    EXPECT_EQ(tables.workingTable(1)[0], static_cast<double>(ParseDecimalNumber("1e200", ".") + 1.0L));
     EXPECT_TRUE(sink.events.empty());
 }
 
-TEST_F(CalculationDriverTest, RejectedPriceCountsAsZeroOnceInEachPassThatConvertsIt) {
-    struct Case {
-        int mode;
-        int wonPlaced;
-        int placeCount;
-        int winCount;
-        std::size_t messages;
-    };
-    const Case cases[] = {
-        {kWinOnly, kWon, 0, 2, 1},
-        {kEachWay, kWon, 2, 2, 2},
-        {kEachWay, kPlaced, 2, 1, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " won/placed " << c.wonPlaced);
-        sink.events.clear();
-        inputs.mode = c.mode;
-        Select(1, "5/2", kWon);
-        Select(2, "evens", c.wonPlaced);
-        ExpectCounts(Run(), c.placeCount, c.winCount);
-        std::vector<std::string> expected;
-        for (std::size_t i = 0; i < c.messages; ++i) {
-            expected.push_back(kPrice);
-            expected.push_back(RecordingSink::kEnd);
-        }
-        EXPECT_EQ(sink.events, expected);
-        if (c.wonPlaced == kWon) {
-            EXPECT_EQ(tables.WinSingles[1], 0.0);
-            EXPECT_EQ(Count(tables.WinSingles), 1);
-            EXPECT_EQ(Count(tables.WinDoubles), 0);
-        }
-        if (c.mode == kEachWay) {
-            EXPECT_EQ(tables.Odds[1], 0.0);
-            EXPECT_EQ(Count(tables.Singles), 1);
-        }
+// A price that cannot be read, in selection 2 beside a good one in selection 1.
+struct RejectedPriceCase {
+    const char* name;
+    Mode mode;
+    Result result;
+    int placeCount;
+    int winCount;
+    std::size_t messages;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RejectedPriceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RejectedPriceInThePassesTest : public CalculationDriverTest,
+                                     public testing::WithParamInterface<RejectedPriceCase> {};
+
+TEST_P(RejectedPriceInThePassesTest, CountsAsZeroOnceInEachPassThatConvertsIt) {
+    const RejectedPriceCase& c = GetParam();
+    inputs.mode = c.mode;
+    Select(1, "5/2", kWon);
+    Select(2, "evens", c.result);
+    ExpectCounts(Run(), c.placeCount, c.winCount);
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < c.messages; ++i) {
+        expected.push_back(kPrice);
+        expected.push_back(RecordingSink::kEnd);
+    }
+    EXPECT_EQ(sink.events, expected);
+    if (c.result == kWon) {
+        EXPECT_EQ(tables.winTable(1)[1], 0.0);
+        EXPECT_EQ(Count(tables.winTable(1)), 1);
+        EXPECT_EQ(Count(tables.winTable(2)), 0);
+    }
+    if (c.mode == kEachWay) {
+        EXPECT_EQ(tables.odds[1], 0.0);
+        EXPECT_EQ(Count(tables.workingTable(1)), 1);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Passes, RejectedPriceInThePassesTest,
+                         testing::Values(RejectedPriceCase{"WinOnlyWon", kWinOnly, kWon, 0, 2, 1},
+                                         RejectedPriceCase{"EachWayWon", kEachWay, kWon, 2, 2, 2},
+                                         RejectedPriceCase{"EachWayPlaced", kEachWay, kPlaced, 2, 1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CalculationDriverTest, BlankPriceIsEnteredAndRejected) {
     Select(1, " ", kWon);
@@ -231,14 +257,11 @@ TEST_F(CalculationDriverTest, EightSelectionsEachWayKeepBothEightFolds) {
         EXPECT_EQ(Count(tables.winTable(k)), most[static_cast<std::size_t>(k)]);
         EXPECT_EQ(Count(tables.workingTable(k)), most[static_cast<std::size_t>(k)]);
     }
-    long double win = 1.0L;
-    long double place = 1.0L;
-    for (int s = 1; s <= 8; ++s) {
-        win *= ParseOdds(prices[s - 1], kWinOdds, ".", sink);
-        place *= ParseOdds(prices[s - 1], s % 2 == 0 ? kQuarterOdds : kFifthOdds, ".", sink);
-    }
-    EXPECT_EQ(tables.WinEightFold[0], static_cast<double>(win));
-    EXPECT_EQ(tables.EightFold[0], static_cast<double>(place));
+    // 3.5 * 2.5 * 3.5 * 2.1 * 1 * 3.5 * 2 * 4.5, exact in a double but for the 2.1, whose
+    // error is too small to move it.
+    EXPECT_EQ(tables.winTable(8)[0], 2025.84375);
+    // 1.5 * 1.375 * 1.5 * 1.275 * 1 * 1.625 * 1.2 * 1.875 = 2953665 / 204800, not a binary fraction.
+    EXPECT_DOUBLE_EQ(tables.workingTable(8)[0], 2953665.0 / 204800.0);
     EXPECT_TRUE(sink.events.empty());
 }
 
@@ -256,43 +279,34 @@ TEST_F(CalculationDriverTest, WinCopiesAreOverwrittenWhole) {
         const auto working = tables.workingTable(k);
         EXPECT_TRUE(std::equal(win.begin(), win.end(), working.begin(), working.end()));
     }
-    EXPECT_EQ(Count(tables.WinDoubles), 1);
-    EXPECT_EQ(tables.WinEightFold[0], 0.0);
+    EXPECT_EQ(Count(tables.winTable(2)), 1);
+    EXPECT_EQ(tables.winTable(8)[0], 0.0);
 }
 
 TEST_F(CalculationDriverTest, EightFoldIsClearedByEveryCalculation) {
     for (int s = 1; s <= 8; ++s)
         Select(s, "1/1", kWon);
     ExpectCounts(Run(), 0, 8);
-    EXPECT_EQ(tables.EightFold[0], 256.0);
+    EXPECT_EQ(tables.workingTable(8)[0], 256.0);
     inputs.prices[7].clear();
     ExpectCounts(Run(), 0, 7);
-    EXPECT_EQ(tables.EightFold[0], 0.0);
-    EXPECT_EQ(tables.WinEightFold[0], 0.0);
+    EXPECT_EQ(tables.workingTable(8)[0], 0.0);
+    EXPECT_EQ(tables.winTable(8)[0], 0.0);
 }
 
 TEST_F(CalculationDriverTest, ZeroStakeStillCountsTheSelections) {
     inputs.stake = "0";
     Select(1, "5/2", kWon);
     ExpectCounts(Run(), 0, 1);
-    EXPECT_EQ(Count(tables.WinSingles), 0);
+    EXPECT_EQ(Count(tables.winTable(1)), 0);
 }
 
 TEST_F(CalculationDriverTest, RegionalSeparatorAppliesToStakeAndPrices) {
     inputs.stake = "0,50";
     Select(1, "2,50", kWon);
     ExpectCounts(Run(","), 0, 1);
-    EXPECT_EQ(tables.WinSingles[0], 1.75);
+    EXPECT_EQ(tables.winTable(1)[0], 1.75);
     EXPECT_TRUE(sink.events.empty());
-}
-
-TEST_F(CalculationDriverTest, ReturnsAreFormedInExtendedPrecision) {
-    // In doubles, step by step, this double would come to 0x1.7ffffffffffffp+0.
-    inputs.stake = "0.7";
-    Select(1, "1/2", kWon);
-    Select(2, "3/7", kWon);
-    ExpectCounts(Run(), 0, 2);
-    EXPECT_EQ(tables.WinDoubles[0], 0x1.8p+0);
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 #include "report/RegionalSettings.h"
 #include "tests/support/WorkedExample.h"
 
+#include "tests/support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -77,58 +80,69 @@ struct MoneyCase {
     const char* expected;
 };
 
-TEST(FormatMoney, GroupsAndPlacesTheSymbolByLayout) {
-    const MoneyCase cases[] = {
-        {"layout 0", 1234.5, 0, 2, ",",
-         "\xC2\xA3"
-         "1,234.50"},
-        {"layout 1", 1234.5, 1, 2, ",", "1,234.50\xC2\xA3"},
-        {"layout 2", 1234.5, 2, 2, ",", "\xC2\xA3 1,234.50"},
-        {"layout 3", 1234.5, 3, 2, ",", "1,234.50 \xC2\xA3"},
-        {"layout above 3 is 3", 1234.5, 7, 2, ",", "1,234.50 \xC2\xA3"},
-        {"no decimals, no separator", 1234.5, 0, 0, ",",
-         "\xC2\xA3"
-         "1,235"},
-        {"three decimals", 2.1875, 0, 3, ",",
-         "\xC2\xA3"
-         "2.188"},
-        {"decimals past 18 digits are zeros", 0.1, 0, 20, ",",
-         "\xC2\xA3"
-         "0.10000000000000000600"},
-        {"empty separator", 1234567.5, 0, 2, "",
-         "\xC2\xA3"
-         "1234567.50"},
-        {"groups of three from the right", 1234567890.0, 0, 2, ",",
-         "\xC2\xA3"
-         "1,234,567,890.00"},
-        {"no group for three digits", 999.994, 0, 2, ",",
-         "\xC2\xA3"
-         "999.99"},
-        {"carry makes a new group", 999.995, 0, 2, ",",
-         "\xC2\xA3"
-         "1,000.00"},
-        {"zero", 0.0, 0, 2, ",",
-         "\xC2\xA3"
-         "0.00"},
-        {"below one", 0.125, 0, 2, ",",
-         "\xC2\xA3"
-         "0.13"},
-        {"1E18 without symbol or grouping", 1e18, 0, 2, ",", "1E18"},
-        {"1.5E20 without symbol", 1.5e20, 3, 2, ",", "1.5E20"},
-        {"a multi-byte separator", 1234.5, 0, 2, "\xC2\xA0",
-         "\xC2\xA3"
-         "1\xC2\xA0"
-         "234.50"},
-    };
-    for (const MoneyCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        RegionalSettings region = PoundsRegion();
-        region.currencyLayout = c.layout;
-        region.currencyDigits = c.digits;
-        region.thousandsSeparator = c.thousands;
-        EXPECT_EQ(FormatMoney(c.value, region), c.expected);
-    }
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const MoneyCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+const MoneyCase kMoneyCases[] = {
+    {"layout 0", 1234.5, 0, 2, ",",
+     "\xC2\xA3"
+     "1,234.50"},
+    {"layout 1", 1234.5, 1, 2, ",", "1,234.50\xC2\xA3"},
+    {"layout 2", 1234.5, 2, 2, ",", "\xC2\xA3 1,234.50"},
+    {"layout 3", 1234.5, 3, 2, ",", "1,234.50 \xC2\xA3"},
+    {"layout above 3 is 3", 1234.5, 7, 2, ",", "1,234.50 \xC2\xA3"},
+    {"no decimals, no separator", 1234.5, 0, 0, ",",
+     "\xC2\xA3"
+     "1,235"},
+    {"three decimals", 2.1875, 0, 3, ",",
+     "\xC2\xA3"
+     "2.188"},
+    {"decimals past 18 digits are zeros", 0.1, 0, 20, ",",
+     "\xC2\xA3"
+     "0.10000000000000000600"},
+    {"empty separator", 1234567.5, 0, 2, "",
+     "\xC2\xA3"
+     "1234567.50"},
+    {"groups of three from the right", 1234567890.0, 0, 2, ",",
+     "\xC2\xA3"
+     "1,234,567,890.00"},
+    {"no group for three digits", 999.994, 0, 2, ",",
+     "\xC2\xA3"
+     "999.99"},
+    {"carry makes a new group", 999.995, 0, 2, ",",
+     "\xC2\xA3"
+     "1,000.00"},
+    {"zero", 0.0, 0, 2, ",",
+     "\xC2\xA3"
+     "0.00"},
+    {"below one", 0.125, 0, 2, ",",
+     "\xC2\xA3"
+     "0.13"},
+    {"1E18 without symbol or grouping", 1e18, 0, 2, ",", "1E18"},
+    {"1.5E20 without symbol", 1.5e20, 3, 2, ",", "1.5E20"},
+    {"a multi-byte separator", 1234.5, 0, 2, "\xC2\xA0",
+     "\xC2\xA3"
+     "1\xC2\xA0"
+     "234.50"},
+};
+
+class FormatMoneyTest : public testing::TestWithParam<MoneyCase> {};
+
+TEST_P(FormatMoneyTest, GroupsAndPlacesTheSymbolByLayout) {
+    const MoneyCase& c = GetParam();
+    RegionalSettings region = PoundsRegion();
+    region.currencyLayout = c.layout;
+    region.currencyDigits = c.digits;
+    region.thousandsSeparator = c.thousands;
+    EXPECT_EQ(FormatMoney(c.value, region), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormatMoneyTest, testing::ValuesIn(kMoneyCases),
+                         [](const testing::TestParamInfo<MoneyCase>& info) {
+                             return test::CaseName(info.param.name);
+                         });
 
 TEST(FormatMoney, CommaRegionSwapsTheSeparators) {
     RegionalSettings region;

@@ -1,10 +1,13 @@
 #include "report/RegionalSettings.h"
 
+#include "tests/support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace tallimo {
@@ -15,6 +18,11 @@ struct LocaleCase {
     LocaleValues values;
     RegionalSettings expected;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const LocaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 RegionalSettings Region(std::string decimal, std::string thousands, std::string symbol, int layout,
                         int digits) {
@@ -35,30 +43,36 @@ void ExpectRegion(const RegionalSettings& actual, const RegionalSettings& expect
     EXPECT_EQ(actual.currencyDigits, expected.currencyDigits);
 }
 
-TEST(RegionalSettingsFromLocale, MapsLocaleValuesWithDefaultsForWhatIsMissing) {
-    const std::string pound = "\xC2\xA3", euro = "\xE2\x82\xAC", nbsp = "\xC2\xA0";
-    const LocaleCase cases[] = {
-        {"C locale", {".", "", "", CHAR_MAX, CHAR_MAX, CHAR_MAX}, Region(".", ",", "", 0, 0)},
-        {"en_GB", {".", ",", pound, 1, 0, 2}, Region(".", ",", pound, 0, 2)},
-        {"symbol after", {",", ".", euro, 0, 0, 2}, Region(",", ".", euro, 1, 2)},
-        {"symbol, space, number", {".", ",", "Fr.", 1, 1, 2}, Region(".", ",", "Fr.", 2, 2)},
-        {"de_DE", {",", ".", euro, 0, 1, 2}, Region(",", ".", euro, 3, 2)},
-        {"space beside the sign only", {".", ",", "$", 1, 2, 2}, Region(".", ",", "$", 0, 2)},
-        {"no-break space separator is one character",
-         {",", nbsp, euro, 0, 1, 2},
-         Region(",", nbsp, euro, 3, 2)},
-        {"two-character separators take the defaults", {"..", "''", "", 1, 0, 0}, Region(".", ",", "", 0, 0)},
-        {"invalid UTF-8 separator takes the default",
-         {"\xA0", "\xC2", "", 1, 0, 3},
-         Region(".", ",", "", 0, 3)},
-        {"layout needs both values", {".", ",", "$", 0, CHAR_MAX, 2}, Region(".", ",", "$", 0, 2)},
-        {"no decimals", {".", ",", "\xC2\xA5", 1, 0, 0}, Region(".", ",", "\xC2\xA5", 0, 0)},
-    };
-    for (const LocaleCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ExpectRegion(RegionalSettingsFromLocale(c.values), c.expected);
-    }
+const std::string kPoundSign = "\xC2\xA3";
+const std::string kEuroSign = "\xE2\x82\xAC";
+const std::string kNoBreakSpace = "\xC2\xA0";
+const LocaleCase kLocaleCases[] = {
+    {"C locale", {".", "", "", CHAR_MAX, CHAR_MAX, CHAR_MAX}, Region(".", ",", "", 0, 0)},
+    {"en_GB", {".", ",", kPoundSign, 1, 0, 2}, Region(".", ",", kPoundSign, 0, 2)},
+    {"symbol after", {",", ".", kEuroSign, 0, 0, 2}, Region(",", ".", kEuroSign, 1, 2)},
+    {"symbol, space, number", {".", ",", "Fr.", 1, 1, 2}, Region(".", ",", "Fr.", 2, 2)},
+    {"de_DE", {",", ".", kEuroSign, 0, 1, 2}, Region(",", ".", kEuroSign, 3, 2)},
+    {"space beside the sign only", {".", ",", "$", 1, 2, 2}, Region(".", ",", "$", 0, 2)},
+    {"no-break space separator is one character",
+     {",", kNoBreakSpace, kEuroSign, 0, 1, 2},
+     Region(",", kNoBreakSpace, kEuroSign, 3, 2)},
+    {"two-character separators take the defaults", {"..", "''", "", 1, 0, 0}, Region(".", ",", "", 0, 0)},
+    {"invalid UTF-8 separator takes the default", {"\xA0", "\xC2", "", 1, 0, 3}, Region(".", ",", "", 0, 3)},
+    {"layout needs both values", {".", ",", "$", 0, CHAR_MAX, 2}, Region(".", ",", "$", 0, 2)},
+    {"no decimals", {".", ",", "\xC2\xA5", 1, 0, 0}, Region(".", ",", "\xC2\xA5", 0, 0)},
+};
+
+class RegionalSettingsFromLocaleTest : public testing::TestWithParam<LocaleCase> {};
+
+TEST_P(RegionalSettingsFromLocaleTest, MapsLocaleValuesWithDefaultsForWhatIsMissing) {
+    const LocaleCase& c = GetParam();
+    ExpectRegion(RegionalSettingsFromLocale(c.values), c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, RegionalSettingsFromLocaleTest, testing::ValuesIn(kLocaleCases),
+                         [](const testing::TestParamInfo<LocaleCase>& info) {
+                             return test::CaseName(info.param.name);
+                         });
 
 TEST(IsSingleCharacter, CountsCharactersNotBytes) {
     EXPECT_TRUE(IsSingleCharacter("."));

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ void ExpectWorkedExample(const PlainTextView& view) {
     }
 }
 
-TEST(ShowReturns, WritesTheWorkedExampleLineByLine) {
+TEST(WriteReturnsReport, WritesTheWorkedExampleLineByLine) {
     PlainTextView view;
     ShowWorkedExample(view);
     ExpectWorkedExample(view);
@@ -53,22 +54,33 @@ TEST(ShowReturns, WritesTheWorkedExampleLineByLine) {
     EXPECT_EQ(view.currentFormat().style, TextStyle{});
 }
 
-TEST(ShowReturns, GivesThePassTotalsItWrote) {
+TEST(WriteReturnsReport, GivesTheTotalsItWrote) {
     PlainTextView view;
-    const ReportTotals totals = ShowReturns(view, test::WorkedExampleTables(), test::PoundsRegion(),
-                                            test::kWorkedPlaceCount, test::kWorkedWinCount);
+    const ReportTotals totals = WriteReturnsReport(view, test::WorkedExampleTables(), test::PoundsRegion(),
+                                                   test::kWorkedPlaceCount, test::kWorkedWinCount);
     EXPECT_EQ(totals.win, 4.0);
     EXPECT_EQ(totals.place, 5.1875);
+    EXPECT_EQ(totals.grand, 9.1875);
 }
 
-TEST(ShowReturns, ASecondReportLooksTheSameAsTheFirst) {
+TEST(WriteReturnsReport, GivesNoGrandTotalForOnePass) {
+    ResultTables tables;
+    tables.winTable(1)[0] = 4.0;
+    PlainTextView view;
+    const ReportTotals totals = WriteReturnsReport(view, tables, PoundsRegion(), 0, 1);
+    EXPECT_EQ(totals.win, 4.0);
+    EXPECT_EQ(totals.place, 0.0);
+    EXPECT_FALSE(totals.grand.has_value());
+}
+
+TEST(WriteReturnsReport, ASecondReportLooksTheSameAsTheFirst) {
     PlainTextView view;
     ShowWorkedExample(view);
     ShowWorkedExample(view);
     ExpectWorkedExample(view);
 }
 
-TEST(ShowReturns, ReplacesTextTypedIntoTheView) {
+TEST(WriteReturnsReport, ReplacesTextTypedIntoTheView) {
     PlainTextView view;
     view.setHeightPixels(30);
     view.setStyle(TextStyle{.italic = true});
@@ -77,7 +89,7 @@ TEST(ShowReturns, ReplacesTextTypedIntoTheView) {
     ExpectWorkedExample(view);
 }
 
-TEST(ShowReturns, TurnsHeightsIntoPointsAtTheViewsPixelsPerInch) {
+TEST(WriteReturnsReport, TurnsHeightsIntoPointsAtTheViewsPixelsPerInch) {
     PlainTextView view(120);
     ShowWorkedExample(view);
     const std::vector<Paragraph>& paragraphs = view.document().paragraphs;
@@ -87,7 +99,7 @@ TEST(ShowReturns, TurnsHeightsIntoPointsAtTheViewsPixelsPerInch) {
     EXPECT_EQ(paragraphs[8].runs[0].format.points, 8);  // 14 px: 8.4 pt
 }
 
-TEST(ShowReturns, WorkedExampleThroughTheEngine) {
+TEST(WriteReturnsReport, WorkedExampleThroughTheEngine) {
     class SilentSink : public PromptSink {
     public:
         void showMessage(std::string_view text) override { ADD_FAILURE() << "unexpected message: " << text; }
@@ -97,9 +109,9 @@ TEST(ShowReturns, WorkedExampleThroughTheEngine) {
     inputs.stake = "1";
     inputs.prices[0] = "3/1";
     inputs.prices[1] = "1/1";
-    inputs.wonPlaced = {0, 1};
-    inputs.placeTerms = {0, 0};
-    inputs.mode = 1;
+    inputs.results = {Result::Won, Result::Placed};
+    inputs.placeTerms = {PlaceTerms::Quarter, PlaceTerms::Quarter};
+    inputs.mode = Mode::EachWay;
     ResultTables tables;
     const std::optional<PassCounts> counts = RunCalculation(tables, inputs, ".", sink);
     ASSERT_TRUE(counts.has_value());
@@ -107,15 +119,15 @@ TEST(ShowReturns, WorkedExampleThroughTheEngine) {
     EXPECT_EQ(counts->winCount, 1);
 
     PlainTextView view;
-    ShowReturns(view, tables, PoundsRegion(), counts->placeCount, counts->winCount);
+    WriteReturnsReport(view, tables, PoundsRegion(), counts->placeCount, counts->winCount);
     ExpectWorkedExample(view);
 }
 
-TEST(ShowReturns, WinOnlyWithOneSelection) {
+TEST(WriteReturnsReport, WinOnlyWithOneSelection) {
     ResultTables tables;
-    tables.WinSingles[0] = 4.0;
+    tables.winTable(1)[0] = 4.0;
     PlainTextView view;
-    ShowReturns(view, tables, PoundsRegion(), 0, 1);
+    WriteReturnsReport(view, tables, PoundsRegion(), 0, 1);
     const std::vector<std::string> expected = {
         "RETURNS",
         "",
@@ -132,13 +144,13 @@ TEST(ShowReturns, WinOnlyWithOneSelection) {
     EXPECT_EQ(view.currentFormat().style, TextStyle{.bold = true});
 }
 
-TEST(ShowReturns, EachWayWithNoWinnerWritesOnlyThePlaceSectionsInTheBaseHeight) {
+TEST(WriteReturnsReport, EachWayWithNoWinnerWritesOnlyThePlaceSectionsInTheBaseHeight) {
     ResultTables tables;
-    tables.Singles[0] = 1.75;
-    tables.Singles[1] = 1.25;
-    tables.Doubles[0] = 2.1875;
+    tables.workingTable(1)[0] = 1.75;
+    tables.workingTable(1)[1] = 1.25;
+    tables.workingTable(2)[0] = 2.1875;
     PlainTextView view;
-    ShowReturns(view, tables, PoundsRegion(), 2, 0);
+    WriteReturnsReport(view, tables, PoundsRegion(), 2, 0);
     const std::vector<std::string> expected = {
         "RETURNS",
         "",
@@ -160,7 +172,7 @@ TEST(ShowReturns, EachWayWithNoWinnerWritesOnlyThePlaceSectionsInTheBaseHeight) 
     EXPECT_EQ(view.currentFormat().style, TextStyle{.bold = true}); // no grand total, no style change
 }
 
-TEST(ShowReturns, EightSelectionsInOnePassWriteEightSections) {
+TEST(WriteReturnsReport, EightSelectionsInOnePassWriteEightSections) {
     const int counts[] = {8, 28, 56, 70, 56, 28, 8, 1};
     ResultTables tables;
     for (int k = 1; k <= 8; ++k) {
@@ -169,10 +181,9 @@ TEST(ShowReturns, EightSelectionsInOnePassWriteEightSections) {
             table[static_cast<std::size_t>(i)] = 2.0;
     }
     PlainTextView view;
-    ShowReturns(view, tables, PoundsRegion(), 0, 8);
+    WriteReturnsReport(view, tables, PoundsRegion(), 0, 8);
     const std::vector<std::string> lines = Lines(view);
     ASSERT_EQ(lines.size(), 2u + 8 * 4 + 2);
-    double grand = 0;
     for (int k = 1; k <= 8; ++k) {
         SCOPED_TRACE(k);
         const std::size_t header = 2 + 4 * static_cast<std::size_t>(k - 1);
@@ -182,18 +193,16 @@ TEST(ShowReturns, EightSelectionsInOnePassWriteEightSections) {
         for (int i = 1; i < counts[k - 1]; ++i)
             list += " + 2.00";
         EXPECT_EQ(lines[header + 1], list);
-        grand += 2.0 * counts[k - 1];
     }
     EXPECT_EQ(lines[30], "8Fold (1)");
     EXPECT_EQ(lines[32], "Total value of Win 8Fold: " + kPound + "2.00");
-    EXPECT_EQ(grand, 510);
     EXPECT_EQ(lines[34], "Total Win Return: " + kPound + "510.00");
 }
 
-TEST(ShowReturns, StakeOfZeroWritesEverySectionWithCountZero) {
+TEST(WriteReturnsReport, StakeOfZeroWritesEverySectionWithCountZero) {
     ResultTables tables; // all zero
     PlainTextView view;
-    ShowReturns(view, tables, PoundsRegion(), 0, 3);
+    WriteReturnsReport(view, tables, PoundsRegion(), 0, 3);
     const std::vector<std::string> expected = {
         "RETURNS",
         "",
@@ -222,57 +231,66 @@ struct SectionCase {
     const char* header;
     const char* list;
     const char* total;
-    double sum; // what ReportBetType gives back
+    double sum; // what WriteBetTypeSection gives back
 };
 
-TEST(ReportBetType, ListsCountsAndTotalsTheLiveReturns) {
-    const SectionCase cases[] = {
-        {"one return alone",
-         {4.0},
-         "Doubles (1)",
-         "4.00",
-         "Total value of Win Doubles: \xC2\xA3"
-         "4.00",
-         4.0},
-        {"a zero ends the list",
-         {3.0, 0.0, 5.0},
-         "Doubles (1)",
-         "3.00",
-         "Total value of Win Doubles: \xC2\xA3"
-         "3.00",
-         3.0},
-        {"formats each return, groups the total",
-         {1234.5, 0.125},
-         "Doubles (2)",
-         "1234.50 + 0.13",
-         "Total value of Win Doubles: \xC2\xA3"
-         "1,234.63",
-         1234.625},
-        {"scientific from 1E18", {1e20}, "Doubles (1)", "1E20", "Total value of Win Doubles: 1E20", 1e20},
-    };
-    for (const SectionCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        PlainTextView view;
-        const double total = ReportBetType(view, PoundsRegion(), "Win", "Doubles", 0.0, c.table);
-        const std::vector<std::string> expected = {c.header, c.list, c.total, ""};
-        EXPECT_EQ(Lines(view), expected);
-        EXPECT_EQ(total, c.sum);
-    }
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SectionCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-TEST(ReportBetType, CountsUpFromTheStartTotal) {
+class BetTypeSectionTest : public testing::TestWithParam<SectionCase> {};
+
+TEST_P(BetTypeSectionTest, ListsCountsAndTotalsTheLiveReturns) {
+    const SectionCase& c = GetParam();
+    PlainTextView view;
+    const double total = WriteBetTypeSection(view, PoundsRegion(), "Win", "Doubles", 0.0, c.table);
+    const std::vector<std::string> expected = {c.header, c.list, c.total, ""};
+    EXPECT_EQ(Lines(view), expected);
+    EXPECT_EQ(total, c.sum);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, BetTypeSectionTest,
+    testing::Values(
+        SectionCase{"OneReturnAlone",
+                    {4.0},
+                    "Doubles (1)",
+                    "4.00",
+                    "Total value of Win Doubles: \xC2\xA3"
+                    "4.00",
+                    4.0},
+        SectionCase{"AZeroEndsTheList",
+                    {3.0, 0.0, 5.0},
+                    "Doubles (1)",
+                    "3.00",
+                    "Total value of Win Doubles: \xC2\xA3"
+                    "3.00",
+                    3.0},
+        SectionCase{"FormatsEachReturnGroupsTheTotal",
+                    {1234.5, 0.125},
+                    "Doubles (2)",
+                    "1234.50 + 0.13",
+                    "Total value of Win Doubles: \xC2\xA3"
+                    "1,234.63",
+                    1234.625},
+        SectionCase{
+            "ScientificFrom1E18", {1e20}, "Doubles (1)", "1E20", "Total value of Win Doubles: 1E20", 1e20}),
+    [](const testing::TestParamInfo<SectionCase>& info) { return std::string(info.param.name); });
+
+TEST(WriteBetTypeSection, CountsUpFromTheStartTotal) {
     PlainTextView view;
     const std::vector<double> table = {1.5, 2.5};
-    EXPECT_EQ(ReportBetType(view, PoundsRegion(), "Place", "Singles", 10.0, table), 14.0);
+    EXPECT_EQ(WriteBetTypeSection(view, PoundsRegion(), "Place", "Singles", 10.0, table), 14.0);
     EXPECT_EQ(Lines(view)[2], "Total value of Place Singles: " + kPound + "14.00");
 }
 
-TEST(ShowReturns, TotalBeyondADoublesRangeIsAnOverflow) {
+TEST(WriteReturnsReport, TotalBeyondADoublesRangeIsAnOverflow) {
     ResultTables tables;
-    tables.WinDoubles[0] = 1e308;
-    tables.WinDoubles[1] = 1e308;
+    tables.winTable(2)[0] = 1e308;
+    tables.winTable(2)[1] = 1e308;
     PlainTextView view;
-    EXPECT_THROW(ShowReturns(view, tables, PoundsRegion(), 0, 2), FloatingPointOverflow);
+    EXPECT_THROW(WriteReturnsReport(view, tables, PoundsRegion(), 0, 2), FloatingPointOverflow);
 }
 
 } // namespace

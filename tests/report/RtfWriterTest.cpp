@@ -1,9 +1,12 @@
 #include "report/RtfWriter.h"
 
+#include "tests/support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace tallimo {
@@ -29,35 +32,46 @@ struct EscapeCase {
     std::string rtf;
 };
 
-TEST(WriteRtf, EscapesEveryCharacterThatIsNotPlainAscii) {
-    const EscapeCase cases[] = {
-        {"plain", "Singles (1)", "Singles (1)"},
-        {"backslash and braces", "a\\b{c}", "a\\\\b\\{c\\}"},
-        {"control words stay text", "\\par {\\b x}", "\\\\par \\{\\\\b x\\}"},
-        {"tab", "a\tb", "a\\tab b"},
-        {"a row of spaces is written one space at a time", "a   b ", "a {} {} b "},
-        {"line feed", "a\nb", "a\\line b"},
-        {"carriage return and line feed are one break", "a\r\nb", "a\\line b"},
-        {"lone carriage return", "a\rb", "a\\line b"},
-        {"pound",
-         "\xC2\xA3"
-         "4.00",
-         "\\u163?4.00"},
-        {"euro before a question mark", "\xE2\x82\xAC?", "\\u8364??"},
-        {"accented", "caf\xC3\xA9", "caf\\u233?"},
-        {"CJK above U+7FFF is negative", "\xE6\x97\xA5", "\\u26085?"},
-        {"U+FFFF", "\xEF\xBF\xBF", "\\u-1?"},
-        {"emoji as a surrogate pair", "\xF0\x9F\x98\x80", "\\u-10179?\\u-8704?"},
-        {"invalid UTF-8 becomes U+FFFD", "x\xFFy\xC3", "x\\u-3?y\\u-3?"},
-        {"surrogate encoded in UTF-8 is invalid", "\xED\xA0\x80", "\\u-3?\\u-3?\\u-3?"},
-        {"other control characters are left out", std::string("a\x01\x1F") + '\0' + "b", "ab"},
-        {"delete", "a\x7F", "a\\u127?"},
-    };
-    for (const EscapeCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(WrittenText(c.text), c.rtf);
-    }
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+const EscapeCase kEscapeCases[] = {
+    {"plain", "Singles (1)", "Singles (1)"},
+    {"backslash and braces", "a\\b{c}", "a\\\\b\\{c\\}"},
+    {"control words stay text", "\\par {\\b x}", "\\\\par \\{\\\\b x\\}"},
+    {"tab", "a\tb", "a\\tab b"},
+    {"a row of spaces is written one space at a time", "a   b ", "a {} {} b "},
+    {"line feed", "a\nb", "a\\line b"},
+    {"carriage return and line feed are one break", "a\r\nb", "a\\line b"},
+    {"lone carriage return", "a\rb", "a\\line b"},
+    {"pound",
+     "\xC2\xA3"
+     "4.00",
+     "\\u163?4.00"},
+    {"euro before a question mark", "\xE2\x82\xAC?", "\\u8364??"},
+    {"accented", "caf\xC3\xA9", "caf\\u233?"},
+    {"CJK above U+7FFF is negative", "\xE6\x97\xA5", "\\u26085?"},
+    {"U+FFFF", "\xEF\xBF\xBF", "\\u-1?"},
+    {"emoji as a surrogate pair", "\xF0\x9F\x98\x80", "\\u-10179?\\u-8704?"},
+    {"invalid UTF-8 becomes U+FFFD", "x\xFFy\xC3", "x\\u-3?y\\u-3?"},
+    {"surrogate encoded in UTF-8 is invalid", "\xED\xA0\x80", "\\u-3?\\u-3?\\u-3?"},
+    {"other control characters are left out", std::string("a\x01\x1F") + '\0' + "b", "ab"},
+    {"delete", "a\x7F", "a\\u127?"},
+};
+
+class RtfEscapeTest : public testing::TestWithParam<EscapeCase> {};
+
+TEST_P(RtfEscapeTest, EscapesEveryCharacterThatIsNotPlainAscii) {
+    const EscapeCase& c = GetParam();
+    EXPECT_EQ(WrittenText(c.text), c.rtf);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RtfEscapeTest, testing::ValuesIn(kEscapeCases),
+                         [](const testing::TestParamInfo<EscapeCase>& info) {
+                             return test::CaseName(info.param.name);
+                         });
 
 TEST(WriteRtf, WritesTablesParagraphsAndRunFormats) {
     Document document;

@@ -25,10 +25,10 @@ inline constexpr int kWorkedWinCount = 1;
 
 inline ResultTables WorkedExampleTables() {
     ResultTables tables;
-    tables.WinSingles[0] = 4.0;
-    tables.Singles[0] = 1.75;
-    tables.Singles[1] = 1.25;
-    tables.Doubles[0] = 1.75 * 1.25;
+    tables.winTable(1)[0] = 4.0;
+    tables.workingTable(1)[0] = 1.75;
+    tables.workingTable(1)[1] = 1.25;
+    tables.workingTable(2)[0] = 2.1875;
     return tables;
 }
 
@@ -43,7 +43,7 @@ inline RegionalSettings PoundsRegion() {
 }
 
 inline void ShowWorkedExample(RichTextView& view) {
-    ShowReturns(view, WorkedExampleTables(), PoundsRegion(), kWorkedPlaceCount, kWorkedWinCount);
+    WriteReturnsReport(view, WorkedExampleTables(), PoundsRegion(), kWorkedPlaceCount, kWorkedWinCount);
 }
 
 // One line of the worked example's report: every line is bold and centred.

@@ -1,4 +1,4 @@
-#include "report/RichTextView.h"
+#include "report/TextFormat.h"
 
 namespace tallimo {
 

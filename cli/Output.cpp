@@ -1,0 +1,106 @@
+#include "cli/Output.h"
+
+#include "cli/JsonWriter.h"
+#include "engine/ResultTables.h"
+#include "report/ReturnsReport.h"
+
+#include <algorithm>
+#include <span>
+
+namespace tallimo::cli {
+
+namespace {
+
+// n choose k, for n up to eight.
+int Combinations(int n, int k) {
+    int result = 1;
+    for (int i = 1; i <= k; ++i)
+        result = result * (n - k + i) / i;
+    return result;
+}
+
+void WritePassReturns(JsonWriter& out, const ResultTables& tables, int count, bool winPass) {
+    out.open('{');
+    for (int k = 1; k <= std::min(count, kMaxSelections); ++k) {
+        const std::span<const double> table = winPass ? tables.winTable(k) : tables.workingTable(k);
+        out.key(kBetTypeLabels[static_cast<std::size_t>(k - 1)]).open('[');
+        for (const double value : table.first(static_cast<std::size_t>(Combinations(count, k))))
+            out.number(value);
+        out.close(']');
+    }
+    out.close('}');
+}
+
+std::string_view AlignmentName(Alignment alignment) {
+    switch (alignment) {
+    case Alignment::Left:
+        return "left";
+    case Alignment::Centre:
+        return "centre";
+    case Alignment::Right:
+        return "right";
+    }
+    return "left";
+}
+
+void WriteLine(JsonWriter& out, const Paragraph& paragraph) {
+    // A report line is one run; a line with no run at all takes the view's base format.
+    const TextFormat format = paragraph.runs.empty() ? TextFormat{} : paragraph.runs.front().format;
+    out.open('{');
+    out.key("text").text(paragraph.text());
+    out.key("colour").text(ColourHex(format.colour));
+    out.key("points").number(format.points);
+    out.key("bold").boolean(format.style.bold);
+    out.key("italic").boolean(format.style.italic);
+    out.key("underline").boolean(format.style.underline);
+    out.key("strikeout").boolean(format.style.strikeOut);
+    out.key("align").text(AlignmentName(paragraph.alignment));
+    out.close('}');
+}
+
+} // namespace
+
+std::string WriteTextOutput(const Document& report) {
+    std::string text;
+    for (const Paragraph& paragraph : report.paragraphs) {
+        for (const TextRun& run : paragraph.runs)
+            text += run.text;
+        text += '\n';
+    }
+    return text;
+}
+
+std::string WriteJsonOutput(const Returns& returns) {
+    const int winCount = returns.counts.winCount;
+    const int placeCount = returns.counts.placeCount;
+    const ReportTotals& totals = returns.totals;
+
+    JsonWriter out;
+    out.reserve(32 * 1024);
+    out.open('{');
+    out.key("win_count").number(winCount);
+    out.key("place_count").number(placeCount);
+    out.key("win");
+    WritePassReturns(out, returns.tables, winCount, true);
+    out.key("place");
+    WritePassReturns(out, returns.tables, placeCount, false);
+    out.key("totals").open('{');
+    out.key("win").amount(winCount > 0 ? std::optional(totals.win) : std::nullopt);
+    out.key("place").amount(placeCount > 0 ? std::optional(totals.place) : std::nullopt);
+    out.key("grand").amount(totals.grand);
+    out.close('}');
+    out.key("lines").open('[');
+    for (const Paragraph& paragraph : returns.report.paragraphs)
+        WriteLine(out, paragraph);
+    out.close(']');
+    out.close('}');
+    return out.take();
+}
+
+std::string WriteJsonError(std::string_view message) {
+    JsonWriter out;
+    out.open('{').key("error").text(message).close('}');
+    return out.take();
+}
+
+} // namespace tallimo::cli
