@@ -1,0 +1,206 @@
+#include "engine/SettlementTerms.h"
+
+#include "engine/Errors.h"
+#include "engine/PriceParsing.h"
+
+#include <array>
+#include <charconv>
+#include <system_error>
+
+namespace tallimo {
+
+namespace {
+
+std::string DecimalText(long long value) {
+    std::array<char, 24> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    (void)error; // 24 characters hold every long long
+    return std::string(buffer.data(), end);
+}
+
+std::string Field(std::string_view where, std::string_view field) {
+    std::string path(where);
+    path += '.';
+    path += field;
+    return path;
+}
+
+std::string Problem(std::string_view path, std::string_view text) {
+    std::string message(path);
+    message += ": ";
+    message += text;
+    return message;
+}
+
+} // namespace
+
+double PlaceTerms::value() const {
+    return static_cast<double>(numerator) / static_cast<double>(denominator);
+}
+
+bool IsKnownPlaceTerms(PlaceTerms terms) {
+    return terms.numerator == 1 && terms.denominator >= 1 && terms.denominator <= kMostTermsDenominator;
+}
+
+Ratio DeadHeatFactor(const SelectionTerms& terms, Pass pass) {
+    if (!terms.deadHeat)
+        return {};
+    const DeadHeat& heat = *terms.deadHeat;
+    const std::int64_t tied = heat.tied < 1 ? 1 : heat.tied;
+    if (pass == Pass::Win)
+        return heat.position == 1 ? Ratio{1, tied} : Ratio{0, 1};
+    if (!terms.places)
+        return {};
+    const std::int64_t share = static_cast<std::int64_t>(*terms.places) - heat.position + 1;
+    if (share <= 0)
+        return {0, 1};
+    if (share >= tied)
+        return {};
+    return {share, tied};
+}
+
+double AdjustedOdds(Extended fraction, double placeTerms, double rule4Pence, Ratio deadHeat) {
+    // The same steps as ParseOdds when there is no Rule 4 and no dead heat.
+    Extended winnings = placeTerms == kWinOdds ? fraction : fraction * static_cast<Extended>(placeTerms);
+    if (rule4Pence != 0.0)
+        winnings = winnings * (100.0L - static_cast<Extended>(rule4Pence)) / 100.0L;
+    Extended odds = winnings + 1.0L;
+    if (!deadHeat.isOne()) {
+        if (deadHeat.numerator != 1)
+            odds *= static_cast<Extended>(deadHeat.numerator);
+        odds /= static_cast<Extended>(deadHeat.denominator);
+    }
+    return StoreAsDouble(odds);
+}
+
+bool CountsIn(SettledResult result, Pass pass) {
+    switch (result) {
+    case SettledResult::Won:
+    case SettledResult::Void:
+        return true;
+    case SettledResult::Placed:
+        return pass == Pass::Place;
+    case SettledResult::Lost:
+        return false;
+    }
+    return false;
+}
+
+std::optional<double> PassOdds(const SelectionTerms& terms, Extended fraction, Pass pass) {
+    if (terms.result == SettledResult::Void)
+        return 1.0;
+    if (!CountsIn(terms.result, pass))
+        return std::nullopt;
+    const Ratio deadHeat = DeadHeatFactor(terms, pass);
+    if (deadHeat.isZero())
+        return std::nullopt;
+    const double placeTerms = pass == Pass::Win ? kWinOdds : terms.terms.value();
+    return AdjustedOdds(fraction, placeTerms, terms.rule4Pence, deadHeat);
+}
+
+bool IsNonRunnerPrice(std::string_view text) {
+    if (text.size() != 2)
+        return false;
+    return (text[0] == 'n' || text[0] == 'N') && (text[1] == 'r' || text[1] == 'R');
+}
+
+Extended ReadFractionalPrice(std::string_view text, std::string_view decimalSeparator) {
+    // The reading of ParseOdds: a '/' first, else a '-', splits a fraction.
+    std::size_t split = text.find('/');
+    if (split == std::string_view::npos)
+        split = text.find('-');
+    if (split == std::string_view::npos)
+        return ParseDecimalNumber(text, decimalSeparator);
+    const Extended numerator = ParseWholeNumber(text.substr(0, split));
+    const Extended denominator = ParseWholeNumber(text.substr(split + 1));
+    if (denominator == 0.0L)
+        throw ConversionError("zero denominator");
+    return numerator / denominator;
+}
+
+Reading<Extended> ReadDecimalOdds(std::string_view text, std::string_view decimalSeparator,
+                                  std::string_view where) {
+    Extended odds = 0.0L;
+    try {
+        odds = ParseDecimalNumber(text, decimalSeparator);
+    } catch (const ConversionError&) {
+        return {std::nullopt, Problem(where, "must be decimal odds of 1 or more, such as \"3.50\"")};
+    }
+    if (!(odds >= 1.0L))
+        return {std::nullopt, Problem(where, "decimal odds below 1")};
+    return {odds - 1.0L, {}};
+}
+
+Reading<Extended> ReadAmericanOdds(std::string_view text, std::string_view where) {
+    const Reading<Extended> refused{
+        std::nullopt, Problem(where, "must be American odds of 100 or more with an optional sign, such as "
+                                     "\"+250\" or \"-200\"")};
+    bool negative = false;
+    std::string_view digits = text;
+    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) {
+        negative = digits[0] == '-';
+        digits.remove_prefix(1);
+    }
+    if (digits.empty() || digits[0] < '0' || digits[0] > '9')
+        return refused;
+    unsigned long long magnitude = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    if (error != std::errc() || end != digits.data() + digits.size() || magnitude < 100)
+        return refused;
+    const auto value = static_cast<Extended>(magnitude);
+    return {negative ? 100.0L / value : value / 100.0L, {}};
+}
+
+Reading<PlaceTerms> ReadPlaceTerms(std::string_view text, std::string_view where) {
+    for (int denominator = 1; denominator <= kMostTermsDenominator; ++denominator) {
+        if (text == "1/" + DecimalText(denominator))
+            return {PlaceTerms{1, denominator}, {}};
+    }
+    return {std::nullopt, Problem(where, "must be one of \"1/1\" to \"1/10\"")};
+}
+
+std::string SelectionPath(int index) {
+    return "selections[" + DecimalText(index) + "]";
+}
+
+std::optional<std::string> CheckSelectionTerms(const SelectionTerms& terms, std::string_view where,
+                                               bool eachWay) {
+    if (!(terms.rule4Pence >= 0.0 && terms.rule4Pence <= kMostRule4Pence))
+        return Problem(Field(where, "rule4"), "must be a number of pence from 0 to 90");
+    if (!IsKnownPlaceTerms(terms.terms))
+        return Problem(Field(where, "terms"), "must be one of \"1/1\" to \"1/10\"");
+    if (terms.places && *terms.places < 1)
+        return Problem(Field(where, "places"), "must be a whole number of 1 or more");
+    if (!terms.deadHeat)
+        return std::nullopt;
+
+    const DeadHeat& heat = *terms.deadHeat;
+    if (heat.tied < 2)
+        return Problem(Field(where, "dead_heat.tied"), "a dead heat needs 2 or more runners");
+    if (heat.position < 1)
+        return Problem(Field(where, "dead_heat.position"), "must be a whole number of 1 or more");
+    if (terms.result != SettledResult::Won && terms.result != SettledResult::Placed)
+        return std::nullopt; // a loser or a void selection settles without it
+
+    const std::string position = Field(where, "dead_heat.position");
+    if (heat.position == 1 && terms.result == SettledResult::Placed)
+        return Problem(position,
+                       "a dead heat for position 1 is a win, but the selection is marked \"placed\"");
+    if (heat.position > 1 && terms.result == SettledResult::Won)
+        return Problem(position, "the selection is marked \"won\", so its dead heat must be for position 1");
+    const bool settledInPlacePass = heat.position > 1 || eachWay;
+    if (settledInPlacePass && !terms.places)
+        return Problem(Field(where, "places"), "a dead heat in the place pass needs the places paid");
+    if (terms.places && heat.position > *terms.places)
+        return Problem(position, "position " + DecimalText(heat.position) + " is beyond the " +
+                                     DecimalText(*terms.places) + " places paid");
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckPriceCount(int pricesGiven, std::string_view where) {
+    if (pricesGiven <= 1)
+        return std::nullopt;
+    return Problem(where, "at most one of \"price\", \"decimal\" and \"american\"");
+}
+
+} // namespace tallimo
