@@ -25,12 +25,14 @@ for preset in dev asan; do
     ctest --preset "$preset"
 done
 
+# The package preset is the release build without the tests and the benchmarks: the same
+# package as `cpack -G DEB` in build/release, in less than half the build time.
 echo "=== Debian package"
-cmake --preset release
-cmake --build --preset release
-rm -f build/release/tallimo_*.deb
-(cd build/release && cpack -G DEB)
-tests/package/check-deb.sh build/release/tallimo_*.deb
+cmake --preset package
+cmake --build --preset package
+rm -f build/package/tallimo_*.deb
+(cd build/package && cpack -G DEB)
+tests/package/check-deb.sh build/package/tallimo_*.deb
 
 echo "=== fuzzers"
 cmake --preset fuzz

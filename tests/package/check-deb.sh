@@ -57,7 +57,8 @@ for field in Maintainer Homepage Description; do
 done
 
 desktop-file-validate "$work/root/usr/share/applications/$id.desktop" || fail "desktop entry invalid"
-appstreamcli validate --no-net "$work/root/usr/share/metainfo/$id.metainfo.xml" >"$work/appstream" ||
+# The metainfo, with the desktop entry it launches, as installed.
+appstreamcli validate-tree --no-net "$work/root/usr" >"$work/appstream" ||
     { cat "$work/appstream" >&2; fail "metainfo invalid"; }
 # The page renders without a warning from groff.
 for page in tallimo tallimo-cli; do
