@@ -10,7 +10,7 @@ program=${2:?usage: check-man-options.sh PAGE PROGRAM}
 
 # Prints each option of the lines on standard input once, sorted.
 options_of() {
-    grep -oE '(^|[^[:alnum:]-])--?[[:alnum:]?][[:alnum:]-]*' | sed -E 's/^[^-]+//' | LC_ALL=C sort -u
+    { grep -oE '(^|[^[:alnum:]-])--?[[:alnum:]?][[:alnum:]-]*' || true; } | sed -E 's/^[^-]+//' | LC_ALL=C sort -u
 }
 
 page_options=$(
@@ -27,12 +27,12 @@ help=$(timeout 20 "$program" --help) || {
 }
 # The option column: an indented line that starts with a dash, up to the first gap of two
 # spaces, where its description starts.
-help_options=$(grep -E '^[[:space:]]+-' <<<"$help" | sed -E 's/^[[:space:]]+//; s/ {2,}.*//' | options_of)
+help_options=$({ grep -E '^[[:space:]]+-' <<<"$help" || true; } | sed -E 's/^[[:space:]]+//; s/ {2,}.*//' | options_of)
 
 if [[ "$page_options" != "$help_options" ]]; then
     echo "FAIL: $(basename "$page") and $(basename "$program") --help list different options" >&2
     diff <(echo "$page_options") <(echo "$help_options") | sed -e 's/^</  only in the page:/' -e 's/^>/  only in --help:/' |
-        grep only >&2
+        grep -E 'only in [^:]*: .' >&2
     exit 1
 fi
 echo "PASS: $(basename "$page"): $(tr '\n' ' ' <<<"$page_options")"
