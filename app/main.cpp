@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallimo"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tallimo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TALLIMO_APP_ID));
     QApplication::setWindowIcon(tallimo::ApplicationIcon());
 
     TForm1 Form1;

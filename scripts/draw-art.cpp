@@ -1,6 +1,7 @@
 // Draws the program's own pictures: the casino banner of the calculator window (a
-// baseline JPEG of 437 x 60, written with libjpeg) and the 32 x 32 icon (a PNG in the
-// sixteen standard colours). Run by scripts/draw-art.sh; the results are committed.
+// baseline JPEG of 437 x 60, written with libjpeg), the 32 x 32 icon (a PNG in the
+// sixteen standard colours), the same icon at 48, 64, 128 and 256 pixels (full-colour,
+// smoothed PNGs) and as an SVG. Run by scripts/draw-art.sh; the results are committed.
 #include <QColor>
 #include <QFont>
 #include <QGuiApplication>
@@ -13,6 +14,9 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+#include <array>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -85,24 +89,55 @@ QImage drawBanner() {
     return image;
 }
 
-QImage drawIcon() {
+// The icon's design on a 32-unit square: a betting slip on a green tile, with three blue
+// strokes of figures, a red stroke and a gold total bar. Every size and the SVG are drawn
+// from this one table. Outlined shapes lie on half units, so that at 32 pixels their
+// one-unit outline covers whole pixels.
+struct IconShape {
+    enum Kind { Box, Stroke, Bar } kind;
+    QRectF area; // a box or a bar; for a stroke, from its top-left to its bottom-right
+    double radius;
+    QColor fill;
+};
+
+const std::array<IconShape, 7> kIconDesign = {{
+    {IconShape::Box, QRectF(1.5, 1.5, 29, 29), 4, QColor(0, 128, 0)},
+    {IconShape::Box, QRectF(6.5, 4.5, 19, 23), 0, QColor(255, 255, 255)},
+    {IconShape::Stroke, QRectF(9, 8, 14, 1), 0, QColor(0, 0, 255)},
+    {IconShape::Stroke, QRectF(9, 12, 14, 1), 0, QColor(0, 0, 255)},
+    {IconShape::Stroke, QRectF(9, 16, 14, 1), 0, QColor(0, 0, 255)},
+    {IconShape::Stroke, QRectF(9, 20, 8, 1), 0, QColor(255, 0, 0)},
+    {IconShape::Bar, QRectF(9, 22, 14, 3), 0, QColor(255, 255, 0)},
+}};
+const QColor kIconOutline(0, 0, 0);
+
+// The 32 x 32 icon, drawn pixel for pixel without smoothing, in sixteen colours.
+QImage drawClassicIcon() {
     QImage image(32, 32, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
-
-    // A betting slip with a pen stroke of figures and a gold total bar.
-    painter.setPen(QColor(0, 0, 0));
-    painter.setBrush(QColor(0, 128, 0));
-    painter.drawRoundedRect(QRect(1, 1, 29, 29), 4, 4);
-    painter.setBrush(QColor(255, 255, 255));
-    painter.drawRect(QRect(6, 4, 19, 23));
-    painter.setPen(QColor(0, 0, 255));
-    for (int y = 8; y <= 16; y += 4)
-        painter.drawLine(9, y, 22, y);
-    painter.setPen(QColor(255, 0, 0));
-    painter.drawLine(9, 20, 16, 20);
-    painter.fillRect(QRect(9, 22, 14, 3), QColor(255, 255, 0));
+    for (const IconShape& shape : kIconDesign) {
+        const QRect pixels(static_cast<int>(shape.area.x()), static_cast<int>(shape.area.y()),
+                           static_cast<int>(shape.area.width()), static_cast<int>(shape.area.height()));
+        switch (shape.kind) {
+        case IconShape::Box:
+            painter.setPen(kIconOutline);
+            painter.setBrush(shape.fill);
+            if (shape.radius > 0)
+                painter.drawRoundedRect(pixels, shape.radius, shape.radius);
+            else
+                painter.drawRect(pixels);
+            break;
+        case IconShape::Stroke:
+            painter.setPen(shape.fill);
+            painter.drawLine(pixels.left(), pixels.top(), pixels.left() + pixels.width() - 1, pixels.top());
+            break;
+        case IconShape::Bar:
+            painter.fillRect(pixels, shape.fill);
+            break;
+        }
+    }
     painter.end();
 
     // Sixteen colours, as the classic icon palette has them.
@@ -112,6 +147,60 @@ QImage drawIcon() {
         qRgb(192, 192, 192), qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),
         qRgb(255, 255, 0),   qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(255, 255, 255)};
     return image.convertToFormat(QImage::Format_Indexed8, palette, Qt::ThresholdDither);
+}
+
+// The icon at a larger size: the same shapes scaled and smoothed, in full colour.
+QImage drawSmoothIcon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.scale(size / 32.0, size / 32.0);
+    for (const IconShape& shape : kIconDesign) {
+        switch (shape.kind) {
+        case IconShape::Box:
+            painter.setPen(QPen(kIconOutline, 1));
+            painter.setBrush(shape.fill);
+            painter.drawRoundedRect(shape.area, shape.radius, shape.radius);
+            break;
+        case IconShape::Stroke:
+        case IconShape::Bar:
+            painter.fillRect(shape.area, shape.fill);
+            break;
+        }
+    }
+    painter.end();
+    return image;
+}
+
+// The icon as an SVG of the same shapes, for the scalable icon folder.
+std::string drawSvgIcon() {
+    const auto number = [](double value) { return QString::number(value, 'g', 6).toStdString(); };
+    const auto colour = [](const QColor& value) { return value.name().toStdString(); };
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" "
+                      "viewBox=\"0 0 32 32\">\n"
+                      "  <title>Tallimo</title>\n";
+    for (const IconShape& shape : kIconDesign) {
+        const QRectF& area = shape.area;
+        svg += "  <rect x=\"" + number(area.x()) + "\" y=\"" + number(area.y()) + "\" width=\"" +
+               number(area.width()) + "\" height=\"" + number(area.height()) + "\"";
+        if (shape.radius > 0)
+            svg += " rx=\"" + number(shape.radius) + "\"";
+        svg += " fill=\"" + colour(shape.fill) + "\"";
+        if (shape.kind == IconShape::Box)
+            svg += " stroke=\"" + colour(kIconOutline) + "\" stroke-width=\"1\"";
+        svg += "/>\n";
+    }
+    svg += "</svg>\n";
+    return svg;
+}
+
+bool writeText(const std::string& text, const std::string& path) {
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    file.close();
+    return static_cast<bool>(file);
 }
 
 // Writes a baseline JFIF 1.01 file: 8 bits, three components, 2 x 2 subsampled chroma.
@@ -149,11 +238,22 @@ bool writeJpeg(const QImage& image, const char* path) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fputs("usage: draw-art BANNER.jpg ICON.png\n", stderr);
+        std::fputs("usage: draw-art BANNER.jpg ICON_FOLDER\n"
+                   "  writes BANNER.jpg and, in ICON_FOLDER, tallimo.png (32 x 32),\n"
+                   "  tallimo-SIZE.png (48, 64, 128, 256) and tallimo.svg\n",
+                   stderr);
         return 2;
     }
     QGuiApplication app(argc, argv);
-    if (!writeJpeg(drawBanner(), argv[1]) || !drawIcon().save(QString::fromLocal8Bit(argv[2]), "PNG"))
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    if (!writeJpeg(drawBanner(), argv[1]) ||
+        !drawClassicIcon().save(folder + QStringLiteral("/tallimo.png"), "PNG"))
+        return 1;
+    for (const int size : {48, 64, 128, 256}) {
+        if (!drawSmoothIcon(size).save(folder + QStringLiteral("/tallimo-%1.png").arg(size), "PNG"))
+            return 1;
+    }
+    if (!writeText(drawSvgIcon(), (folder + QStringLiteral("/tallimo.svg")).toStdString()))
         return 1;
     return 0;
 }

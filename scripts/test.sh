@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the whole suite in a normal
-# build and again under AddressSanitizer and UBSan, then each fuzzer for about 30 seconds.
-# Fails when anything fails.
+# build and again under AddressSanitizer and UBSan, then the Debian package of the release
+# build and its contents, then each fuzzer for about 30 seconds. Fails when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -10,6 +10,12 @@ scripts/install-deps.sh
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
+# A private runtime folder, as a desktop session has one: without it every Qt program
+# warns that XDG_RUNTIME_DIR is not set.
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
+chmod 700 "$XDG_RUNTIME_DIR"
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 for preset in dev asan; do
     echo "=== $preset build"
@@ -22,6 +28,15 @@ for preset in dev asan; do
         scripts/clang-tidy.sh build/dev
     fi
 done
+
+# The package preset is the release build without the tests and the benchmarks: the same
+# package as `cpack -G DEB` in build/release, in less than half the build time.
+echo "=== Debian package"
+cmake --preset package
+cmake --build --preset package
+rm -f build/package/tallimo_*.deb
+(cd build/package && cpack -G DEB)
+tests/package/check-deb.sh build/package/tallimo_*.deb
 
 echo "=== fuzzers"
 cmake --preset fuzz

@@ -19,8 +19,13 @@ void InitResources() {
 
 QIcon ApplicationIcon() {
     InitResources();
-    // From a pixmap: naming the file would look for icon-engine plugins first.
-    return QIcon(QPixmap(QStringLiteral(":/tallimo/tallimo.png")));
+    // From pixmaps: naming the files would look for icon-engine plugins first. Every size,
+    // so that the window manager and the task bar pick the one they show.
+    QIcon icon;
+    for (const char* name :
+         {"tallimo.png", "tallimo-48.png", "tallimo-64.png", "tallimo-128.png", "tallimo-256.png"})
+        icon.addPixmap(QPixmap(QStringLiteral(":/tallimo/") + QLatin1String(name)));
+    return icon;
 }
 
 } // namespace tallimo

@@ -105,7 +105,9 @@ starts-with-its-window)
     grep -q 'Width: 549$' <<<"$info" || fail "client width: $(grep Width <<<"$info")"
     grep -q 'Height: 443$' <<<"$info" || fail "client height: $(grep Height <<<"$info")"
     [[ "$(xdotool getwindowname "$main")" == "Parlivo - Tallimo" ]] || fail "caption"
-    xprop -id "$main" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "no 32 x 32 window icon"
+    icons=$(xprop -len 1000000 -id "$main" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+    [[ "$icons" == *"(32 x 32)"*"(48 x 48)"*"(64 x 64)"*"(128 x 128)"*"(256 x 256)"* ]] ||
+        fail "window icon sizes: $icons"
     # The window cannot be resized: its smallest and largest sizes are the same.
     hints=$(xprop -id "$main" WM_NORMAL_HINTS)
     grep -q 'minimum size: 549 by 443' <<<"$hints" || fail "minimum size: $hints"
