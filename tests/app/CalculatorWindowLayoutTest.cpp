@@ -13,19 +13,17 @@
 namespace tallimo::test {
 namespace {
 
-class CalculatorLayout : public WindowsFixture {
-protected:
-    void SetUp() override {
-        calculator.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&calculator));
-    }
-};
+using CalculatorLayout = WindowsFixture;
 
 TEST_F(CalculatorLayout, EveryTextFitsItsBoxInTheDrawnFace) {
+    calculator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&calculator));
     ExpectTextsFitTheirBoxes(calculator);
 }
 
 TEST_F(CalculatorLayout, NoControlOverlapsAnotherAndEachLiesInsideItsParent) {
+    calculator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&calculator));
     ExpectNoOverlaps(calculator);
 }
 
@@ -129,7 +127,7 @@ TEST_F(CalculatorLayout, TabVisitsButtonsEditsAndGroupsInOrderAndComesBackToCalc
     }
     expected << QStringLiteral("calculateButton");
 
-    calculator.activateWindow();
+    calculator.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&calculator));
     QStringList visited;
     for (qsizetype i = 0; i < expected.size(); ++i) {

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <ostream>
+
 namespace tallimo::test {
 namespace {
 
@@ -120,6 +122,10 @@ struct NothingCountedCase {
     int result1;
 };
 
+void PrintTo(const NothingCountedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class NothingCounted : public WindowsTableFixture<NothingCountedCase> {};
 
 TEST_P(NothingCounted, ShowsNoResultsAndNoMessage) {
@@ -144,6 +150,10 @@ struct RejectedStakeCase {
     const char* name;
     const char* stake;
 };
+
+void PrintTo(const RejectedStakeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RejectedStake : public WindowsTableFixture<RejectedStakeCase> {};
 
@@ -180,6 +190,10 @@ struct RejectedPriceCase {
     int mode;
     qsizetype messages;
 };
+
+void PrintTo(const RejectedPriceCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RejectedPrice : public WindowsTableFixture<RejectedPriceCase> {};
 

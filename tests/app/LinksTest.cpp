@@ -11,6 +11,8 @@
 
 #include <optional>
 
+#include <ostream>
+
 namespace tallimo::test {
 namespace {
 
@@ -70,6 +72,10 @@ struct LinkCase {
     std::optional<QPoint> at; // the centre when not given
     QString target;
 };
+
+void PrintTo(const LinkCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LinkClick : public LinksFixture<WindowsTableFixture<LinkCase>> {};
 

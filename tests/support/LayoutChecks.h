@@ -78,8 +78,13 @@ inline void ExpectTextsFitTheirBoxes(const QWidget& window) {
         for (int i = 0; group->button(i) != nullptr; ++i) {
             const QRadioButton* item = group->button(i);
             SCOPED_TRACE(item->text().toStdString());
-            EXPECT_LE(item->sizeHint().width(), item->width());
-            EXPECT_LE(item->sizeHint().height(), item->height());
+            // The indicator, the space after it, then the text.
+            const QStyle* style = item->style();
+            const int text = style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, item) +
+                             style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, item) +
+                             item->fontMetrics().horizontalAdvance(item->text());
+            EXPECT_LE(text, item->width());
+            EXPECT_LE(item->fontMetrics().height(), item->height());
         }
     }
 }

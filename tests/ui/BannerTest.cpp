@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <ostream>
+
 namespace tallimo::test {
 namespace {
 
@@ -37,6 +39,10 @@ struct UndecodableCase {
     const char* name;
     QByteArray (*bytes)(const QByteArray& good);
 };
+
+void PrintTo(const UndecodableCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class UndecodableBytes : public ::testing::TestWithParam<UndecodableCase> {};
 

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include <ostream>
+
 namespace tallimo {
 namespace {
 
@@ -33,6 +35,10 @@ struct OutsideIndex {
     const char* name;
     int index;
 };
+
+void PrintTo(const OutsideIndex& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RadioGroupOutsideIndex : public RadioGroupTest, public ::testing::WithParamInterface<OutsideIndex> {};
 

@@ -239,6 +239,10 @@ struct ClosingCase {
     void (*close)(ResultsWindow& window);
 };
 
+void PrintTo(const ClosingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class Closing : public ResultsWindowTest, public ::testing::WithParamInterface<ClosingCase> {};
 
 TEST_P(Closing, OnlyHidesAndKeepsTheText) {
