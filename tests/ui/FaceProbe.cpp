@@ -1,8 +1,10 @@
 // Prints the faces the results window draws in, as this system resolves them, one line per
 // font: the window's own font, then the report view's. With "alone" the results window is
-// built on its own, as its tests build it; with "program" both windows are built and shown
-// as the program does it, the calculator window first on screen.
+// built on its own, as its tests build it; with "after-calculator" the calculator window's
+// faces are looked up first, as when that window is built first; with "program" both windows
+// are built and shown as the program does it.
 #include "ui/CalculatorWindow.h"
+#include "ui/Fonts.h"
 #include "ui/ResultsWindow.h"
 
 #include <QApplication>
@@ -40,6 +42,15 @@ int main(int argc, char** argv) {
     if (argc != 2)
         return 2;
     if (std::strcmp(argv[1], "alone") == 0) {
+        tallimo::ResultsWindow results;
+        results.showResults();
+        Print(results);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "after-calculator") == 0) {
+        for (const QFont& font :
+             {tallimo::fonts::WindowFont(), tallimo::fonts::CaptionFont(), tallimo::fonts::LinkFont()})
+            (void)QFontInfo(font).family();
         tallimo::ResultsWindow results;
         results.showResults();
         Print(results);

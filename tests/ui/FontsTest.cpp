@@ -4,24 +4,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace tallimo {
 namespace {
 
 // The faces the results window resolves, from a fresh process: the substitution table is
 // the whole process's, so only a new one shows what a window built in that order sees.
-QString ProbeFaces(const char* how) {
+std::string ProbeFaces(const char* how) {
     QProcess probe;
     probe.start(QStringLiteral(TALLIMO_FACE_PROBE), {QString::fromLatin1(how)});
     EXPECT_TRUE(probe.waitForFinished(60000)) << how;
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << how;
-    return QString::fromUtf8(probe.readAllStandardOutput());
+    return probe.readAllStandardOutput().toStdString();
 }
 
-TEST(Fonts, ResultsWindowAloneResolvesTheFacesOfTheRunningProgram) {
-    const QString alone = ProbeFaces("alone");
-    const QString program = ProbeFaces("program");
-    ASSERT_EQ(alone.count(QLatin1Char('\n')), 2) << alone.toStdString();
-    EXPECT_EQ(alone, program);
+TEST(Fonts, ResultsWindowResolvesTheSameFacesAloneAfterTheCalculatorWindowAndInTheProgram) {
+    const std::string alone = ProbeFaces("alone");
+    ASSERT_EQ(std::count(alone.begin(), alone.end(), '\n'), 2) << alone;
+    EXPECT_EQ(ProbeFaces("after-calculator"), alone);
+    EXPECT_EQ(ProbeFaces("program"), alone);
 }
 
 } // namespace
