@@ -78,11 +78,11 @@ protected:
     CalculatorWindow calculator{results};
 };
 
-// Helpers for parameterised tests over the windows.
+// The fixture for a named table of cases over both windows, one test per row.
 template <class Param>
 class WindowsTableFixture : public WindowsFixture, public ::testing::WithParamInterface<Param> {};
 
-// A table row's name as the test's name: PrintTo-free, from the row's `name` member.
+// Names each instantiated test after its row's `name` member.
 struct RowName {
     template <class Info>
     std::string operator()(const Info& info) const {
