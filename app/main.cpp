@@ -1,9 +1,9 @@
-// Tallimo: names the application, creates the calculator window (the main window) and the
-// hidden results window, shows the main window and runs the loop until the end request or
-// the main window's closing. The exit status is 0 however the program ends.
-#include "ui/DisplayUnit.h"
-#include "ui/MainUnit.h"
+// Tallimo: names the application, creates the hidden results window and the calculator
+// window (the main window), shows the main window and runs the loop until the end request
+// or the main window's closing. The exit status is 0 however the program ends.
+#include "ui/CalculatorWindow.h"
 #include "ui/Resources.h"
+#include "ui/ResultsWindow.h"
 
 #include <QApplication>
 
@@ -13,13 +13,11 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral(TALLIMO_APP_ID));
     QApplication::setWindowIcon(tallimo::ApplicationIcon());
 
-    TForm1 Form1;
-    TDisplayForm DisplayForm;
     // Only the main window's closing ends the program; the results window merely hides.
-    DisplayForm.setAttribute(Qt::WA_QuitOnClose, false);
-    Form1.setDisplayForm(&DisplayForm);
+    tallimo::ResultsWindow results;
+    tallimo::CalculatorWindow calculator(results);
 
-    Form1.show();
+    calculator.show();
     QApplication::exec();
     return 0;
 }

@@ -1,9 +1,9 @@
 // One press of Calculate, each way with eight selections, until the report stands laid out
 // in the results window. The hiding press between two measured presses is not timed.
+#include "ui/CalculatorWindow.h"
 #include "ui/Dialogs.h"
-#include "ui/DisplayUnit.h"
-#include "ui/MainUnit.h"
 #include "ui/RadioGroup.h"
+#include "ui/ResultsWindow.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -36,22 +36,22 @@ public:
 
 void PressCalculateEightSelectionsEachWay(benchmark::State& state) {
     CountingDialogs dialogs;
-    TForm1 form;
-    TDisplayForm display;
-    form.setDisplayForm(&display);
-    form.findChild<QLineEdit*>(QStringLiteral("StkEdit"))->setText(QStringLiteral("1"));
-    form.findChild<tallimo::RadioGroup*>(QStringLiteral("RGpWinEach"))->setItemIndex(1);
+    tallimo::ResultsWindow results;
+    tallimo::CalculatorWindow calculator(results);
+    calculator.findChild<QLineEdit*>(QStringLiteral("stakeEdit"))->setText(QStringLiteral("1"));
+    calculator.findChild<tallimo::RadioGroup*>(QStringLiteral("modeGroup"))->setItemIndex(1);
     const char* prices[] = {"5/2", "6/4", "11/10", "2.50", "7/1", "4/6", "1/1", "9/2"};
-    for (std::size_t i = 0; i < form.selections().size(); ++i)
-        form.selections()[i].price->setText(QString::fromLatin1(prices[i]));
-    auto* calculate = form.findChild<QPushButton*>(QStringLiteral("CalcBtn"));
-    QTextDocument* document = display.richEdit()->document();
+    for (int n = 1; n <= 8; ++n)
+        calculator.findChild<QLineEdit*>(QStringLiteral("priceEdit%1").arg(n))
+            ->setText(QString::fromLatin1(prices[n - 1]));
+    auto* calculate = calculator.findChild<QPushButton*>(QStringLiteral("calculateButton"));
+    QTextDocument* document = results.findChild<QTextEdit*>(QStringLiteral("reportView"))->document();
 
     for (auto _ : state) {
         calculate->click();
         benchmark::DoNotOptimize(document->documentLayout()->documentSize());
         state.PauseTiming();
-        if (!display.isVisible() || dialogs.boxes != 0) {
+        if (!results.isVisible() || dialogs.boxes != 0) {
             state.SkipWithError("the press did not show the report");
             break;
         }

@@ -22,7 +22,8 @@ struct SaveFileAnswer {
 };
 
 // Every modal box and dialog of the program goes through this seam, so tests can answer
-// them without a nested event loop. The program installs the real one at start-up.
+// them without a nested event loop. The program installs nothing: until a test installs its
+// own, the standard Qt boxes and dialog answer.
 class Dialogs {
 public:
     virtual ~Dialogs() = default;

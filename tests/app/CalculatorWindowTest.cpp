@@ -1,76 +1,84 @@
 // The calculator window's behaviour: its start state, the Calculate toggle, the messages a
 // press can bring and what the keyboard presses.
-#include "AppTestSupport.h"
+#include "tests/support/WindowsFixture.h"
+
+#include "engine/Errors.h"
+#include "ui/HandlerGuard.h"
 
 #include <QApplication>
 #include <QTest>
 
-#include <array>
+#include <ostream>
 
 namespace tallimo::test {
 namespace {
 
-using CalculatorWindow = WindowsFixture;
+using CalculatorWindowTest = WindowsFixture;
 
-constexpr std::array kPriceEdits = {"P1Edit1", "P1Edit2", "P2Edit1", "P2Edit2",
-                                    "P3Edit1", "P3Edit2", "P4Edit1", "P4Edit2"};
-
-TEST_F(CalculatorWindow, StartsEmptyWithHalfStakeWonOneFifthWinOnlyAndCalculateFocused) {
-    for (int n = 1; n <= 8; ++n) {
-        SCOPED_TRACE(n);
-        EXPECT_EQ(edit(kPriceEdits[static_cast<std::size_t>(n - 1)])->text(), QString());
-        EXPECT_EQ(group(QStringLiteral("RGpWp%1").arg(n).toLatin1())->itemIndex(), 0);
-        EXPECT_EQ(group(QStringLiteral("RGpEw%1").arg(n).toLatin1())->itemIndex(), 1);
-    }
-    EXPECT_EQ(edit("StkEdit")->text(), QStringLiteral("0.50"));
-    EXPECT_EQ(group("RGpWinEach")->itemIndex(), 0);
-    EXPECT_EQ(group("RGpWinEach")->items(),
-              (QStringList{QStringLiteral("Win Only"), QStringLiteral("Each Way")}));
-    EXPECT_EQ(group("RGpWp1")->items(), (QStringList{QStringLiteral("Won"), QStringLiteral("Placed")}));
-    EXPECT_EQ(group("RGpEw1")->items(), (QStringList{QStringLiteral("1/4"), QStringLiteral("1/5")}));
-
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>("CalcBtn"));
-    EXPECT_FALSE(display.isVisible());
+QString PriceMessage() {
+    return FromView(kPriceMessage);
 }
 
-TEST_F(CalculatorWindow, CalculateShowsThenHidesWithoutReadingThenCalculatesAfresh) {
-    edit("P1Edit1")->setText(QStringLiteral("5/2"));
+QString StakeMessage() {
+    return FromView(kStakeMessage);
+}
+
+TEST_F(CalculatorWindowTest, StartsEmptyWithHalfStakeWonOneFifthWinOnlyAndCalculateFocused) {
+    for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(priceEdit(n)->text(), QString());
+        EXPECT_EQ(resultGroup(n)->itemIndex(), 0);
+        EXPECT_EQ(termsGroup(n)->itemIndex(), 1);
+    }
+    EXPECT_EQ(edit("stakeEdit")->text(), QStringLiteral("0.50"));
+    EXPECT_EQ(group("modeGroup")->itemIndex(), 0);
+    EXPECT_EQ(group("modeGroup")->items(),
+              (QStringList{QStringLiteral("Win Only"), QStringLiteral("Each Way")}));
+    EXPECT_EQ(resultGroup(1)->items(), (QStringList{QStringLiteral("Won"), QStringLiteral("Placed")}));
+    EXPECT_EQ(termsGroup(1)->items(), (QStringList{QStringLiteral("1/4"), QStringLiteral("1/5")}));
+
+    calculator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&calculator));
+    EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>("calculateButton"));
+    EXPECT_FALSE(results.isVisible());
+}
+
+TEST_F(CalculatorWindowTest, CalculateShowsThenHidesWithoutReadingThenCalculatesAfresh) {
+    priceEdit(1)->setText(QStringLiteral("5/2"));
     pressCalculate();
-    ASSERT_TRUE(display.isVisible());
+    ASSERT_TRUE(results.isVisible());
     EXPECT_TRUE(report().contains(QStringLiteral("1.75"))); // 3.5 x 0.50
 
     // The hiding press reads nothing, so a stake it cannot read brings no message.
-    edit("StkEdit")->setText(QStringLiteral("abc"));
+    edit("stakeEdit")->setText(QStringLiteral("abc"));
     pressCalculate();
-    EXPECT_FALSE(display.isVisible());
+    EXPECT_FALSE(results.isVisible());
     EXPECT_TRUE(dialogs.prompts.isEmpty());
 
-    edit("StkEdit")->setText(QStringLiteral("2"));
-    edit("P1Edit1")->setText(QStringLiteral("6/4"));
+    edit("stakeEdit")->setText(QStringLiteral("2"));
+    priceEdit(1)->setText(QStringLiteral("6/4"));
     pressCalculate();
-    EXPECT_TRUE(display.isVisible());
+    EXPECT_TRUE(results.isVisible());
     EXPECT_TRUE(report().contains(QStringLiteral("5.00"))); // 2.5 x 2
     EXPECT_FALSE(report().contains(QStringLiteral("1.75")));
     EXPECT_TRUE(dialogs.prompts.isEmpty());
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
-TEST_F(CalculatorWindow, ResultsClosedByTheirOwnButtonComeBackInOnePress) {
-    edit("P1Edit1")->setText(QStringLiteral("1/1"));
+TEST_F(CalculatorWindowTest, ResultsClosedByTheirOwnButtonComeBackInOnePress) {
+    priceEdit(1)->setText(QStringLiteral("1/1"));
     pressCalculate();
-    ASSERT_TRUE(display.isVisible());
-    display.closeButton()->click();
-    ASSERT_FALSE(display.isVisible());
+    ASSERT_TRUE(results.isVisible());
+    Control<QPushButton>(results, QStringLiteral("closeButton"))->click();
+    ASSERT_FALSE(results.isVisible());
     pressCalculate();
-    EXPECT_TRUE(display.isVisible());
+    EXPECT_TRUE(results.isVisible());
 }
 
-TEST_F(CalculatorWindow, WorkedExampleShowsItsReport) {
+TEST_F(CalculatorWindowTest, WorkedExampleShowsItsReport) {
     enterWorkedExample();
     pressCalculate();
-    ASSERT_TRUE(display.isVisible());
+    ASSERT_TRUE(results.isVisible());
     // The money amounts follow the user's currency format; the returns do not.
     const QStringList expected = {
         "RETURNS",
@@ -106,100 +114,126 @@ TEST_F(CalculatorWindow, WorkedExampleShowsItsReport) {
     EXPECT_TRUE(dialogs.prompts.isEmpty());
 }
 
-TEST_F(CalculatorWindow, NothingCountedShowsNothingInEitherMode) {
-    struct Case {
-        const char* what;
-        int mode;
-        const char* price1;
-        int wonPlaced1;
-    };
-    const Case cases[] = {
-        {"every price empty, win only", 0, "", 0},
-        {"every price empty, each way", 1, "", 0},
-        {"win only, the one selection placed", 0, "5/2", 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        group("RGpWinEach")->setItemIndex(c.mode);
-        edit("P1Edit1")->setText(QString::fromLatin1(c.price1));
-        group("RGpWp1")->setItemIndex(c.wonPlaced1);
-        pressCalculate();
-        EXPECT_FALSE(display.isVisible());
-        EXPECT_TRUE(dialogs.prompts.isEmpty());
-        EXPECT_TRUE(dialogs.errors.isEmpty());
-        EXPECT_FALSE(EndRequested());
-    }
+// A press that counts nothing shows nothing and says nothing.
+struct NothingCountedCase {
+    const char* name;
+    int mode;
+    const char* price1;
+    int result1;
+};
+
+void PrintTo(const NothingCountedCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-TEST_F(CalculatorWindow, RejectedStakeShowsOnlyTheStakeMessage) {
-    for (const char* stake : {"abc", ""}) {
-        SCOPED_TRACE(stake);
-        dialogs.prompts.clear();
-        edit("StkEdit")->setText(QString::fromLatin1(stake));
-        edit("P1Edit1")->setText(QStringLiteral("not a price"));
-        pressCalculate();
-        EXPECT_EQ(dialogs.prompts, QStringList{QString::fromLatin1(kStakeMessageText)});
-        EXPECT_FALSE(display.isVisible());
-        EXPECT_FALSE(EndRequested());
-    }
+class NothingCounted : public WindowsTableFixture<NothingCountedCase> {};
+
+TEST_P(NothingCounted, ShowsNoResultsAndNoMessage) {
+    const NothingCountedCase& c = GetParam();
+    group("modeGroup")->setItemIndex(c.mode);
+    priceEdit(1)->setText(QString::fromLatin1(c.price1));
+    resultGroup(1)->setItemIndex(c.result1);
+    pressCalculate();
+    EXPECT_FALSE(results.isVisible());
+    EXPECT_TRUE(dialogs.prompts.isEmpty());
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_FALSE(EndRequested());
 }
 
-TEST_F(CalculatorWindow, OverflowShowsTheErrorBoxAndTheWindowCarriesOn) {
-    edit("StkEdit")->setText(QStringLiteral("1e400"));
-    edit("P1Edit1")->setText(QStringLiteral("5/2"));
-    pressCalculate();
-    EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("Floating point overflow.")});
-    EXPECT_FALSE(display.isVisible());
+INSTANTIATE_TEST_SUITE_P(CalculatorWindow, NothingCounted,
+                         ::testing::Values(NothingCountedCase{"EveryPriceEmptyWinOnly", 0, "", 0},
+                                           NothingCountedCase{"EveryPriceEmptyEachWay", 1, "", 0},
+                                           NothingCountedCase{"WinOnlyTheOneSelectionPlaced", 0, "5/2", 1}),
+                         RowName());
 
-    edit("StkEdit")->setText(QStringLiteral("1"));
+struct RejectedStakeCase {
+    const char* name;
+    const char* stake;
+};
+
+void PrintTo(const RejectedStakeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RejectedStake : public WindowsTableFixture<RejectedStakeCase> {};
+
+TEST_P(RejectedStake, ShowsOnlyTheStakeMessage) {
+    edit("stakeEdit")->setText(QString::fromLatin1(GetParam().stake));
+    priceEdit(1)->setText(QStringLiteral("not a price"));
     pressCalculate();
-    EXPECT_TRUE(display.isVisible());
+    EXPECT_EQ(dialogs.prompts, QStringList{StakeMessage()});
+    EXPECT_FALSE(results.isVisible());
+    EXPECT_FALSE(EndRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(CalculatorWindow, RejectedStake,
+                         ::testing::Values(RejectedStakeCase{"NotANumber", "abc"},
+                                           RejectedStakeCase{"Empty", ""}),
+                         RowName());
+
+TEST_F(CalculatorWindowTest, OverflowShowsTheErrorBoxAndTheWindowCarriesOn) {
+    edit("stakeEdit")->setText(QStringLiteral("1e400"));
+    priceEdit(1)->setText(QStringLiteral("5/2"));
+    pressCalculate();
+    EXPECT_EQ(dialogs.errors, QStringList{ErrorBoxText(QString::fromUtf8(FloatingPointOverflow().what()))});
+    EXPECT_FALSE(results.isVisible());
+
+    edit("stakeEdit")->setText(QStringLiteral("1"));
+    pressCalculate();
+    EXPECT_TRUE(results.isVisible());
     EXPECT_EQ(dialogs.errors.size(), 1);
 }
 
-TEST_F(CalculatorWindow, RejectedPriceIsReportedOncePerPassThenTheProgramIsAskedToEnd) {
-    struct Case {
-        const char* what;
-        int mode;
-        qsizetype messages;
-    };
-    for (const Case& c : {Case{"win only", 0, 1}, Case{"each way", 1, 2}}) {
-        SCOPED_TRACE(c.what);
-        ForgetEndRequest();
-        dialogs.prompts.clear();
-        display.hide();
-        group("RGpWinEach")->setItemIndex(c.mode);
-        edit("P1Edit1")->setText(QStringLiteral("abc"));
-        pressCalculate();
-        EXPECT_EQ(dialogs.prompts, QStringList(c.messages, QString::fromLatin1(kPriceMessage)));
-        EXPECT_TRUE(EndRequested());
-        // The press runs to its end: the report is written and shown.
-        EXPECT_TRUE(display.isVisible());
-        ForgetEndRequest();
-    }
+// A price that cannot be read is reported once per pass, then the program is asked to end.
+struct RejectedPriceCase {
+    const char* name;
+    int mode;
+    qsizetype messages;
+};
+
+void PrintTo(const RejectedPriceCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-TEST_F(CalculatorWindow, EnterPressesOnlyTheFocusedButtonAndEscapePressesNone) {
-    edit("P1Edit1")->setText(QStringLiteral("5/2"));
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+class RejectedPrice : public WindowsTableFixture<RejectedPriceCase> {};
 
-    edit("StkEdit")->setFocus();
-    QTest::keyClick(edit("StkEdit"), Qt::Key_Return);
-    QTest::keyClick(edit("StkEdit"), Qt::Key_Escape);
-    EXPECT_FALSE(display.isVisible());
+TEST_P(RejectedPrice, IsReportedOncePerPassThenTheProgramIsAskedToEnd) {
+    const RejectedPriceCase& c = GetParam();
+    group("modeGroup")->setItemIndex(c.mode);
+    priceEdit(1)->setText(QStringLiteral("abc"));
+    pressCalculate();
+    EXPECT_EQ(dialogs.prompts, QStringList(c.messages, PriceMessage()));
+    EXPECT_TRUE(EndRequested());
+    // The press runs to its end: the report is written and shown.
+    EXPECT_TRUE(results.isVisible());
+}
 
-    auto* calculate = control<QPushButton>("CalcBtn");
+INSTANTIATE_TEST_SUITE_P(CalculatorWindow, RejectedPrice,
+                         ::testing::Values(RejectedPriceCase{"WinOnly", 0, 1},
+                                           RejectedPriceCase{"EachWay", 1, 2}),
+                         RowName());
+
+TEST_F(CalculatorWindowTest, EnterPressesOnlyTheFocusedButtonAndEscapePressesNone) {
+    priceEdit(1)->setText(QStringLiteral("5/2"));
+    calculator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&calculator));
+
+    edit("stakeEdit")->setFocus();
+    QTest::keyClick(edit("stakeEdit"), Qt::Key_Return);
+    QTest::keyClick(edit("stakeEdit"), Qt::Key_Escape);
+    EXPECT_FALSE(results.isVisible());
+
+    auto* calculate = control<QPushButton>("calculateButton");
     calculate->setFocus();
     QTest::keyClick(calculate, Qt::Key_Return);
-    EXPECT_TRUE(display.isVisible());
+    EXPECT_TRUE(results.isVisible());
 }
 
-TEST_F(CalculatorWindow, CloseButtonClosesTheWindow) {
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    control<QPushButton>("CloseBtn")->click();
-    EXPECT_FALSE(form.isVisible());
+TEST_F(CalculatorWindowTest, CloseButtonClosesTheWindow) {
+    calculator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&calculator));
+    control<QPushButton>("closeButton")->click();
+    EXPECT_FALSE(calculator.isVisible());
 }
 
 } // namespace

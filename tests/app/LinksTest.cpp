@@ -1,6 +1,6 @@
 // The six links: each opens its own address through the desktop services, wherever it is
 // clicked in its box, and nothing else changes.
-#include "AppTestSupport.h"
+#include "tests/support/WindowsFixture.h"
 
 #include "ui/LinkTargets.h"
 
@@ -8,6 +8,10 @@
 #include <QLabel>
 #include <QTest>
 #include <QUrl>
+
+#include <optional>
+
+#include <ostream>
 
 namespace tallimo::test {
 namespace {
@@ -21,15 +25,17 @@ public Q_SLOTS:
     void open(const QUrl& url) { urls << url; }
 };
 
-class Links : public WindowsFixture {
+// The window shown, with the browser replaced by a recorder.
+template <class Base>
+class LinksFixture : public Base {
 protected:
-    Links() {
+    LinksFixture() {
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
-        form.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        this->calculator.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&this->calculator));
     }
-    ~Links() override {
+    ~LinksFixture() override {
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     }
@@ -42,8 +48,14 @@ protected:
     }
 
     void click(const char* name, QPoint at) {
-        QWidget* widget = control<QWidget>(name);
+        QWidget* widget = this->template control<QWidget>(name);
+        ASSERT_NE(widget, nullptr);
         QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    }
+    void clickCentre(const char* name) {
+        QWidget* widget = this->template control<QWidget>(name);
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     }
 
     UrlRecorder recorder;
@@ -53,59 +65,59 @@ QString Site(const char* path = "") {
     return QString::fromUtf8(links::kSiteAddress) + QString::fromLatin1(path);
 }
 
-TEST_F(Links, EachSenderOpensItsOwnAddressOnly) {
-    struct Case {
-        const char* sender;
-        QString target;
-    };
-    const Case cases[] = {
-        {"Lbl13", Site()},
-        {"AffilLbl1", QString::fromUtf8(links::kPartner1Url)},
-        {"AffilLbl2", QString::fromUtf8(links::kPartner2Url)},
-        {"AffilLbl3", QString::fromUtf8(links::kPartner3Url)},
-        {"HelpLbl", Site("/calchelp.htm")},
-        {"ImgBan", Site("/Casino/")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.sender);
-        recorder.urls.clear();
-        QWidget* widget = control<QWidget>(c.sender);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-        EXPECT_EQ(opened(), QStringList{c.target});
-    }
-    EXPECT_EQ(Site(), control<QLabel>("Lbl13")->text());
+// A click at a point of a control and the address it opens.
+struct LinkCase {
+    const char* name;
+    const char* control;
+    std::optional<QPoint> at; // the centre when not given
+    QString target;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LinkClick : public LinksFixture<WindowsTableFixture<LinkCase>> {};
+
+TEST_P(LinkClick, OpensItsOwnAddressOnly) {
+    const LinkCase& c = GetParam();
+    if (c.at)
+        click(c.control, *c.at);
+    else
+        clickCentre(c.control);
+    EXPECT_EQ(opened(), QStringList{c.target});
     EXPECT_TRUE(dialogs.prompts.isEmpty());
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
-TEST_F(Links, BlankPartsOfTheHelpLabelAndTheUncoveredBannerStripOpenTheirPages) {
-    struct Case {
-        const char* what;
-        const char* sender;
-        QPoint at;
-        QString target;
-    };
-    const Case cases[] = {
-        {"help label, bottom-right corner", "HelpLbl", {72, 32}, Site("/calchelp.htm")},
-        {"banner, uncovered column", "ImgBan", {437, 10}, Site("/Casino/")},
-        {"banner, uncovered rows", "ImgBan", {200, 62}, Site("/Casino/")},
-        {"banner, last pixel", "ImgBan", {437, 62}, Site("/Casino/")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        recorder.urls.clear();
-        click(c.sender, c.at);
-        EXPECT_EQ(opened(), QStringList{c.target});
-    }
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinkClick,
+    ::testing::Values(
+        LinkCase{"SiteLink", "siteLink", std::nullopt, Site()},
+        LinkCase{"PartnerLink1", "partnerLink1", std::nullopt, QString::fromUtf8(links::kPartner1Url)},
+        LinkCase{"PartnerLink2", "partnerLink2", std::nullopt, QString::fromUtf8(links::kPartner2Url)},
+        LinkCase{"PartnerLink3", "partnerLink3", std::nullopt, QString::fromUtf8(links::kPartner3Url)},
+        LinkCase{"HelpLink", "helpLink", std::nullopt, Site(links::kHelpPath)},
+        LinkCase{"Banner", "banner", std::nullopt, Site(links::kCasinoPath)},
+        // The blank parts of a box open its page too.
+        LinkCase{"HelpLinkBottomRightCorner", "helpLink", QPoint(72, 32), Site(links::kHelpPath)},
+        LinkCase{"BannerUncoveredColumn", "banner", QPoint(437, 10), Site(links::kCasinoPath)},
+        LinkCase{"BannerUncoveredRows", "banner", QPoint(200, 62), Site(links::kCasinoPath)},
+        LinkCase{"BannerLastPixel", "banner", QPoint(437, 62), Site(links::kCasinoPath)}),
+    RowName());
+
+using Links = LinksFixture<WindowsFixture>;
+
+TEST_F(Links, SiteLinkShowsTheSiteAddress) {
+    EXPECT_EQ(control<QLabel>("siteLink")->text(), Site());
 }
 
-TEST_F(Links, OtherSendersOpenNothing) {
-    form.Lbl13Click(control<QWidget>("StkEdit"));
-    form.Lbl13Click(control<QWidget>("HelpPnl"));
-    form.Lbl13Click(&form);
-    form.Lbl13Click(nullptr);
-    click("StkLbl", {5, 5});
-    click("Panel4", {1, 1});
+TEST_F(Links, OtherControlsOpenNothing) {
+    for (const char* name :
+         {"stakeLabel", "stakeEdit", "priceCaption1", "helpPanel", "bannerPanel", "controlPanel"}) {
+        SCOPED_TRACE(name);
+        click(name, {1, 1});
+    }
     EXPECT_TRUE(recorder.urls.isEmpty());
     EXPECT_TRUE(dialogs.prompts.isEmpty());
 }
@@ -113,26 +125,25 @@ TEST_F(Links, OtherSendersOpenNothing) {
 TEST_F(Links, ClickingLeavesTheInputsAndTheResultsWindowAsTheyWere) {
     enterWorkedExample();
     pressCalculate();
-    ASSERT_TRUE(display.isVisible());
+    ASSERT_TRUE(results.isVisible());
     const QString reportBefore = report();
     auto inputs = [this] {
-        QStringList values{edit("StkEdit")->text(), QString::number(group("RGpWinEach")->itemIndex())};
-        for (const TForm1::Selection& selection : form.selections())
-            values << selection.price->text() << QString::number(selection.wonPlaced->itemIndex())
-                   << QString::number(selection.terms->itemIndex());
+        QStringList values{edit("stakeEdit")->text(), QString::number(group("modeGroup")->itemIndex())};
+        for (int n = 1; n <= 8; ++n)
+            values << priceEdit(n)->text() << QString::number(resultGroup(n)->itemIndex())
+                   << QString::number(termsGroup(n)->itemIndex());
         return values;
     };
     const QStringList inputsBefore = inputs();
 
-    for (const char* sender : {"Lbl13", "AffilLbl1", "AffilLbl2", "AffilLbl3", "HelpLbl", "ImgBan"}) {
-        QWidget* widget = control<QWidget>(sender);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    }
+    for (const char* link :
+         {"siteLink", "partnerLink1", "partnerLink2", "partnerLink3", "helpLink", "banner"})
+        clickCentre(link);
     EXPECT_EQ(recorder.urls.size(), 6);
     EXPECT_EQ(inputs(), inputsBefore);
-    EXPECT_TRUE(display.isVisible());
+    EXPECT_TRUE(results.isVisible());
     EXPECT_EQ(report(), reportBefore);
-    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(calculator.isVisible());
 }
 
 } // namespace

@@ -83,7 +83,7 @@ focus() {
     sleep 0.3
 }
 
-# Types a price into P1Edit1 and chooses Each Way when asked to.
+# Types a price into the first price edit and chooses Each Way when asked to.
 enter_price() {
     local main=$1 price=$2 each_way=${3:-}
     focus "$main"
@@ -178,7 +178,7 @@ STANDIN
     start_program
     main=$(wait_window "Parlivo - Tallimo")
     focus "$main"
-    # Lbl13, then the strip at the right of the banner that the picture leaves uncovered.
+    # The site link, then the strip at the right of the banner that the picture leaves uncovered.
     xdotool mousemove --window "$main" 20 12 click 1
     sleep 0.5
     xdotool mousemove --window "$main" 439 408 click 1

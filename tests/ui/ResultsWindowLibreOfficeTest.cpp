@@ -1,10 +1,11 @@
 // Opens a file saved by the results window in LibreOffice: the window's own output, user
 // edits included, reads back with the report's text, colours, sizes, bold state and centring.
-#include "ui/DisplayUnit.h"
+#include "ui/ResultsWindow.h"
 
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/LibreOffice.h"
 #include "tests/support/WorkedExample.h"
+#include "ui/SaveFile.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -21,26 +22,29 @@ namespace {
 
 using test::kWorkedExampleLines;
 
-TEST(DisplayFormInLibreOffice, SavedReportWithAnEditReadsBackWithItsFormats) {
+TEST(ResultsWindowInLibreOffice, SavedReportWithAnEditReadsBackWithItsFormats) {
     if (test::FindSoffice().empty())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     test::FakeDialogs dialogs;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    TDisplayForm form;
-    test::ShowWorkedExample(form.reportView());
-    form.showResults();
+    ResultsWindow window;
+    test::ShowWorkedExample(window.reportView());
+    window.showResults();
+    auto* view = window.findChild<QTextEdit*>(QStringLiteral("reportView"));
+    auto* save = window.findChild<QPushButton*>(QStringLiteral("saveButton"));
+    ASSERT_TRUE(view != nullptr && save != nullptr);
 
     // The user adds an italic note to the last line.
-    QTextCursor cursor = form.richEdit()->textCursor();
+    QTextCursor cursor = view->textCursor();
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat italic = cursor.charFormat();
     italic.setFontItalic(true);
     cursor.insertText(QStringLiteral(" (settled)"), italic);
 
     const QString file = folder.filePath(QStringLiteral("returns.doc"));
-    dialogs.saveAnswers.push_back(SaveFileAnswer{file, QStringLiteral("Word Document (*.doc)")});
-    form.saveButton()->click();
+    dialogs.saveAnswers.push_back(SaveFileAnswer{file, QString::fromLatin1(kSaveFirstType)});
+    save->click();
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
 
     const std::vector<test::ConvertedParagraph> read = test::ConvertWithLibreOffice(file.toStdString());

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include <ostream>
+
 namespace tallimo {
 namespace {
 
@@ -24,15 +28,32 @@ TEST_F(RadioGroupTest, ItemIndexIsTheSelectedItemOrMinusOne) {
     group.setItemIndex(1);
     EXPECT_EQ(group.itemIndex(), 1);
     EXPECT_TRUE(group.button(1)->isChecked());
-    for (int outside : {-1, 2, 99}) {
-        SCOPED_TRACE(outside);
-        group.setItemIndex(1);
-        group.setItemIndex(outside);
-        EXPECT_EQ(group.itemIndex(), -1);
-        EXPECT_FALSE(group.button(0)->isChecked());
-        EXPECT_FALSE(group.button(1)->isChecked());
-    }
 }
+
+// An index outside the items selects none.
+struct OutsideIndex {
+    const char* name;
+    int index;
+};
+
+void PrintTo(const OutsideIndex& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RadioGroupOutsideIndex : public RadioGroupTest, public ::testing::WithParamInterface<OutsideIndex> {};
+
+TEST_P(RadioGroupOutsideIndex, SelectsNone) {
+    group.setItemIndex(1);
+    group.setItemIndex(GetParam().index);
+    EXPECT_EQ(group.itemIndex(), -1);
+    EXPECT_FALSE(group.button(0)->isChecked());
+    EXPECT_FALSE(group.button(1)->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(RadioGroup, RadioGroupOutsideIndex,
+                         ::testing::Values(OutsideIndex{"MinusOne", -1}, OutsideIndex{"PastTheLast", 2},
+                                           OutsideIndex{"FarOutside", 99}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RadioGroupTest, ClickingAnItemSelectsItAndGivesTheGroupTheFocus) {
     group.show();

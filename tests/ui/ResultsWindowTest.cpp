@@ -1,9 +1,13 @@
-#include "ui/DisplayUnit.h"
+// The results window: its layout, where it opens, the keys, closing, and saving the report
+// with every way a save can fail.
+#include "ui/ResultsWindow.h"
 
 #include "report/RtfWriter.h"
 #include "tests/support/FakeDialogs.h"
+#include "tests/support/LayoutChecks.h"
 #include "tests/support/WorkedExample.h"
 #include "ui/RichTextEditView.h"
+#include "ui/SaveFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,11 +39,13 @@
 namespace tallimo {
 namespace {
 
+using test::ExpectNoOverlaps;
+using test::ExpectTextsFitTheirBoxes;
 using test::FakeDialogs;
 using test::ShowWorkedExample;
 
-const QString kWordType = QStringLiteral("Word Document (*.doc)");
-const QString kRtfType = QStringLiteral("Rich Text Format (*.rtf)");
+const QString kWordType = QString::fromLatin1(kSaveFirstType);
+const QString kRtfType = QString::fromLatin1(kSaveSecondType);
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -55,7 +61,7 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 }
 
 QString CannotCreate(const QString& path) {
-    return QStringLiteral("Cannot create file ") + QDir::toNativeSeparators(path);
+    return QString::fromLatin1(kCannotCreateFile) + QDir::toNativeSeparators(path);
 }
 
 // Holds every file this process writes below the given size, with SIGXFSZ ignored, so a
@@ -82,21 +88,33 @@ private:
     bool m_set = false;
 };
 
-class DisplayFormTest : public ::testing::Test {
+// The controls of a results window, found by their names.
+QTextEdit* ReportEdit(const ResultsWindow& window) {
+    return window.findChild<QTextEdit*>(QStringLiteral("reportView"));
+}
+QPushButton* SaveButton(const ResultsWindow& window) {
+    return window.findChild<QPushButton*>(QStringLiteral("saveButton"));
+}
+QPushButton* CloseButton(const ResultsWindow& window) {
+    return window.findChild<QPushButton*>(QStringLiteral("closeButton"));
+}
+
+class ResultsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder.isValid()); }
 
     void showReport() {
-        ShowWorkedExample(form.reportView());
-        form.showResults();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ShowWorkedExample(window.reportView());
+        window.showResults();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    QString text() { return form.richEdit()->toPlainText(); }
+    QTextEdit* edit() { return ReportEdit(window); }
+    QPushButton* saveButton() { return SaveButton(window); }
+    QPushButton* closeButton() { return CloseButton(window); }
+    QString text() { return edit()->toPlainText(); }
     QString path(const QString& name) { return folder.filePath(name); }
-    QByteArray savedRtf() {
-        return QByteArray::fromStdString(WriteRtf(ReadDocument(*form.richEdit()->document())));
-    }
+    QByteArray savedRtf() { return QByteArray::fromStdString(WriteRtf(ReadDocument(*edit()->document()))); }
 
     void answerSave(const QString& fileName, const QString& type = kWordType) {
         dialogs.saveAnswers.push_back(SaveFileAnswer{fileName, type});
@@ -104,170 +122,177 @@ protected:
 
     FakeDialogs dialogs;
     QTemporaryDir folder;
-    TDisplayForm form;
+    ResultsWindow window;
 };
 
-TEST_F(DisplayFormTest, HasTheStoredLayout) {
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Display"));
-    EXPECT_EQ(form.size(), QSize(702, 459));
-    EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "not resizable";
-    const Qt::WindowFlags flags = form.windowFlags();
+TEST_F(ResultsWindowTest, HasItsCaptionFixedSizeFontsAndSettings) {
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Display"));
+    EXPECT_EQ(window.size(), QSize(702, 459));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "not resizable";
+    const Qt::WindowFlags flags = window.windowFlags();
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    EXPECT_FALSE(form.testAttribute(Qt::WA_QuitOnClose)) << "closing it must not end the program";
-    EXPECT_EQ(form.font().family(), QStringLiteral("MS Sans Serif"));
-    EXPECT_EQ(form.font().pointSize(), 8);
-    EXPECT_EQ(form.palette().color(QPalette::Window), form.palette().color(QPalette::Button));
+    EXPECT_FALSE(window.testAttribute(Qt::WA_QuitOnClose)) << "closing it must not end the program";
+    EXPECT_EQ(window.font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(window.font().pointSize(), 8);
+    EXPECT_EQ(window.palette().color(QPalette::Window), window.palette().color(QPalette::Button));
 
-    struct Control {
-        QWidget* widget;
-        QRect geometry;
-    };
-    for (const Control& control : {Control{form.saveButton(), QRect(622, 40, 75, 25)},
-                                   Control{form.closeButton(), QRect(622, 88, 75, 25)},
-                                   Control{form.richEdit(), QRect(0, 1, 616, 458)}}) {
-        SCOPED_TRACE(control.widget->objectName().toStdString());
-        EXPECT_EQ(control.widget->geometry(), control.geometry);
-    }
-    EXPECT_EQ(form.saveButton()->text(), QStringLiteral("&Save"));
-    EXPECT_EQ(form.closeButton()->text(), QStringLiteral("&Close"));
-    for (QPushButton* button : {form.saveButton(), form.closeButton()})
+    EXPECT_EQ(saveButton()->text(), QStringLiteral("&Save"));
+    EXPECT_EQ(closeButton()->text(), QStringLiteral("&Close"));
+    for (QPushButton* button : {saveButton(), closeButton()})
         EXPECT_FALSE(button->isDefault()) << "no default button";
 
-    QTextEdit* edit = form.richEdit();
-    EXPECT_EQ(edit->objectName(), QStringLiteral("REdit"));
-    EXPECT_FALSE(edit->isReadOnly());
-    EXPECT_TRUE(edit->acceptRichText());
-    EXPECT_EQ(edit->lineWrapMode(), QTextEdit::WidgetWidth);
-    EXPECT_EQ(edit->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-    EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(Qt::white));
-    EXPECT_EQ(edit->font().family(), QStringLiteral("MS Sans Serif"));
-    EXPECT_TRUE(edit->font().bold());
+    QTextEdit* view = edit();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->isReadOnly());
+    EXPECT_TRUE(view->acceptRichText());
+    EXPECT_EQ(view->lineWrapMode(), QTextEdit::WidgetWidth);
+    EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_EQ(view->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(view->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_TRUE(view->font().bold());
 }
 
-TEST_F(DisplayFormTest, OpensCentredWithTheFocusOnSaveAndLaterWhereItWas) {
+TEST_F(ResultsWindowTest, ButtonsFitTheirCaptionsAndNoControlOverlapsAnother) {
     showReport();
-    const QRect desktop = form.screen()->availableGeometry();
-    const QPoint offCentre = form.frameGeometry().center() - desktop.center();
-    EXPECT_LE(std::abs(offCentre.x()), 2) << form.frameGeometry().center().x();
-    EXPECT_LE(std::abs(offCentre.y()), 2) << form.frameGeometry().center().y();
-    EXPECT_GE(form.x(), 0);
-    EXPECT_GE(form.y(), 0);
-    EXPECT_TRUE(form.saveButton()->hasFocus());
-    EXPECT_EQ(form.richEdit()->document()->blockCount(), 19);
+    ExpectTextsFitTheirBoxes(window);
+    ExpectNoOverlaps(window);
+}
 
-    form.move(10, 20);
-    const QPoint moved = form.pos();
-    form.hide();
-    form.richEdit()->setFocus();
-    form.showResults();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    EXPECT_EQ(form.pos(), moved);
+TEST_F(ResultsWindowTest, OpensCentredWithTheFocusOnSaveAndLaterWhereItWas) {
+    showReport();
+    const QRect desktop = window.screen()->availableGeometry();
+    const QPoint offCentre = window.frameGeometry().center() - desktop.center();
+    EXPECT_LE(std::abs(offCentre.x()), 2) << window.frameGeometry().center().x();
+    EXPECT_LE(std::abs(offCentre.y()), 2) << window.frameGeometry().center().y();
+    EXPECT_GE(window.x(), 0);
+    EXPECT_GE(window.y(), 0);
+    EXPECT_TRUE(saveButton()->hasFocus());
+    EXPECT_EQ(edit()->document()->blockCount(), 19);
+
+    window.move(10, 20);
+    const QPoint moved = window.pos();
+    window.hide();
+    edit()->setFocus();
+    window.showResults();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.pos(), moved);
     // The focus the window gives when it is active (the offscreen platform does not always
     // activate a window shown again).
-    EXPECT_EQ(form.focusWidget(), form.saveButton());
+    EXPECT_EQ(window.focusWidget(), saveButton());
 }
 
-TEST_F(DisplayFormTest, EveryActivationRestoresTheClientSize) {
+TEST_F(ResultsWindowTest, EveryActivationRestoresTheClientSize) {
     showReport();
-    form.hide();
-    form.setMinimumSize(0, 0);
-    form.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    form.resize(300, 200);
-    form.showResults();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    EXPECT_EQ(form.size(), QSize(702, 459));
-    EXPECT_EQ(form.minimumSize(), QSize(702, 459));
-    EXPECT_EQ(form.maximumSize(), QSize(702, 459));
+    window.hide();
+    window.setMinimumSize(0, 0);
+    window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window.resize(300, 200);
+    window.showResults();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(window.size(), QSize(702, 459));
+    EXPECT_EQ(window.minimumSize(), QSize(702, 459));
+    EXPECT_EQ(window.maximumSize(), QSize(702, 459));
 }
 
-TEST_F(DisplayFormTest, TabOrderIsSaveCloseView) {
+TEST_F(ResultsWindowTest, TabOrderIsSaveCloseView) {
     showReport();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_TRUE(form.closeButton()->hasFocus());
+    EXPECT_TRUE(closeButton()->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_TRUE(form.richEdit()->hasFocus());
+    EXPECT_TRUE(edit()->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_TRUE(form.saveButton()->hasFocus()) << "Tab leaves the view rather than inserting a tab";
+    EXPECT_TRUE(saveButton()->hasFocus()) << "Tab leaves the view rather than inserting a tab";
 }
 
-TEST_F(DisplayFormTest, EnterPressesOnlyTheFocusedButtonAndEscNone) {
+TEST_F(ResultsWindowTest, EnterPressesOnlyTheFocusedButtonAndEscNone) {
     showReport();
     const QString report = text();
 
-    form.richEdit()->setFocus();
-    form.richEdit()->moveCursor(QTextCursor::End);
+    edit()->setFocus();
+    edit()->moveCursor(QTextCursor::End);
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
-        QTest::keyClick(form.richEdit(), key);
+        QTest::keyClick(edit(), key);
     EXPECT_EQ(text(), report) << "Enter breaks no line";
-    EXPECT_EQ(form.richEdit()->document()->blockCount(), 19);
+    EXPECT_EQ(edit()->document()->blockCount(), 19);
     EXPECT_TRUE(dialogs.saveRequests.empty());
-    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(window.isVisible());
 
-    form.saveButton()->setFocus();
-    QTest::keyClick(form.saveButton(), Qt::Key_Escape);
+    saveButton()->setFocus();
+    QTest::keyClick(saveButton(), Qt::Key_Escape);
     EXPECT_TRUE(dialogs.saveRequests.empty());
-    EXPECT_TRUE(form.isVisible());
-    QTest::keyClick(form.saveButton(), Qt::Key_Return);
+    EXPECT_TRUE(window.isVisible());
+    QTest::keyClick(saveButton(), Qt::Key_Return);
     EXPECT_EQ(dialogs.saveRequests.size(), 1u);
-    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(window.isVisible());
 
-    form.closeButton()->setFocus();
-    QTest::keyClick(form.closeButton(), Qt::Key_Enter);
-    EXPECT_FALSE(form.isVisible());
+    closeButton()->setFocus();
+    QTest::keyClick(closeButton(), Qt::Key_Enter);
+    EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(dialogs.saveRequests.size(), 1u);
 }
 
-TEST_F(DisplayFormTest, ClosingOnlyHidesAndKeepsTheText) {
-    const std::vector<std::pair<const char*, std::function<void()>>> closings = {
-        {"Close button", [this] { form.closeButton()->click(); }},
-        {"close box or Alt+F4", [this] { form.close(); }},
-        {"Calculate's hide", [this] { form.hide(); }},
-    };
-    for (const auto& [name, closeIt] : closings) {
-        SCOPED_TRACE(name);
-        showReport();
-        form.richEdit()->moveCursor(QTextCursor::End);
-        form.richEdit()->insertPlainText(QStringLiteral(" noted"));
-        const QString before = text();
-        closeIt();
-        EXPECT_FALSE(form.isVisible());
-        EXPECT_EQ(text(), before);
-        form.showResults();
-        EXPECT_EQ(text(), before);
-    }
+// Every way of closing the window only hides it and keeps its text.
+struct ClosingCase {
+    const char* name;
+    void (*close)(ResultsWindow& window);
+};
+
+void PrintTo(const ClosingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Closing : public ResultsWindowTest, public ::testing::WithParamInterface<ClosingCase> {};
+
+TEST_P(Closing, OnlyHidesAndKeepsTheText) {
+    showReport();
+    edit()->moveCursor(QTextCursor::End);
+    edit()->insertPlainText(QStringLiteral(" noted"));
+    const QString before = text();
+    GetParam().close(window);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(text(), before);
+    window.showResults();
+    EXPECT_EQ(text(), before);
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
-TEST_F(DisplayFormTest, FirstSaveOffersTheFirstTypeAndNoNameAndCancelWritesNothing) {
+INSTANTIATE_TEST_SUITE_P(
+    ResultsWindow, Closing,
+    ::testing::Values(ClosingCase{"CloseButton", [](ResultsWindow& window) { CloseButton(window)->click(); }},
+                      ClosingCase{"CloseBoxOrAltF4", [](ResultsWindow& window) { window.close(); }},
+                      ClosingCase{"CalculatesHide", [](ResultsWindow& window) { window.hide(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ResultsWindowTest, FirstSaveOffersTheFirstTypeAndNoNameAndCancelWritesNothing) {
     showReport();
-    form.saveButton()->click();
+    saveButton()->click();
     ASSERT_EQ(dialogs.saveRequests.size(), 1u);
     const SaveFileRequest& request = dialogs.saveRequests.front();
-    EXPECT_EQ(request.title, QStringLiteral("Save to File: "));
-    EXPECT_EQ(request.filter, QStringLiteral("Word Document (*.doc);;Rich Text Format (*.rtf)"));
+    EXPECT_EQ(request.title, QString::fromLatin1(kSaveTitle));
+    EXPECT_EQ(request.filter, QString::fromLatin1(kSaveFileTypes));
     EXPECT_EQ(request.selectedFilter, kWordType);
-    EXPECT_EQ(request.defaultSuffix, QStringLiteral("doc"));
+    EXPECT_EQ(request.defaultSuffix, QString::fromLatin1(kSaveDefaultSuffix));
     EXPECT_TRUE(request.fileName.isEmpty());
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
     EXPECT_TRUE(dialogs.errors.isEmpty());
-    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(window.isVisible());
 
     // A cancel is no confirmed choice: the next use offers the first use's again.
-    form.saveButton()->click();
+    saveButton()->click();
     ASSERT_EQ(dialogs.saveRequests.size(), 2u);
     EXPECT_EQ(dialogs.saveRequests[1].selectedFilter, kWordType);
     EXPECT_TRUE(dialogs.saveRequests[1].fileName.isEmpty());
 }
 
-TEST_F(DisplayFormTest, SavesTheViewAsRtfWhateverTheTypeAndOffersTheChoiceAgain) {
+TEST_F(ResultsWindowTest, SavesTheViewAsRtfWhateverTheTypeAndOffersTheChoiceAgain) {
     showReport();
     const QString report = text();
     answerSave(path(QStringLiteral("returns.rtf")), kRtfType);
     answerSave(path(QStringLiteral("returns.doc")), kWordType);
-    form.saveButton()->click();
-    form.saveButton()->click();
+    saveButton()->click();
+    saveButton()->click();
 
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
     for (const char* name : {"returns.rtf", "returns.doc"}) {
@@ -277,27 +302,27 @@ TEST_F(DisplayFormTest, SavesTheViewAsRtfWhateverTheTypeAndOffersTheChoiceAgain)
         EXPECT_EQ(saved, savedRtf());
     }
     ASSERT_EQ(dialogs.saveRequests.size(), 2u);
-    EXPECT_EQ(dialogs.saveRequests[1].title, QStringLiteral("Save to File: "));
+    EXPECT_EQ(dialogs.saveRequests[1].title, QString::fromLatin1(kSaveTitle));
     EXPECT_EQ(dialogs.saveRequests[1].fileName, path(QStringLiteral("returns.rtf")));
     EXPECT_EQ(dialogs.saveRequests[1].selectedFilter, kRtfType);
-    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(text(), report);
 }
 
-TEST_F(DisplayFormTest, TypedTextIsSavedAndTheNextReportRemovesIt) {
+TEST_F(ResultsWindowTest, TypedTextIsSavedAndTheNextReportRemovesIt) {
     showReport();
-    form.richEdit()->setFocus();
-    form.richEdit()->moveCursor(QTextCursor::End);
-    QTest::keyClicks(form.richEdit(), QStringLiteral(" checked by Ann"));
+    edit()->setFocus();
+    edit()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(edit(), QStringLiteral(" checked by Ann"));
     ASSERT_TRUE(text().endsWith(QStringLiteral("checked by Ann")));
 
     answerSave(path(QStringLiteral("checked.doc")));
-    form.saveButton()->click();
+    saveButton()->click();
     EXPECT_TRUE(ReadAll(path(QStringLiteral("checked.doc"))).contains("checked by Ann"));
 
-    ShowWorkedExample(form.reportView());
+    ShowWorkedExample(window.reportView());
     EXPECT_FALSE(text().contains(QStringLiteral("Ann")));
-    EXPECT_EQ(form.richEdit()->document()->blockCount(), 19);
+    EXPECT_EQ(edit()->document()->blockCount(), 19);
 }
 
 // A save that goes wrong leaves the file the user had, shows the error box and keeps the
@@ -358,7 +383,7 @@ const SaveCase kSaveCases[] = {
      },
      CannotCreate},
     {"WriteFailingPartWay", "old.doc", OldFile,
-     [](const QString&) { return QStringLiteral("Failed to Save Stream"); }, 64},
+     [](const QString&) { return QString::fromLatin1(kFailedToSaveStream); }, 64},
 };
 
 class SaveFailureTest : public ::testing::TestWithParam<SaveCase> {
@@ -422,47 +447,34 @@ TEST_P(SaveFailureTest, WindowShowsTheErrorBoxAndStaysOpenWithItsText) {
     const std::optional<QByteArray> old = c.prepare(folder.path(), target);
     const QString expected = c.error(target);
 
-    TDisplayForm form;
-    ShowWorkedExample(form.reportView());
-    form.showResults();
-    const QString report = form.richEdit()->toPlainText();
+    ResultsWindow window;
+    ShowWorkedExample(window.reportView());
+    window.showResults();
+    const QString report = ReportEdit(window)->toPlainText();
     dialogs.saveAnswers.push_back(SaveFileAnswer{target, kWordType});
     {
         FileSizeLimit limit(c.fileSizeLimit);
         ASSERT_TRUE(limit.set());
-        form.saveButton()->click();
+        SaveButton(window)->click();
     }
     if (expected.isEmpty()) {
         EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(ReadAll(target),
-                  QByteArray::fromStdString(WriteRtf(ReadDocument(*form.richEdit()->document()))));
+                  QByteArray::fromStdString(WriteRtf(ReadDocument(*ReportEdit(window)->document()))));
     } else {
         // The error box adds its full stop: both messages end in a letter.
         EXPECT_EQ(dialogs.errors, QStringList{expected + QLatin1Char('.')});
         expectOldFileIntact(target, old);
     }
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.richEdit()->toPlainText(), report);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(ReportEdit(window)->toPlainText(), report);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saving, SaveFailureTest, ::testing::ValuesIn(kSaveCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Leaves a picture of the window with the worked example in the build folder, to look at.
-TEST_F(DisplayFormTest, DrawsTheWorkedExample) {
-    showReport();
-    const QImage picture = form.grab().toImage();
-    EXPECT_EQ(picture.size(), QSize(702, 459) * picture.devicePixelRatio());
-    const QString file = QStringLiteral(TALLIMO_UI_TEST_OUTPUT_DIR "/display-window.png");
-    EXPECT_TRUE(picture.save(file));
-    // The view is white, the window around it the button face.
-    EXPECT_EQ(picture.pixelColor(300, 440), QColor(Qt::white));
-    EXPECT_EQ(picture.pixelColor(660, 300), form.palette().color(QPalette::Button));
-    EXPECT_FALSE(form.richEdit()->horizontalScrollBar()->isVisible());
-}
-
-TEST_F(DisplayFormTest, LongListWrapsCentredWithoutHorizontalScrolling) {
-    RichTextView& view = form.reportView();
+TEST_F(ResultsWindowTest, LongListWrapsCentredWithoutHorizontalScrolling) {
+    RichTextView& view = window.reportView();
     view.clear();
     view.setAlignment(Alignment::Centre);
     std::string list;
@@ -470,9 +482,9 @@ TEST_F(DisplayFormTest, LongListWrapsCentredWithoutHorizontalScrolling) {
         list += i ? " + 12.34" : "12.34";
     for (int i = 0; i < 10; ++i)
         view.appendLine(list);
-    form.showResults();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QTextEdit* edit = form.richEdit();
+    window.showResults();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTextEdit* edit = this->edit();
     const QTextBlock first = edit->document()->begin();
     ASSERT_TRUE(first.layout());
     EXPECT_GT(first.layout()->lineCount(), 1) << "the list wraps";

@@ -1,0 +1,200 @@
+#include "ui/CalculatorWindow.h"
+
+#include "ui_CalculatorWindow.h"
+
+#include "engine/CalculationDriver.h"
+#include "engine/PromptSink.h"
+#include "report/ReturnsReport.h"
+#include "ui/BannerImage.h"
+#include "ui/Dialogs.h"
+#include "ui/EndRequest.h"
+#include "ui/Fonts.h"
+#include "ui/HandlerGuard.h"
+#include "ui/LinkLabel.h"
+#include "ui/LinkTargets.h"
+#include "ui/RadioGroup.h"
+#include "ui/Resources.h"
+#include "ui/ResultsWindow.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+
+namespace tallimo {
+namespace {
+
+// The engine's messages as modal boxes, and its end request as the program's.
+class WindowPromptSink final : public PromptSink {
+public:
+    void showMessage(std::string_view text) override {
+        Dialogs::current().showPrompt(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    }
+    void requestEnd() override { RequestEnd(); }
+};
+
+constexpr int kClientWidth = 549;
+constexpr int kClientHeight = 443;
+
+QString FromSetting(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+CalculatorWindow::CalculatorWindow(ResultsWindow& results, QWidget* parent)
+    : QWidget(parent)
+    , m_ui(std::make_unique<Ui::CalculatorWindow>())
+    , m_results(results)
+    , m_region(RegionalSettings::FromEnvironment())
+    , m_prompts(std::make_unique<WindowPromptSink>()) {
+    InitResources();
+    // The window font first, so the controls are created in it.
+    setFont(fonts::WindowFont());
+    m_ui->setupUi(this);
+
+    // A fixed dialog frame: a title bar with the close box only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+
+    m_selections = {{
+        {m_ui->priceEdit1, m_ui->resultGroup1, m_ui->termsGroup1},
+        {m_ui->priceEdit2, m_ui->resultGroup2, m_ui->termsGroup2},
+        {m_ui->priceEdit3, m_ui->resultGroup3, m_ui->termsGroup3},
+        {m_ui->priceEdit4, m_ui->resultGroup4, m_ui->termsGroup4},
+        {m_ui->priceEdit5, m_ui->resultGroup5, m_ui->termsGroup5},
+        {m_ui->priceEdit6, m_ui->resultGroup6, m_ui->termsGroup6},
+        {m_ui->priceEdit7, m_ui->resultGroup7, m_ui->termsGroup7},
+        {m_ui->priceEdit8, m_ui->resultGroup8, m_ui->termsGroup8},
+    }};
+
+    m_ui->siteLink->setText(FromSetting(links::kSiteAddress));
+    const QString connectTo = QString::fromLatin1(links::kConnectHint);
+    m_ui->partnerLink1->setText(FromSetting(links::kPartner1Caption));
+    m_ui->partnerLink1->setToolTip(connectTo + FromSetting(links::kPartner1Site));
+    m_ui->partnerLink2->setText(FromSetting(links::kPartner2Caption));
+    m_ui->partnerLink2->setToolTip(connectTo + FromSetting(links::kPartner2Site));
+    m_ui->partnerLink3->setText(FromSetting(links::kPartner3Caption));
+    m_ui->partnerLink3->setToolTip(connectTo + FromSetting(links::kPartner3Site));
+    m_ui->banner->setPicture(LoadBannerPicture());
+
+    applyFonts();
+    connectHandlers();
+
+    // The client area, whatever the window decorations take around it.
+    setFixedSize(kClientWidth, kClientHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    // Given the focus when the window is first activated.
+    m_ui->calculateButton->setFocus(Qt::OtherFocusReason);
+}
+
+CalculatorWindow::~CalculatorWindow() = default;
+
+void CalculatorWindow::applyFonts() {
+    setFont(fonts::WindowFont());
+    const QFont caption = fonts::CaptionFont();
+    for (QLabel* label : {m_ui->stakeLabel, m_ui->priceCaption1, m_ui->priceCaption2, m_ui->priceCaption3,
+                          m_ui->priceCaption4, m_ui->priceCaption5, m_ui->priceCaption6, m_ui->priceCaption7,
+                          m_ui->priceCaption8})
+        label->setFont(caption);
+    const QFont link = fonts::LinkFont();
+    for (QLabel* label :
+         {m_ui->siteLink, m_ui->partnerLink1, m_ui->partnerLink2, m_ui->partnerLink3, m_ui->helpLink}) {
+        label->setFont(link);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Qt::blue);
+        label->setPalette(palette);
+    }
+    // Labels are as wide as their text in the face that stands in; the help link alone keeps
+    // its fixed box, in which it wraps.
+    for (QLabel* label : std::initializer_list<QLabel*>{
+             m_ui->stakeLabel, m_ui->priceCaption1, m_ui->priceCaption2, m_ui->priceCaption3,
+             m_ui->priceCaption4, m_ui->priceCaption5, m_ui->priceCaption6, m_ui->priceCaption7,
+             m_ui->priceCaption8, m_ui->siteLink, m_ui->partnerLink1, m_ui->partnerLink2, m_ui->partnerLink3})
+        label->resize(label->sizeHint().width(), label->height());
+}
+
+void CalculatorWindow::connectHandlers() {
+    connect(m_ui->calculateButton, &QPushButton::clicked, this, Guarded([this](bool) { calculate(); }));
+    connect(m_ui->closeButton, &QPushButton::clicked, this, Guarded([this](bool) { close(); }));
+
+    // Each link and the page it opens.
+    struct Link {
+        LinkLabel* control;
+        QString target;
+    };
+    const QString site = FromSetting(links::kSiteAddress);
+    const Link links[] = {
+        {m_ui->siteLink, site},
+        {m_ui->partnerLink1, FromSetting(links::kPartner1Url)},
+        {m_ui->partnerLink2, FromSetting(links::kPartner2Url)},
+        {m_ui->partnerLink3, FromSetting(links::kPartner3Url)},
+        {m_ui->helpLink, site + QLatin1String(links::kHelpPath)},
+        {m_ui->banner, site + QLatin1String(links::kCasinoPath)},
+    };
+    for (const Link& link : links) {
+        const QUrl url(link.target, QUrl::StrictMode);
+        connect(link.control, &LinkLabel::clicked, this, Guarded([this, url] { openLink(url); }));
+    }
+}
+
+void CalculatorWindow::calculate() {
+    m_tables.clearWorkingTables();
+    if (m_results.isVisible()) {
+        m_results.hide();
+        return;
+    }
+    if (calculateReturns())
+        m_results.showResults();
+    else
+        m_results.hide();
+}
+
+void CalculatorWindow::openLink(const QUrl& url) {
+    // The result is of no concern: a link that does not open tells nothing.
+    QDesktopServices::openUrl(url);
+}
+
+namespace {
+
+// The engine's value for a radio group's item index: `picked` for the one item that picks it
+// and `otherwise` for every other index, -1 (no item selected) among them.
+template <typename Value>
+Value ValueOfItem(int index, int item, Value picked, Value otherwise) {
+    return index == item ? picked : otherwise;
+}
+
+} // namespace
+
+CalcInputs CalculatorWindow::readInputs() const {
+    CalcInputs inputs;
+    inputs.stake = m_ui->stakeEdit->text().toStdString();
+    for (std::size_t i = 0; i < m_selections.size(); ++i) {
+        const Selection& selection = m_selections[i];
+        inputs.prices[i] = selection.priceEdit->text().toStdString();
+        // Only "Won" counts in the win pass; only "1/4" is a quarter.
+        inputs.results[i] = ValueOfItem(selection.resultGroup->itemIndex(), 0, Result::Won, Result::Placed);
+        inputs.placeTerms[i] =
+            ValueOfItem(selection.termsGroup->itemIndex(), 0, PlaceTerms::Quarter, PlaceTerms::Fifth);
+    }
+    // Only "Each Way" adds the place pass.
+    inputs.mode = ValueOfItem(m_ui->modeGroup->itemIndex(), 1, Mode::EachWay, Mode::WinOnly);
+    return inputs;
+}
+
+bool CalculatorWindow::calculateReturns() {
+    const CalcInputs inputs = readInputs();
+    const std::optional<PassCounts> counts =
+        RunCalculation(m_tables, inputs, m_region.decimalSeparator, *m_prompts);
+    if (!counts || (counts->placeCount <= 0 && counts->winCount <= 0))
+        return false;
+    WriteReturnsReport(m_results.reportView(), m_tables, m_region, counts->placeCount, counts->winCount);
+    return true;
+}
+
+} // namespace tallimo
