@@ -114,6 +114,21 @@ TEST_F(CalculatorWindowTest, WorkedExampleShowsItsReport) {
     EXPECT_TRUE(dialogs.prompts.isEmpty());
 }
 
+// A group with no item selected reads as its other item: a selection neither Won nor Placed
+// is placed, terms neither 1/4 nor 1/5 are 1/5.
+TEST_F(CalculatorWindowTest, NoItemSelectedReadsAsPlacedAtOneFifth) {
+    group("modeGroup")->setItemIndex(1);
+    priceEdit(1)->setText(QStringLiteral("4/1"));
+    resultGroup(1)->setItemIndex(-1);
+    termsGroup(1)->setItemIndex(-1);
+    pressCalculate();
+    ASSERT_TRUE(results.isVisible());
+    const QStringList lines = report().split(QLatin1Char('\n'));
+    EXPECT_FALSE(report().contains(QLatin1String("Total Win Return"))) << report().toStdString();
+    // 0.50 at 4/1 a fifth the odds: 0.50 * (1 + 4/5).
+    EXPECT_TRUE(lines.contains(QStringLiteral("0.90"))) << report().toStdString();
+}
+
 // A press that counts nothing shows nothing and says nothing.
 struct NothingCountedCase {
     const char* name;
@@ -143,7 +158,9 @@ TEST_P(NothingCounted, ShowsNoResultsAndNoMessage) {
 INSTANTIATE_TEST_SUITE_P(CalculatorWindow, NothingCounted,
                          ::testing::Values(NothingCountedCase{"EveryPriceEmptyWinOnly", 0, "", 0},
                                            NothingCountedCase{"EveryPriceEmptyEachWay", 1, "", 0},
-                                           NothingCountedCase{"WinOnlyTheOneSelectionPlaced", 0, "5/2", 1}),
+                                           NothingCountedCase{"WinOnlyTheOneSelectionPlaced", 0, "5/2", 1},
+                                           NothingCountedCase{"NoModeSelectedIsWinOnly", -1, "5/2", 1},
+                                           NothingCountedCase{"NoResultSelectedIsNotAWinner", 0, "5/2", -1}),
                          RowName());
 
 struct RejectedStakeCase {
