@@ -123,7 +123,7 @@ TEST(CliBinary, FailuresWriteOnlyToStandardError) {
     const Outcome rejected = RunCli({}, R"({"stake": "x", "selections": [{"price": "2/1"}]})");
     EXPECT_EQ(rejected.status, 1);
     EXPECT_EQ(rejected.out, "");
-    EXPECT_EQ(rejected.err, std::string(tallimo::kStakeMessage) + "\n");
+    EXPECT_EQ(rejected.err, "tallimo-cli: " + std::string(tallimo::kStakeMessage) + "\n");
 
     const Outcome option = RunCli({"--verbose"}, "{}");
     EXPECT_EQ(option.status, 2);
