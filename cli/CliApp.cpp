@@ -1,18 +1,20 @@
 #include "cli/CliApp.h"
 
 #include "cli/CliError.h"
+#include "cli/InputReader.h"
 #include "cli/Output.h"
+#include "cli/Quoting.h"
 #include "cli/Settlement.h"
 #include "cli/SlipReader.h"
 #include "report/RtfWriter.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <istream>
-#include <iterator>
-#include <optional>
+#include <memory>
+#include <new>
 #include <ostream>
 
 namespace tallimo::cli {
@@ -26,39 +28,40 @@ OutputFormat ReadFormat(std::string_view name) {
         return OutputFormat::Json;
     if (name == "rtf")
         return OutputFormat::Rtf;
-    throw CliError("unknown format \"" + std::string(name) + "\": use text, json or rtf");
+    throw CliError("unknown format " + QuoteInput(name) + ": use text, json or rtf");
 }
 
 bool IsBlank(std::string_view line) {
     return line.find_first_not_of(" \t\r\n") == line.npos;
 }
 
-// Opens FILE, or gives nothing for standard input. Throws CliError when it cannot be read.
-std::optional<std::ifstream> OpenInput(const std::string& file) {
+constexpr std::string_view kPrefix = "tallimo-cli: ";
+
+// Opens FILE for reading with read(2), or gives nothing for standard input. Throws CliError
+// when it cannot be opened; a folder opens, and its first read fails with its reason.
+std::unique_ptr<FileDescriptorBuffer> OpenInput(const std::string& file) {
     if (file.empty() || file == "-")
-        return std::nullopt;
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error))
-        throw CliError("cannot read " + file + ": " + std::strerror(EISDIR));
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream.is_open())
-        throw CliError("cannot read " + file + ": " + std::strerror(errno));
-    return stream;
+        return nullptr;
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        throw CliError("cannot read " + QuoteInput(file) + ": " + std::strerror(errno));
+    return std::make_unique<FileDescriptorBuffer>(descriptor, QuoteInput(file), true);
 }
 
-std::string ReadAll(std::istream& input) {
-    std::string text{std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
-    if (input.bad())
-        throw CliError("cannot read the input");
-    return text;
+// Throws CliError once a write to the output has failed.
+void CheckWritten(std::ostream& output) {
+    output.flush();
+    if (!output)
+        throw CliError("cannot write the output");
 }
 
 int RunSingle(OutputFormat format, std::istream& input, std::ostream& output, std::ostream& errors,
               const RegionalSettings& environment) {
-    const Slip slip = ReadSlip(ReadAll(input), environment);
+    const Slip slip = ReadSlip(ReadSlipText(input), environment);
     const Settlement settlement = SettleSlip(slip);
     if (!settlement.returns) {
-        errors << settlement.joinedMessages() << '\n';
+        for (const std::string& message : settlement.messages)
+            errors << kPrefix << message << '\n';
         return kExitRejected;
     }
     const Document& report = settlement.returns->report;
@@ -87,9 +90,9 @@ Options ParseOptions(std::span<const std::string> arguments) {
         const std::string& argument = arguments[i];
         if (!optionsEnded && argument == "--") {
             optionsEnded = true;
-        } else if (!optionsEnded && argument == "--format") {
+        } else if (!optionsEnded && (argument == "--format" || argument == "-f")) {
             if (i + 1 == arguments.size())
-                throw CliError("--format needs a value: text, json or rtf");
+                throw CliError(argument + " needs a value: text, json or rtf");
             options.format = ReadFormat(arguments[++i]);
             formatGiven = true;
         } else if (!optionsEnded && argument.starts_with("--format=")) {
@@ -100,10 +103,13 @@ Options ParseOptions(std::span<const std::string> arguments) {
             options.batch = true;
         } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
             options.help = true;
+        } else if (!optionsEnded && (argument == "--version" || argument == "-V")) {
+            options.version = true;
         } else if (!optionsEnded && argument.size() > 1 && argument.starts_with('-')) {
-            throw CliError("unknown option \"" + argument + "\"");
+            throw CliError("unknown option " + QuoteInput(argument));
         } else if (fileGiven) {
-            throw CliError("more than one FILE: \"" + options.file + "\" and \"" + argument + "\"");
+            throw CliError("more than one FILE: " + QuoteInput(options.file) + " and " +
+                           QuoteInput(argument));
         } else {
             options.file = argument;
             fileGiven = true;
@@ -127,14 +133,93 @@ std::string SettleBatchLine(std::string_view line, const RegionalSettings& envir
         return WriteJsonOutput(*settlement.returns);
     } catch (const CliError& error) {
         return WriteJsonError(error.what());
+    } catch (const std::bad_alloc&) {
+        return WriteJsonError(kOutOfMemoryMessage);
     }
 }
 
 bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings& environment) {
     std::string line;
-    while (std::getline(input, line))
-        output << SettleBatchLine(line, environment) << '\n';
+    for (BatchLine read; (read = ReadBatchLine(input, line)) != BatchLine::End;) {
+        if (read == BatchLine::TooLong) {
+            // Said at once: the rest of the line may be long, or endless.
+            output << WriteJsonError(kLineTooLongMessage) << '\n' << std::flush;
+            SkipRestOfLine(input);
+        } else
+            output << SettleBatchLine(line, environment) << '\n';
+        if (!output)
+            throw CliError("cannot write the output"); // no use settling the rest
+    }
     return !input.bad();
+}
+
+namespace {
+
+int RunOptions(const Options& options, std::istream& standardInput, std::ostream& output,
+               std::ostream& errors, const RegionalSettings& environment) {
+    if (options.help || options.version) {
+        output << (options.help ? HelpText() : VersionText() + '\n');
+        CheckWritten(output);
+        return kExitReport;
+    }
+    const std::unique_ptr<FileDescriptorBuffer> file = OpenInput(options.file);
+    std::istream fileInput(file.get());
+    std::istream& input = file ? fileInput : standardInput;
+    int status = kExitReport;
+    if (options.batch) {
+        if (!RunBatch(input, output, environment))
+            throw CliError("cannot read the input");
+    } else {
+        status = RunSingle(options.format, input, output, errors, environment);
+    }
+    CheckWritten(output);
+    return status;
+}
+
+} // namespace
+
+std::string HelpText() {
+    std::string help(kUsage);
+    help += R"(
+Settles a slip of up to eight selections, a JSON object read from FILE or standard input
+("-" or no FILE), and writes its returns report.
+
+Options:
+  -f, --format FORMAT   write the report as text (the default), json or rtf
+  --batch               read JSON Lines, one slip a line, and write one JSON line for each
+  -j, --jobs N          settle a batch with N threads (default: the number of online cores)
+  -h, --help            show this help and exit
+  -V, --version         show the version and exit
+
+The slip's fields, each optional:
+  "stake"       the stake per bet as text (default "0.50", written with the region's
+                decimal separator)
+  "mode"        "win" (the default) or "each-way"
+  "selections"  an array of up to 8, each null (not entered) or an object of:
+                "price"   the price as typed: "6/4", "6-4", "1.50", "nr" for a non-runner
+                "result"  "won" (the default) or "placed"
+                "terms"   the place terms, "1/5" (the default) or "1/4"
+  "region"      the number and money formats, each field left out taken from the locale:
+                "decimal"    the decimal separator, one character
+                "thousands"  the thousands separator, one character or "" for none
+                "currency"   the currency symbol
+                "layout"     0 "£1", 1 "1£", 2 "£ 1", 3 "1 £"
+                "digits"     the decimals of money amounts, 0 to 99
+Messages name a selection by its number, counted from 1.
+
+A slip, and a line of a batch, holds at most )" +
+            std::string(kMaxSlipText) + R"(.
+
+Exit status:
+  0  the report was written; in a batch, every line was answered
+  1  the slip was rejected or nothing counted (the message on standard error)
+  2  a usage error, an input that cannot be read or an output that cannot be written
+)";
+    return help;
+}
+
+std::string VersionText() {
+    return "tallimo-cli " TALLIMO_VERSION;
 }
 
 int RunCli(std::span<const std::string> arguments, std::istream& standardInput, std::ostream& output,
@@ -143,29 +228,19 @@ int RunCli(std::span<const std::string> arguments, std::istream& standardInput, 
     try {
         options = ParseOptions(arguments);
     } catch (const CliError& error) {
-        errors << "tallimo-cli: " << error.what() << '\n' << kUsage << '\n';
+        errors << kPrefix << error.what() << '\n' << kUsage << '\n';
+        return kExitUsage;
+    } catch (const std::bad_alloc&) {
+        errors << kPrefix << kOutOfMemoryMessage << '\n';
         return kExitUsage;
     }
-    if (options.help) {
-        output << kUsage << '\n';
-        return kExitReport;
-    }
     try {
-        std::optional<std::ifstream> file = OpenInput(options.file);
-        std::istream& input = file ? *file : standardInput;
-        int status = kExitReport;
-        if (options.batch) {
-            if (!RunBatch(input, output, environment))
-                throw CliError("cannot read the input");
-        } else {
-            status = RunSingle(options.format, input, output, errors, environment);
-        }
-        output.flush();
-        if (!output)
-            throw CliError("cannot write the output");
-        return status;
+        return RunOptions(options, standardInput, output, errors, environment);
     } catch (const CliError& error) {
-        errors << "tallimo-cli: " << error.what() << '\n';
+        errors << kPrefix << error.what() << '\n';
+        return kExitUsage;
+    } catch (const std::bad_alloc&) {
+        errors << kPrefix << kOutOfMemoryMessage << '\n';
         return kExitUsage;
     }
 }

@@ -15,11 +15,21 @@ struct Options {
     OutputFormat format = OutputFormat::Text;
     bool batch = false;
     bool help = false;
+    bool version = false;
     // Empty or "-" for standard input.
     std::string file;
 };
 
-inline constexpr std::string_view kUsage = "usage: tallimo-cli [--format text|json|rtf] [--batch] [FILE]";
+inline constexpr std::string_view kUsage = "usage: tallimo-cli [-f text|json|rtf] [--batch] [-j N] [FILE]";
+
+// What --help prints: the usage, every option, the slip's fields, the size limit and the
+// exit statuses. Each option's line begins with two spaces and the option.
+std::string HelpText();
+
+// What --version prints, without its line break: "tallimo-cli " and the project's version.
+std::string VersionText();
+
+inline constexpr std::string_view kOutOfMemoryMessage = "out of memory";
 
 // Exit statuses.
 inline constexpr int kExitReport = 0;

@@ -1,6 +1,8 @@
 #include "cli/Settlement.h"
 
 #include "engine/Errors.h"
+#include "engine/NumberText.h"
+#include "engine/PriceParsing.h"
 #include "engine/PromptSink.h"
 #include "report/PlainTextView.h"
 #include "report/ReturnsReport.h"
@@ -11,16 +13,25 @@ namespace tallimo::cli {
 
 namespace {
 
-// Keeps what the engine would show, each message once; there is no program to end.
+// Keeps what the engine would show, each message once; there is no program to end. The
+// price message names its selection, counted from 1: "selection 3: You must enter ...".
 class RecordingPrompts final : public PromptSink {
 public:
     void showMessage(std::string_view text) override {
-        if (std::find(messages.begin(), messages.end(), text) == messages.end())
-            messages.emplace_back(text);
+        std::string message;
+        if (text == kPriceMessage && m_selection >= 0)
+            message = "selection " + WholeNumberText(m_selection + 1) + ": ";
+        message += text;
+        if (std::find(messages.begin(), messages.end(), message) == messages.end())
+            messages.push_back(std::move(message));
     }
     void requestEnd() override {}
+    void readingPrice(int selection) override { m_selection = selection; }
 
     std::vector<std::string> messages;
+
+private:
+    int m_selection = -1;
 };
 
 } // namespace

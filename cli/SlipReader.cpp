@@ -1,6 +1,8 @@
 #include "cli/SlipReader.h"
 
+#include "cli/Quoting.h"
 #include "engine/NumberText.h"
+#include "engine/Utf8.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,8 +10,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 namespace tallimo::cli {
 
@@ -24,16 +29,73 @@ std::string DescribeParseError(const json::exception& error) {
     std::string_view what = error.what();
     if (const auto close = what.find("] "); what.starts_with("[json.exception.") && close != what.npos)
         what.remove_prefix(close + 2);
+    std::string description;
     if (what.starts_with("parse error ")) {
         what.remove_prefix(std::string_view("parse error ").size());
-        return "invalid JSON " + std::string(what); // "at line 1, column 2: ..."
+        description = "invalid JSON " + std::string(what); // "at line 1, column 2: ..."
+    } else {
+        description = "invalid JSON: " + std::string(what);
     }
-    return "invalid JSON: " + std::string(what);
+    // The parser quotes the token it last read, which may be most of the input: keep its
+    // short prefix only.
+    constexpr std::string_view kLastRead = "last read: '";
+    const std::size_t start = description.find(kLastRead);
+    if (start == std::string::npos)
+        return description;
+    const std::size_t tokenStart = start + kLastRead.size();
+    std::size_t tokenEnd = description.rfind("'; expected ");
+    if (tokenEnd == std::string::npos || tokenEnd < tokenStart)
+        tokenEnd = description.ends_with('\'') ? description.size() - 1 : description.size();
+    if (tokenEnd < tokenStart)
+        return description;
+    const std::string_view token = std::string_view(description).substr(tokenStart, tokenEnd - tokenStart);
+    return description.substr(0, tokenStart) + ShortPrefix(token) + description.substr(tokenEnd);
 }
 
-// A field name as JSON writes it, quoted and escaped, so that any text shows safely.
+// Raised inside the parser when an object holds the same key twice.
+struct DuplicateKey {
+    std::string key;
+};
+
+// The whole text parsed as one JSON value, refusing an object with a key given twice (the
+// parser alone keeps the last one) and a NUL byte (the parser takes one as the end of the
+// input and would ignore whatever follows it).
+json ParseSlipText(std::string_view text) {
+    if (const std::size_t nul = text.find('\0'); nul != text.npos)
+        throw CliError("invalid JSON at byte " + WholeNumberText(static_cast<long long>(nul) + 1) +
+                       ": a NUL character");
+    std::vector<std::unordered_set<std::string>> openObjects;
+    const json::parser_callback_t checkKeys = [&](int, json::parse_event_t event, json& parsed) {
+        switch (event) {
+        case json::parse_event_t::object_start:
+            openObjects.emplace_back();
+            break;
+        case json::parse_event_t::object_end:
+            if (!openObjects.empty())
+                openObjects.pop_back();
+            break;
+        case json::parse_event_t::key:
+            if (!openObjects.empty() && !openObjects.back().insert(parsed.get<std::string>()).second)
+                throw DuplicateKey{parsed.get<std::string>()};
+            break;
+        default:
+            break;
+        }
+        return true;
+    };
+    try {
+        return json::parse(text.begin(), text.end(), checkKeys);
+    } catch (const json::exception& error) {
+        throw CliError(DescribeParseError(error));
+    } catch (const DuplicateKey& duplicate) {
+        throw CliError("field " + QuoteInput(duplicate.key) + " given more than once");
+    }
+}
+
+// A field name or value as JSON writes it, quoted and escaped and cut short, so that any
+// text shows safely.
 std::string Quoted(const std::string& text) {
-    return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+    return QuoteInput(text);
 }
 
 [[noreturn]] void WrongType(const std::string& path, std::string_view expected, const json& value) {
@@ -126,23 +188,70 @@ void ReadSelections(const json& value, CalcInputs& inputs) {
         ReadSelection(value[i], i, inputs);
 }
 
+// Kinds of character that would corrupt the numbers as a separator, or the report's lines
+// as part of the currency symbol.
+bool IsControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+bool IsDigitOrSign(char32_t c) {
+    return (c >= '0' && c <= '9') || c == '+' || c == '-';
+}
+
+bool IsWhiteSpace(char32_t c) {
+    return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
+// The one character of a separator (IsSingleCharacter has been checked).
+char32_t CodePointOf(const std::string& text) {
+    return DecodeUtf8(text, 0)->codePoint;
+}
+
+bool HoldsControl(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::optional<Utf8Character> character = DecodeUtf8(text, pos);
+        if (!character || IsControl(character->codePoint))
+            return true;
+        pos += character->length;
+    }
+    return false;
+}
+
 void ReadRegion(const json& value, RegionalSettings& region) {
     if (!value.is_object())
         WrongType("region", "an object", value);
+    bool separatorGiven = false;
+    std::string lastSeparator;
     for (const auto& [key, field] : value.items()) {
         const std::string path = "region." + key;
         if (key == "decimal") {
             const std::string& text = RequireString(field, path);
             if (!IsSingleCharacter(text))
                 throw CliError(path + ": must be exactly one character");
+            const char32_t c = CodePointOf(text);
+            if (IsDigitOrSign(c) || IsWhiteSpace(c) || IsControl(c))
+                throw CliError(path + ": must not be a digit, a sign, white space or a control character");
             region.decimalSeparator = text;
+            separatorGiven = true;
+            lastSeparator = path;
         } else if (key == "thousands") {
             const std::string& text = RequireString(field, path);
             if (!text.empty() && !IsSingleCharacter(text))
                 throw CliError(path + ": must be one character or empty");
+            // Spaces, the no-break space and the narrow no-break space group digits in many
+            // regions; only a digit, a sign or a control character corrupts the numbers.
+            if (!text.empty() && (IsDigitOrSign(CodePointOf(text)) || IsControl(CodePointOf(text))))
+                throw CliError(path + ": must not be a digit, a sign or a control character");
             region.thousandsSeparator = text;
+            separatorGiven = true;
+            lastSeparator = path;
         } else if (key == "currency") {
-            region.currencySymbol = RequireString(field, path);
+            const std::string& text = RequireString(field, path);
+            if (HoldsControl(text))
+                throw CliError(path + ": must not hold a control character");
+            region.currencySymbol = text;
         } else if (key == "layout") {
             region.currencyLayout = RequireCount(field, path, 3, true, "a whole number of 0 or more");
         } else if (key == "digits") {
@@ -153,24 +262,25 @@ void ReadRegion(const json& value, RegionalSettings& region) {
             UnknownField("region", key);
         }
     }
+    // The locale's own pair is never refused; a pair the slip makes equal would print
+    // amounts such as "2,000,00".
+    if (separatorGiven && region.decimalSeparator == region.thousandsSeparator)
+        throw CliError(lastSeparator + ": the decimal and thousands separators must differ");
 }
 
 } // namespace
 
 Slip ReadSlip(std::string_view text, const RegionalSettings& environment) {
-    json document;
-    try {
-        document = json::parse(text.begin(), text.end());
-    } catch (const json::exception& error) {
-        throw CliError(DescribeParseError(error));
-    }
+    const json document = ParseSlipText(text);
     if (!document.is_object())
         throw CliError(std::string("a slip must be a JSON object, not ") + document.type_name());
 
     Slip slip{.inputs = {}, .region = environment};
+    bool stakeGiven = false;
     for (const auto& [key, value] : document.items()) {
         if (key == "stake") {
             slip.inputs.stake = RequireString(value, "stake");
+            stakeGiven = true;
         } else if (key == "mode") {
             slip.inputs.mode = RequireChoice(value, "mode", kModes, "\"win\" or \"each-way\"");
         } else if (key == "selections") {
@@ -181,6 +291,10 @@ Slip ReadSlip(std::string_view text, const RegionalSettings& environment) {
             UnknownField("", key);
         }
     }
+    // The default stake of 50p, written with the region's decimal separator so that the
+    // region reads it ("0,50" where the separator is ",").
+    if (!stakeGiven)
+        slip.inputs.stake = "0" + slip.region.decimalSeparator + "50";
     return slip;
 }
 

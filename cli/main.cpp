@@ -1,14 +1,21 @@
 // tallimo-cli: settles betting slips from JSON with the calculator's engine and report.
 #include "cli/CliApp.h"
+#include "cli/InputReader.h"
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write fails and is reported, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     // Read once: every slip of a batch shares the user's settings.
     const tallimo::RegionalSettings environment = tallimo::RegionalSettings::FromEnvironment();
-    return tallimo::cli::RunCli(arguments, std::cin, std::cout, std::cerr, environment);
+    // Standard input read with read(2), so that a failed read gives its reason.
+    tallimo::cli::FileDescriptorBuffer standardInputBuffer(0, "the input");
+    std::istream standardInput(&standardInputBuffer);
+    return tallimo::cli::RunCli(arguments, standardInput, std::cout, std::cerr, environment);
 }

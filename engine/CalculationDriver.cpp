@@ -30,6 +30,7 @@ int RunPass(ResultTables& tables, const CalcInputs& inputs, bool placePass, doub
         if (!placePass && inputs.results[i] != Result::Won)
             continue;
         const double terms = placePass ? PlaceTermsOf(inputs.placeTerms[i]) : kWinOdds;
+        prompts.readingPrice(static_cast<int>(i));
         tables.odds[static_cast<std::size_t>(n)] = ParseOdds(price, terms, decimalSeparator, prompts);
         ++n;
     }

@@ -117,16 +117,22 @@ double ReadPrice(std::string_view text, double placeTerms, std::string_view deci
     if (p == std::string_view::npos)
         p = text.find('-');
 
-    Extended value = 0.0L;
+    Extended fraction = 0.0L;
     if (p != std::string_view::npos) {
         const Extended numerator = ParseWholeNumber(text.substr(0, p));
         const Extended denominator = ParseWholeNumber(text.substr(p + 1));
         if (denominator == 0.0L)
             Reject("zero denominator");
-        value = ApplyTerms(numerator / denominator, placeTerms);
+        fraction = numerator / denominator;
     } else {
-        value = ApplyTerms(ParseDecimalNumber(text, decimalSeparator), placeTerms);
+        fraction = ParseDecimalNumber(text, decimalSeparator);
     }
+    // A price pays at least the stake back: a fraction below zero ("-5/2", "5/-2", or a
+    // hexadecimal number beyond 7FFFFFFF, which reads as a negative one) is no price. -0 is
+    // not below zero.
+    if (fraction < 0.0L)
+        Reject("negative price");
+    const Extended value = ApplyTerms(fraction, placeTerms);
     // Both readings give finite values, so the value is never NaN; one beyond a double's
     // range throws FloatingPointOverflow here.
     return StoreAsDouble(value);

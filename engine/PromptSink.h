@@ -15,6 +15,11 @@ public:
 
     // Asks the program to end once the event being handled is over; returns at once.
     virtual void requestEnd() = 0;
+
+    // Says whose price the engine reads next: selection 0 to 7, in the calculator's order.
+    // A price message that follows, until the next call, is about that selection. The
+    // windows need not know; the command-line tool names the selection in its message.
+    virtual void readingPrice(int selection) { static_cast<void>(selection); }
 };
 
 } // namespace tallimo

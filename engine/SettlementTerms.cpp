@@ -115,7 +115,10 @@ Extended ReadFractionalPrice(std::string_view text, std::string_view decimalSepa
     const Extended denominator = ParseWholeNumber(text.substr(split + 1));
     if (denominator == 0.0L)
         throw ConversionError("zero denominator");
-    return numerator / denominator;
+    const Extended fraction = numerator / denominator;
+    if (fraction < 0.0L)
+        throw ConversionError("negative price"); // as ParseOdds: -0 is not below zero
+    return fraction;
 }
 
 Reading<Extended> ReadDecimalOdds(std::string_view text, std::string_view decimalSeparator,

@@ -56,6 +56,9 @@ void CheckOdds(std::string_view text, double placeTerms, std::string_view separa
     if (sink.messages == 0 && sink.ends == 0) {
         if (!std::isfinite(odds))
             CountingSink::Fail("ParseOdds gave decimal odds that are not finite");
+        // A price never pays back less than the stake; an empty text gives 0.
+        if (odds < 1.0 && !text.empty())
+            CountingSink::Fail("ParseOdds gave decimal odds below 1");
         return;
     }
     if (sink.messages != 1 || sink.ends != 1)

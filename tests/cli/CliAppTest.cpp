@@ -1,5 +1,6 @@
 #include "cli/CliApp.h"
 
+#include "cli/InputReader.h"
 #include "cli/Output.h"
 #include "cli/Settlement.h"
 #include "engine/CalculationDriver.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -63,6 +65,8 @@ TEST_P(CliFailure, ExitsWithItsStatusAMessageAndNoOutput) {
     EXPECT_EQ(run.status, bad.status);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(bad.message), std::string::npos) << run.err;
+    for (const std::string& line : Lines(run.err))
+        EXPECT_TRUE(line.starts_with("tallimo-cli: ") || line == kUsage) << line;
 }
 
 const std::string kGoodSlip = R"({"selections": [{"price": "2/1"}]})";
@@ -72,6 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadRun{"UnknownOption", {"--colour"}, kGoodSlip, kExitUsage, "unknown option \"--colour\""},
         BadRun{"UnknownFormat", {"--format", "html"}, kGoodSlip, kExitUsage, "unknown format \"html\""},
+        BadRun{"UnknownShortFormat", {"-f", "html"}, kGoodSlip, kExitUsage, "unknown format \"html\""},
+        BadRun{"LongOptionCut",
+               {"--" + std::string(100000, 'x')},
+               kGoodSlip,
+               kExitUsage,
+               "unknown option \"--" + std::string(38, 'x') + "\"...\n"},
         BadRun{"FormatWithoutValue", {"--format"}, kGoodSlip, kExitUsage, "--format needs a value"},
         BadRun{"TwoFiles", {"a.json", "b.json"}, kGoodSlip, kExitUsage, "more than one FILE"},
         BadRun{"BatchAsText",
@@ -79,9 +89,19 @@ INSTANTIATE_TEST_SUITE_P(
                kGoodSlip,
                kExitUsage,
                "--batch writes JSON Lines"},
-        BadRun{
-            "MissingFile", {"/nonexistent/slip.json"}, "", kExitUsage, "cannot read /nonexistent/slip.json"},
-        BadRun{"DirectoryAsFile", {kDataDir}, "", kExitUsage, "cannot read " + kDataDir},
+        BadRun{"MissingFile",
+               {"/nonexistent/slip.json"},
+               "",
+               kExitUsage,
+               "cannot read \"/nonexistent/slip.json\": No such file or directory"},
+        BadRun{"DirectoryAsFile", {"/"}, "", kExitUsage, "tallimo-cli: cannot read \"/\": Is a directory\n"},
+        BadRun{"SlipBeyondTheLimit",
+               {},
+               std::string(kMaxSlipBytes + 1, ' '),
+               kExitUsage,
+               "tallimo-cli: the slip is larger than 1 MiB (1,048,576 bytes): not read\n"},
+        BadRun{"NulAfterTheSlip", {}, kGoodSlip + std::string(1, '\0') + "{", kExitUsage, "a NUL character"},
+        BadRun{"DuplicateKey", {}, R"({"stake": "abc", "stake": "1"})", kExitUsage, "\"stake\" given more"},
         BadRun{"MissingBatchFile", {"--batch", "/nonexistent/slips.jsonl"}, "", kExitUsage, "cannot read"},
         BadRun{"InvalidJson", {}, "{\"stake\": ", kExitUsage, "invalid JSON"},
         BadRun{"EmptyInput", {}, "", kExitUsage, "invalid JSON"},
@@ -109,7 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
                            {"--format", "json"},
                            R"({"selections": [{"price": "evens"}]})",
                            kExitRejected,
-                           std::string(kPriceMessage) + "\n"},
+                           "tallimo-cli: selection 1: " + std::string(kPriceMessage) + "\n"},
+                    BadRun{"NegativePrice",
+                           {},
+                           R"({"selections": [{"price": "2/1"}, {"price": "$FFFFFFFF/1"}]})",
+                           kExitRejected,
+                           "tallimo-cli: selection 2: " + std::string(kPriceMessage) + "\n"},
                     BadRun{"Overflow",
                            {"--format", "rtf"},
                            R"({"stake": "1e400", "selections": [{"price": "2"}]})",
@@ -162,7 +187,7 @@ TEST(Cli, BatchWritesOneLineForEachInputLine) {
     EXPECT_EQ(worked["lines"].back()["text"], "Grand Total: £9.19");
     EXPECT_EQ(json::parse(lines[1]), json({{"error", kStakeMessage}}));
     EXPECT_EQ(json::parse(lines[2]), json({{"error", "blank line: no slip"}}));
-    EXPECT_EQ(json::parse(lines[3]), json({{"error", kPriceMessage}}));
+    EXPECT_EQ(json::parse(lines[3]), json({{"error", "selection 1: " + std::string(kPriceMessage)}}));
     EXPECT_TRUE(json::parse(lines[4])["error"].get<std::string>().starts_with("invalid JSON")) << lines[4];
     const json second = json::parse(lines[5]);
     EXPECT_EQ(second["win"]["Singles"], json::parse("[7.0]"));
@@ -178,6 +203,85 @@ TEST(Cli, BatchFromStandardInputMatchesSingleSlips) {
     EXPECT_EQ(batch.status, kExitReport);
     EXPECT_EQ(batch.out,
               RunWith({"--format", "json"}, worked).out + RunWith({"--format", "json"}, kGoodSlip).out);
+}
+
+TEST(Cli, SlipOfExactlyTheLimitIsRead) {
+    std::string slip = kGoodSlip;
+    slip.resize(kMaxSlipBytes, ' ');
+    const Outcome run = RunWith({"--format", "json"}, slip);
+    EXPECT_EQ(run.status, kExitReport) << run.err;
+}
+
+TEST(Cli, BatchLineBeyondTheLimitGivesOneErrorLineAndTheNextLineIsRead) {
+    std::string atTheLimit = kGoodSlip;
+    atTheLimit.resize(kMaxSlipBytes, ' ');
+    const std::string input = std::string(kMaxSlipBytes + 1, 'x') + "\n" + atTheLimit + "\n" + kGoodSlip +
+                              "\n" + std::string(3 * kMaxSlipBytes, '{');
+    const Outcome run = RunWith({"--batch"}, input);
+    EXPECT_EQ(run.status, kExitReport) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 4u);
+    const std::string tooLong = WriteJsonError(kLineTooLongMessage);
+    EXPECT_EQ(lines[0], tooLong);
+    EXPECT_TRUE(json::parse(lines[1]).contains("win")) << lines[1].substr(0, 80);
+    EXPECT_EQ(lines[2], lines[1]);
+    EXPECT_EQ(lines[3], tooLong);
+}
+
+TEST(Cli, BatchLineWithANulIsAnErrorLine) {
+    const Outcome run =
+        RunWith({"--batch"}, kGoodSlip + std::string(1, '\0') + "{garbage\n" + kGoodSlip + "\n");
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("a NUL character"), std::string::npos) << lines[0];
+    EXPECT_TRUE(json::parse(lines[1]).contains("win"));
+}
+
+// A source whose every read fails as a failing disk does.
+ssize_t FailingRead(int, void*, std::size_t) {
+    errno = EIO;
+    return -1;
+}
+
+TEST(Cli, AReadErrorIsAUsageErrorWithItsReason) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"--batch"}}) {
+        FileDescriptorBuffer failing(0, "the input", false, &FailingRead);
+        std::istream in(&failing);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunCli(arguments, in, out, err, RegionalSettings{}), kExitUsage);
+        EXPECT_EQ(err.str(), "tallimo-cli: cannot read the input: Input/output error\n");
+        EXPECT_EQ(out.str(), "");
+    }
+}
+
+TEST(Cli, HelpNamesEveryOptionTheSlipsFieldsTheLimitAndTheExitStatuses) {
+    for (const char* option : {"--help", "-h"}) {
+        const Outcome run = RunWith({option});
+        EXPECT_EQ(run.status, kExitReport);
+        EXPECT_EQ(run.out, HelpText());
+    }
+    const std::string help = HelpText();
+    EXPECT_TRUE(help.starts_with(std::string(kUsage) + "\n"));
+    for (const char* line : {"\n  -f, --format FORMAT ", "\n  --batch ", "\n  -j, --jobs N ",
+                             "\n  -h, --help ", "\n  -V, --version "})
+        EXPECT_NE(help.find(line), std::string::npos) << line;
+    for (const char* field : {"\"stake\"", "\"mode\"", "\"selections\"", "\"price\"", "\"result\"",
+                              "\"terms\"", "\"region\"", "\"decimal\"", "\"thousands\"", "\"currency\"",
+                              "\"layout\"", "\"digits\"", "1 MiB", "\n  0 ", "\n  1 ", "\n  2 "})
+        EXPECT_NE(help.find(field), std::string::npos) << field;
+}
+
+TEST(Cli, VersionIsTheProjectsVersion) {
+    for (const char* option : {"--version", "-V"}) {
+        const Outcome run = RunWith({option});
+        EXPECT_EQ(run.status, kExitReport);
+        EXPECT_EQ(run.out, "tallimo-cli " TALLIMO_TEST_VERSION "\n");
+    }
+}
+
+TEST(Cli, ShortFormatOptionIsFormat) {
+    EXPECT_EQ(RunWith({"-f", "json"}, kGoodSlip).out, RunWith({"--format", "json"}, kGoodSlip).out);
 }
 
 TEST(Cli, EmptyBatchWritesNothing) {

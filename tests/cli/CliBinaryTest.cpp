@@ -9,10 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -47,8 +50,13 @@ std::vector<std::string> ChildEnvironment() {
     return variables;
 }
 
+// Standard input closed, for the standardInput argument of RunCli.
+const std::string kClosed = "<closed>";
+
+// Runs the program with the input in a file as standard input, or with standardInput (a
+// path, or kClosed) in its place.
 Outcome RunCli(const std::vector<std::string>& arguments, const std::string& input,
-               const std::string& standardOutput = "") {
+               const std::string& standardOutput = "", const std::string& standardInput = "") {
     const std::string base = testing::TempDir() + "tallimo-cli-" + std::to_string(getpid());
     const std::string inPath = base + ".in";
     const std::string outPath = standardOutput.empty() ? base + ".out" : standardOutput;
@@ -57,7 +65,11 @@ Outcome RunCli(const std::vector<std::string>& arguments, const std::string& inp
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
+    if (standardInput == kClosed)
+        posix_spawn_file_actions_addclose(&actions, 0);
+    else
+        posix_spawn_file_actions_addopen(
+            &actions, 0, standardInput.empty() ? inPath.c_str() : standardInput.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
@@ -123,7 +135,7 @@ TEST(CliBinary, FailuresWriteOnlyToStandardError) {
     const Outcome rejected = RunCli({}, R"({"stake": "x", "selections": [{"price": "2/1"}]})");
     EXPECT_EQ(rejected.status, 1);
     EXPECT_EQ(rejected.out, "");
-    EXPECT_EQ(rejected.err, std::string(tallimo::kStakeMessage) + "\n");
+    EXPECT_EQ(rejected.err, "tallimo-cli: " + std::string(tallimo::kStakeMessage) + "\n");
 
     const Outcome option = RunCli({"--verbose"}, "{}");
     EXPECT_EQ(option.status, 2);
@@ -139,6 +151,58 @@ TEST(CliBinary, AnOutputThatCannotBeWrittenIsAnError) {
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find("cannot write the output"), std::string::npos) << run.err;
     }
+}
+
+TEST(CliBinary, HelpIntoAFullDiskIsAnError) {
+    const Outcome run = RunCli({"--help"}, "", "/dev/full");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "tallimo-cli: cannot write the output\n");
+}
+
+struct UnreadableInput {
+    const char* name;
+    std::string standardInput;
+    std::string message;
+};
+
+void PrintTo(const UnreadableInput& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnreadableInputTest : public testing::TestWithParam<UnreadableInput> {};
+
+TEST_P(UnreadableInputTest, IsAUsageErrorWithItsReason) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"--batch"}}) {
+        const Outcome run = RunCli(arguments, "", "", GetParam().standardInput);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StandardInput, UnreadableInputTest,
+    testing::Values(UnreadableInput{"Folder", "/", "tallimo-cli: cannot read the input: Is a directory\n"},
+                    UnreadableInput{"Closed", kClosed,
+                                    "tallimo-cli: cannot read the input: Bad file descriptor\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliBinary, EndlessInputEndsAtTheLimit) {
+    const Outcome single = RunCli({}, "", "", "/dev/zero");
+    EXPECT_EQ(single.status, 2);
+    EXPECT_EQ(single.err, "tallimo-cli: the slip is larger than 1 MiB (1,048,576 bytes): not read\n");
+}
+
+TEST(CliBinary, ReadsASlipFromAFifo) {
+    const std::string fifo = testing::TempDir() + "tallimo-cli-fifo-" + std::to_string(getpid());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer(
+        [&] { std::ofstream(fifo) << R"({"stake": "1000", "selections": [{"price": "5/4"}]})"; });
+    const Outcome run = RunCli({}, "", "", fifo);
+    writer.join();
+    unlink(fifo.c_str());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.starts_with("RETURNS\n")) << run.out;
 }
 
 TEST(CliBinary, BatchKeepsGoingPastBadLines) {

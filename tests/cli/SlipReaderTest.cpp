@@ -45,7 +45,7 @@ TEST(SlipReader, ReadsEveryFieldOfTheWorkedExample) {
 TEST(SlipReader, AnEmptySlipTakesTheDefaultsAndTheWholeEnvironment) {
     const Slip slip = ReadSlip("{}", Environment());
     const CalcInputs defaults;
-    EXPECT_EQ(slip.inputs.stake, "0.50");
+    EXPECT_EQ(slip.inputs.stake, "0,50"); // the default stake follows the region
     EXPECT_EQ(slip.inputs.mode, Mode::WinOnly);
     EXPECT_EQ(slip.inputs.prices, defaults.prices);
     EXPECT_EQ(slip.inputs.results, defaults.results);
@@ -100,6 +100,43 @@ TEST(SlipReader, SeparatorsCountCharactersNotBytes) {
     EXPECT_EQ(slip.region.thousandsSeparator, "’");
 }
 
+TEST(SlipReader, TheDefaultStakeUsesTheSlipsDecimalSeparator) {
+    EXPECT_EQ(ReadSlip("{}", RegionalSettings{}).inputs.stake, "0.50");
+    EXPECT_EQ(ReadSlip(R"({"region": {"decimal": "٫"}})", Environment()).inputs.stake, "0٫50");
+    EXPECT_EQ(ReadSlip(R"({"region": {"decimal": ",", "thousands": "."}})", RegionalSettings{}).inputs.stake,
+              "0,50");
+    EXPECT_EQ(ReadSlip(R"({"stake": "2"})", Environment()).inputs.stake, "2");
+}
+
+class AcceptedThousandsTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(AcceptedThousandsTest, SpacesAndPunctuationGroupDigits) {
+    const std::string thousands = GetParam();
+    const Slip slip = ReadSlip(R"({"region": {"thousands": ")" + thousands + R"("}})", Environment());
+    EXPECT_EQ(slip.region.thousandsSeparator, thousands);
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, AcceptedThousandsTest,
+                         testing::Values("", " ", "\u00a0", "\u202f", "'", "_", "\u2019"));
+
+TEST(SlipReader, MessagesQuoteOnlyAShortPrefixOfTheInput) {
+    const std::string longKey(100000, 'k');
+    const std::string longToken(100000, 'a');
+    for (const std::string& text :
+         {R"({")" + longKey + R"(": 1})", R"({"region": {")" + longKey + R"(": 1}})",
+          "[\"" + longToken + "\t\"]", R"({"stake": "1", ")" + longToken + "\n\": 1}",
+          R"({")" + longKey + R"(": 1, ")" + longKey + R"(": 2})"}) {
+        try {
+            ReadSlip(text, Environment());
+            ADD_FAILURE() << "accepted";
+        } catch (const CliError& error) {
+            const std::string message = error.what();
+            EXPECT_LT(message.size(), 300u) << message.substr(0, 300);
+            EXPECT_NE(message.find("..."), std::string::npos) << message.substr(0, 300);
+        }
+    }
+}
+
 struct BadSlip {
     const char* what;
     std::string json;
@@ -128,6 +165,18 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadSlip{"EmptyText", "", "invalid JSON"}, BadSlip{"Truncated", R"({"stake": "1")", "invalid JSON"},
         BadSlip{"TrailingText", R"({} x)", "invalid JSON"},
+        BadSlip{"NulAfterTheSlip", std::string("{}\0{garbage", 11),
+                "invalid JSON at byte 3: a NUL character"},
+        BadSlip{"NulInBatchLine",
+                std::string(R"({"stake": "1"})"
+                            "\0",
+                            15),
+                "a NUL character"},
+        BadSlip{"DuplicateKey", R"({"stake": "abc", "stake": "1"})", "field \"stake\" given more than once"},
+        BadSlip{"DuplicateSelectionKey", R"({"selections": [{"price": "1", "price": "2"}]})",
+                "field \"price\" given more than once"},
+        BadSlip{"DuplicateRegionKey", R"({"region": {"decimal": ".", "decimal": ","}})",
+                "field \"decimal\" given more than once"},
         BadSlip{"NumberBeyondADouble", R"({"stake": [1e3000]})", "invalid JSON"},
         BadSlip{"IllFormedUtf8", "{\"stake\": \"\xff\"}", "invalid JSON"},
         BadSlip{"NotAnObject", "[1, 2]", "a slip must be a JSON object, not array"},
@@ -157,6 +206,25 @@ INSTANTIATE_TEST_SUITE_P(
                 "region.decimal: must be exactly one character"},
         BadSlip{"ThousandsTwoCharacters", R"({"region": {"thousands": "  "}})",
                 "region.thousands: must be one character or empty"},
+        BadSlip{"DecimalDigit", R"({"region": {"decimal": "5"}})", "region.decimal: must not be a digit"},
+        BadSlip{"DecimalPlus", R"({"region": {"decimal": "+"}})", "region.decimal: must not be a digit"},
+        BadSlip{"DecimalMinus", R"({"region": {"decimal": "-"}})", "region.decimal: must not be a digit"},
+        BadSlip{"DecimalSpace", R"({"region": {"decimal": " "}})", "region.decimal: must not be a digit"},
+        BadSlip{"DecimalNoBreakSpace", R"({"region": {"decimal": "\u00a0"}})", "region.decimal: must not"},
+        BadSlip{"DecimalLineBreak", R"({"region": {"decimal": "\n"}})", "region.decimal: must not"},
+        BadSlip{"DecimalC1Control", R"({"region": {"decimal": "\u0085"}})", "region.decimal: must not"},
+        BadSlip{"ThousandsDigit", R"({"region": {"thousands": "0"}})",
+                "region.thousands: must not be a digit, a sign or a control character"},
+        BadSlip{"ThousandsMinus", R"({"region": {"thousands": "-"}})", "region.thousands: must not"},
+        BadSlip{"ThousandsTab", R"({"region": {"thousands": "\t"}})", "region.thousands: must not"},
+        BadSlip{"ThousandsDelete", R"({"region": {"thousands": "\u007f"}})", "region.thousands: must not"},
+        BadSlip{"SeparatorsEqual", R"({"region": {"decimal": ",", "thousands": ","}})",
+                "region.thousands: the decimal and thousands separators must differ"},
+        BadSlip{"DecimalEqualsTheLocalesThousands", R"({"region": {"decimal": "."}})",
+                "region.decimal: the decimal and thousands separators must differ"},
+        BadSlip{"CurrencyLineBreak", R"({"region": {"currency": "£\nGrand Total: £999"}})",
+                "region.currency: must not hold a control character"},
+        BadSlip{"CurrencyEscape", R"({"region": {"currency": "\u001b[31m"}})", "region.currency: must not"},
         BadSlip{"CurrencyNumber", R"({"region": {"currency": 1}})", "region.currency: must be a string"},
         BadSlip{"LayoutNegative", R"({"region": {"layout": -1}})", "region.layout: must be a whole number"},
         BadSlip{"LayoutFraction", R"({"region": {"layout": 1.5}})", "region.layout: must be a whole number"},

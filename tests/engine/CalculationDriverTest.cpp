@@ -238,6 +238,21 @@ INSTANTIATE_TEST_SUITE_P(Passes, RejectedPriceInThePassesTest,
                                          RejectedPriceCase{"EachWayPlaced", kEachWay, kPlaced, 2, 1, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(CalculationDriverTest, NamesTheSelectionBeforeEachPriceItReads) {
+    // Records the selection each message follows, as the command-line tool's sink does.
+    struct NamingSink final : RecordingSink {
+        void readingPrice(int selection) override { events.push_back("<" + std::to_string(selection) + ">"); }
+    } naming;
+    inputs.mode = kEachWay;
+    Select(2, "evens", kWon);
+    Select(5, "5/2", kPlaced);
+    tables.clearWorkingTables();
+    ExpectCounts(RunCalculation(tables, inputs, ".", naming), 2, 1);
+    const std::vector<std::string> expected{
+        "<1>", kPrice, RecordingSink::kEnd, "<1>", kPrice, RecordingSink::kEnd, "<4>"};
+    EXPECT_EQ(naming.events, expected);
+}
+
 TEST_F(CalculationDriverTest, BlankPriceIsEnteredAndRejected) {
     Select(1, " ", kWon);
     ExpectCounts(Run(), 0, 1);

@@ -58,8 +58,10 @@ const AcceptedPrice kAcceptedPrices[] = {
     {"NR", 1.0, 1.0, 1.0},
     {"Nr", 1.0, 1.0, 1.0},
     {"nR", 1.0, 1.0, 1.0},
-    {"-5/2", -1.5, 0.375, 0.5},
-    {"5/-2", -1.5, 0.375, 0.5},
+    // Two negative parts make a positive fraction; a negative zero is zero.
+    {"-5/-2", 3.5, 1.625, 1.5},
+    {"-0/5", 1.0, 1.0, 1.0},
+    {"0/-5", 1.0, 1.0, 1.0},
     {"2e1", 21.0, 6.0, 5.0},
     {"1e", 2.0, 1.25, 1.2},
     {"1E+", 2.0, 1.25, 1.2},
@@ -117,7 +119,10 @@ INSTANTIATE_TEST_SUITE_P(Prices, RejectedPriceTest,
                                          "5/0", "0/0", "-0/0", "5/2/1", "5/2-1", "5 /2", "5/2 ", "5/ ", "/2",
                                          "5/", "/", "-", "1e-2", "1,000", "2,50", "2147483648/1",
                                          "1/$100000000", "-$10/1", "1e400", "1e5000", "1e4933", "\t5/2",
-                                         "5/2\n", "\xC3\x89vens", "N\xC3\xA9"));
+                                         "5/2\n", "\xC3\x89vens", "N\xC3\xA9",
+                                         // Below zero, also as hexadecimal numbers beyond 7FFFFFFF.
+                                         "-5/2", "5/-2", "-1.5", "-1/2147483647", "$80000000/1",
+                                         "1/$FFFFFFFF", "0xFFFFFFFF/2"));
 
 TEST(ParseOddsTest, EveryFailingCallReportsAnew) {
     RecordingSink sink;

@@ -47,7 +47,7 @@ const TodaysPrice kTodaysPrices[] = {
     {"ThirtyThreeToOne", "33/1", "."},
     {"LongFraction", "123456789/7", "."},
     {"HexNumerator", "$A/3", "."},
-    {"Negative", "-5/3", "."},
+    {"BothPartsNegative", "-5/-3", "."},
     {"DecimalPoint", "1.50", "."},
     {"DecimalComma", "1,7", ","},
     {"Pi", "3.14159", "."},
@@ -109,6 +109,9 @@ TEST(ReadFractionalPrice, RejectsWhatParseOddsRejects) {
     EXPECT_THROW(ReadFractionalPrice("5/0", "."), ConversionError);
     EXPECT_THROW(ReadFractionalPrice("-2.5", "."), ConversionError); // "-" splits it
     EXPECT_THROW(ReadFractionalPrice("five", "."), ConversionError);
+    EXPECT_THROW(ReadFractionalPrice("5/-2", "."), ConversionError);
+    EXPECT_THROW(ReadFractionalPrice("$FFFFFFFF/1", "."), ConversionError);
+    EXPECT_EQ(ReadFractionalPrice("-0/5", "."), 0.0L);
 }
 
 TEST(AdjustedOdds, ThrowsBeyondADouble) {
