@@ -65,6 +65,8 @@ int RunSingle(OutputFormat format, std::istream& input, std::ostream& output, st
     switch (format) {
     case OutputFormat::Text:
         output << WriteTextOutput(report);
+        if (settlement.returns->betNamed)
+            output << '\n' << WriteBetsLine(*settlement.returns, slip.region) << '\n';
         break;
     case OutputFormat::Json:
         output << WriteJsonOutput(*settlement.returns) << '\n';

@@ -1,4 +1,5 @@
 #include "engine/NamedBets.h"
+#include "engine/PriceParsing.h"
 #include "engine/SettlementTerms.h"
 #include "tests/engine/ReferenceSettler.h"
 
@@ -16,7 +17,7 @@ using test::BetSettlement;
 using test::Leg;
 using test::SettleBet;
 
-Leg Runner(std::string_view price, SettledResult result, PlaceTerms terms = kFifthTerms) {
+Leg Runner(std::string_view price, Result result, PlaceTerms terms = PlaceTerms::Fifth) {
     Leg leg;
     leg.fraction = ReadFractionalPrice(price, ".");
     leg.terms.result = result;
@@ -24,18 +25,18 @@ Leg Runner(std::string_view price, SettledResult result, PlaceTerms terms = kFif
     return leg;
 }
 
-Leg Won(std::string_view price, PlaceTerms terms = kFifthTerms) {
-    return Runner(price, SettledResult::Won, terms);
+Leg Won(std::string_view price, PlaceTerms terms = PlaceTerms::Fifth) {
+    return Runner(price, Result::Won, terms);
 }
-Leg Placed(std::string_view price, PlaceTerms terms = kFifthTerms) {
-    return Runner(price, SettledResult::Placed, terms);
+Leg Placed(std::string_view price, PlaceTerms terms = PlaceTerms::Fifth) {
+    return Runner(price, Result::Placed, terms);
 }
 Leg Lost(std::string_view price) {
-    return Runner(price, SettledResult::Lost);
+    return Runner(price, Result::Lost);
 }
 // Its price does not matter: a void selection is 1 in both passes.
 Leg NonRunner(std::string_view price = "10/1") {
-    return Runner(price, SettledResult::Void);
+    return Runner(price, Result::Void);
 }
 Leg Rule4(Leg leg, double pence) {
     leg.terms.rule4Pence = pence;
@@ -178,7 +179,7 @@ const std::vector<PublishedExample>& Examples() {
          "accumulator",
          10.0,
          true,
-         {Won("20/1", kQuarterTerms), Won("40/1", kQuarterTerms)},
+         {Won("20/1", PlaceTerms::Quarter), Won("40/1", PlaceTerms::Quarter)},
          9270.0,
          2,
          9250.0},
@@ -186,7 +187,7 @@ const std::vector<PublishedExample>& Examples() {
          "accumulator",
          10.0,
          true,
-         {Placed("20/1", kQuarterTerms), Placed("40/1", kQuarterTerms)},
+         {Placed("20/1", PlaceTerms::Quarter), Placed("40/1", PlaceTerms::Quarter)},
          660.0,
          2,
          640.0},
@@ -197,7 +198,7 @@ const std::vector<PublishedExample>& Examples() {
          "accumulator",
          1.0,
          true,
-         {Won("2/1", kQuarterTerms), Won("3/1", kQuarterTerms), Won("5/1", kQuarterTerms)},
+         {Won("2/1", PlaceTerms::Quarter), Won("3/1", PlaceTerms::Quarter), Won("5/1", PlaceTerms::Quarter)},
          77.90625,
          2,
          75.90625},
@@ -221,18 +222,25 @@ const std::vector<PublishedExample>& Examples() {
          "singles",
          20.0,
          true,
-         {DeadHeat(Placed("16/1", kQuarterTerms), 2, 3, 3)},
+         {DeadHeat(Placed("16/1", PlaceTerms::Quarter), 2, 3, 3)},
          50.0,
          2,
          10.0},
-        {"PlaceWithoutDeadHeat", "singles", 20.0, true, {Placed("16/1", kQuarterTerms)}, 100.0, 2, 60.0},
+        {"PlaceWithoutDeadHeat",
+         "singles",
+         20.0,
+         true,
+         {Placed("16/1", PlaceTerms::Quarter)},
+         100.0,
+         2,
+         60.0},
         // Worked here: the same bet under a 20p Rule 4: place winnings 4 x 0.8 = 3.2, odds
         // 4.2 at half the stake: 10 x 4.2 = £42.
         {"PlaceDeadHeatWithRule4",
          "singles",
          20.0,
          true,
-         {Rule4(DeadHeat(Placed("16/1", kQuarterTerms), 2, 3, 3), 20.0)},
+         {Rule4(DeadHeat(Placed("16/1", PlaceTerms::Quarter), 2, 3, 3), 20.0)},
          42.0,
          2,
          2.0},
@@ -308,7 +316,8 @@ const std::vector<LosersAndVoids>& LoserRows() {
         // 3 + 21 + 7, treble 21.
         {"HeinzEachWay",
          "heinz",
-         {Won("2/1"), Placed("3/1"), Lost("4/1"), NonRunner(), Won("6/1", kQuarterTerms), Placed("8/1")},
+         {Won("2/1"), Placed("3/1"), Lost("4/1"), NonRunner(), Won("6/1", PlaceTerms::Quarter),
+          Placed("8/1")},
          52.0},
         // Win pass: 3, 1, 7 and 1.5 count; doubles 47.5, trebles 67.5, four-fold 31.5.
         {"GoliathEachWay",
