@@ -1,10 +1,14 @@
+#include "engine/CalculationDriver.h"
 #include "engine/NamedBets.h"
 #include "engine/PriceParsing.h"
 #include "engine/SettlementTerms.h"
+#include "tests/engine/RecordingSink.h"
 #include "tests/engine/ReferenceSettler.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -19,6 +23,7 @@ using test::SettleBet;
 
 Leg Runner(std::string_view price, Result result, PlaceTerms terms = PlaceTerms::Fifth) {
     Leg leg;
+    leg.price = price;
     leg.fraction = ReadFractionalPrice(price, ".");
     leg.terms.result = result;
     leg.terms.terms = terms;
@@ -265,6 +270,59 @@ TEST_P(PublishedExamples, SettleToThePublishedFigures) {
     EXPECT_NEAR(static_cast<double>(settled.grandTotal()), example.grandTotal, 1e-9);
     EXPECT_EQ(settled.lines, example.lines);
     EXPECT_NEAR(settled.profit, example.profit, 1e-9);
+}
+
+// The same examples through the engine's own calculation: the slip's inputs, both passes
+// into the tables, and the returns of the fold sizes each pass settled.
+CalcInputs InputsOf(const PublishedExample& example) {
+    CalcInputs inputs;
+    std::array<char, 32> stake{};
+    inputs.stake.assign(stake.data(),
+                        std::to_chars(stake.data(), stake.data() + stake.size(), example.stake).ptr);
+    inputs.mode = example.eachWay ? Mode::EachWay : Mode::WinOnly;
+    inputs.bet = FindBet(example.bet);
+    for (std::size_t i = 0; i < example.legs.size(); ++i) {
+        const Leg& leg = example.legs[i];
+        inputs.prices[i] = leg.price;
+        inputs.results[i] = leg.terms.result;
+        inputs.placeTerms[i] = leg.terms.terms;
+        inputs.rule4Pence[i] = leg.terms.rule4Pence;
+        inputs.places[i] = leg.terms.places;
+        inputs.deadHeats[i] = leg.terms.deadHeat;
+    }
+    return inputs;
+}
+
+Extended SumOfFolds(const ResultTables& tables, FoldRange folds, bool winPass) {
+    Extended total = 0.0L;
+    for (int k = folds.first; k <= folds.last; ++k) {
+        for (const double value : winPass ? tables.winTable(k) : tables.workingTable(k))
+            total += value;
+    }
+    return total;
+}
+
+TEST_P(PublishedExamples, SettleToThePublishedFiguresInTheEngine) {
+    const PublishedExample& example = GetParam();
+    const CalcInputs inputs = InputsOf(example);
+    ResultTables tables;
+    test::RecordingSink sink;
+    const std::optional<PassCounts> counts = RunCalculation(tables, inputs, ".", sink);
+    ASSERT_TRUE(counts.has_value());
+    EXPECT_TRUE(sink.events.empty());
+    const Extended total =
+        SumOfFolds(tables, counts->winFolds, true) + SumOfFolds(tables, counts->placeFolds, false);
+    EXPECT_NEAR(static_cast<double>(total), example.grandTotal, 1e-9);
+    // No table of a fold size the bet does not settle is written.
+    for (int k = 1; k <= kMaxSelections; ++k) {
+        if (!counts->winFolds.contains(k)) {
+            EXPECT_EQ(CountLiveReturns(tables.winTable(k)), 0) << "win " << k;
+        }
+        if (example.eachWay && !counts->placeFolds.contains(k)) {
+            EXPECT_EQ(CountLiveReturns(tables.workingTable(k)), 0) << "place " << k;
+        }
+    }
+    EXPECT_EQ(LineCount(BetOf(inputs), EnteredSelections(inputs), example.eachWay), example.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settlement, PublishedExamples, testing::ValuesIn(Examples()),
