@@ -230,8 +230,7 @@ const Counting kCounting[] = {
     {"VoidWhateverItCarries", VoidCarryingEverything(), 1.0, 1.0},
     {"WinDeadHeat", Terms(Result::Won, DeadHeat{2, 1}, 3), 2.5, 1.8},
     {"PlaceDeadHeat", Terms(Result::Placed, DeadHeat{2, 3}, 3), std::nullopt, 0.9},
-    {"PlaceDeadHeatBeyondThePlaces", Terms(Result::Placed, DeadHeat{2, 4}, 3), std::nullopt,
-     std::nullopt},
+    {"PlaceDeadHeatBeyondThePlaces", Terms(Result::Placed, DeadHeat{2, 4}, 3), std::nullopt, std::nullopt},
 };
 
 class PassCounting : public testing::TestWithParam<Counting> {};
