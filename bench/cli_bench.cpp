@@ -1,5 +1,7 @@
 // tallimo-cli --batch in-process: 10,000 slips of eight selections each way, JSON Lines in
-// and out, as a settling script would feed it.
+// and out, as a settling script would feed it: today's slips, and a mix of settled slips
+// with named bets, losers and voids, Rule 4, dead heats, other place terms and decimal and
+// American prices.
 #include "cli/CliApp.h"
 
 #include <benchmark/benchmark.h>
@@ -26,10 +28,56 @@ std::string EightSelectionSlip(int n) {
     return slip;
 }
 
-std::string BatchInput() {
+// Eight selections each way, one slip in three a Goliath, one "all" and one without a bet;
+// each selection has one of the new fields besides its result and terms.
+std::string SettledSlip(int n) {
+    static constexpr const char* kBets[] = {R"("bet": "goliath", )", R"("bet": "all", )", ""};
+    std::string slip = R"({"stake": "0.50", "mode": "each-way", )";
+    slip += kBets[n % 3];
+    slip += R"("selections": [)";
+    for (int i = 0; i < 8; ++i) {
+        const int numerator = 1 + (n * 7 + i * 13) % 19;
+        const int denominator = 1 + (n + i) % 4;
+        const std::string fraction = std::to_string(numerator) + "/" + std::to_string(denominator);
+        slip += i ? ", " : "";
+        switch ((n + i) % 8) {
+        case 0:
+            slip += R"({"decimal": ")" + std::to_string(numerator + 1) + R"(.25", "terms": "1/4"})";
+            break;
+        case 1:
+            slip += R"({"american": "+)" + std::to_string(100 * numerator) + R"(", "terms": "1/5"})";
+            break;
+        case 2:
+            slip += R"({"price": ")" + fraction + R"(", "rule4": 15, "terms": "1/4"})";
+            break;
+        case 3:
+            slip += R"({"price": ")" + fraction +
+                    R"(", "result": "placed", "places": 3, "dead_heat": {"tied": 2, "position": 3}})";
+            break;
+        case 4:
+            slip +=
+                R"({"price": ")" + fraction + R"(", "places": 4, "dead_heat": {"tied": 3, "position": 1}})";
+            break;
+        case 5:
+            slip += R"({"price": ")" + fraction + R"(", "result": ")" + (n % 5 ? "placed" : "lost") +
+                    R"(", "terms": "1/6"})";
+            break;
+        case 6:
+            slip += R"({"price": ")" + fraction + R"(", "result": ")" + (n % 7 ? "won" : "void") + R"("})";
+            break;
+        default:
+            slip += R"({"american": "-)" + std::to_string(100 + 10 * numerator) + R"(", "terms": "1/4"})";
+            break;
+        }
+    }
+    slip += R"(], "region": {"currency": "£", "layout": 0, "digits": 2, "thousands": ",", "decimal": "."}})";
+    return slip;
+}
+
+std::string BatchInput(std::string (*slipOf)(int)) {
     std::string input;
     for (int n = 0; n < kSlips; ++n)
-        input += EightSelectionSlip(n) + "\n";
+        input += slipOf(n) + "\n";
     return input;
 }
 
@@ -49,9 +97,16 @@ protected:
     }
 };
 
-void BM_BatchOfEightSelectionSlips(benchmark::State& state) {
-    const std::string input = BatchInput();
+void RunBatchOf(benchmark::State& state, std::string (*slipOf)(int)) {
+    const std::string input = BatchInput(slipOf);
     const tallimo::RegionalSettings environment;
+    // A mix that the reader rejects would measure its error messages instead.
+    for (int n = 0; n < 840; ++n) {
+        if (tallimo::cli::SettleBatchLine(slipOf(n), environment).starts_with(R"({"error")")) {
+            state.SkipWithError(("slip " + std::to_string(n) + " is rejected").c_str());
+            return;
+        }
+    }
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::istringstream in(input);
@@ -64,7 +119,17 @@ void BM_BatchOfEightSelectionSlips(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSlips);
     state.counters["output_MB"] = static_cast<double>(bytes) / 1e6;
 }
+
+void BM_BatchOfEightSelectionSlips(benchmark::State& state) {
+    RunBatchOf(state, EightSelectionSlip);
+}
 BENCHMARK(BM_BatchOfEightSelectionSlips)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Must not be more than 10 % slower than today's slips above.
+void BM_BatchOfSettledSlips(benchmark::State& state) {
+    RunBatchOf(state, SettledSlip);
+}
+BENCHMARK(BM_BatchOfSettledSlips)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_OneEightSelectionSlip(benchmark::State& state) {
     const std::string slip = EightSelectionSlip(1);

@@ -68,6 +68,13 @@ int RunSingle(OutputFormat format, std::istream& input, std::ostream& output, st
     switch (format) {
     case OutputFormat::Text:
         output << WriteTextOutput(report);
+        if (settlement.returns->betNamed) {
+            // One blank line between the report and the bets line: a report that ends on a
+            // pass total already ends with one.
+            if (report.paragraphs.empty() || !report.paragraphs.back().text().empty())
+                output << '\n';
+            output << WriteBetsLine(*settlement.returns, slip.region) << '\n';
+        }
         break;
     case OutputFormat::Json:
         output << WriteJsonOutput(*settlement.returns) << '\n';

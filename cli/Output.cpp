@@ -1,7 +1,10 @@
 #include "cli/Output.h"
 
 #include "cli/JsonWriter.h"
+#include "engine/NamedBets.h"
+#include "engine/NumberText.h"
 #include "engine/ResultTables.h"
+#include "report/NumberFormat.h"
 #include "report/ReturnsReport.h"
 
 #include <algorithm>
@@ -19,9 +22,9 @@ int Combinations(int n, int k) {
     return result;
 }
 
-void WritePassReturns(JsonWriter& out, const ResultTables& tables, int count, bool winPass) {
+void WritePassReturns(JsonWriter& out, const ResultTables& tables, int count, FoldRange folds, bool winPass) {
     out.open('{');
-    for (int k = 1; k <= std::min(count, kMaxSelections); ++k) {
+    for (int k = std::max(folds.first, 1); k <= std::min(folds.last, kMaxSelections); ++k) {
         const std::span<const double> table = winPass ? tables.winTable(k) : tables.workingTable(k);
         out.key(kBetTypeLabels[static_cast<std::size_t>(k - 1)]).open('[');
         for (const double value : table.first(static_cast<std::size_t>(Combinations(count, k))))
@@ -70,6 +73,16 @@ std::string WriteTextOutput(const Document& report) {
     return text;
 }
 
+std::string WriteBetsLine(const Returns& returns, const RegionalSettings& region) {
+    std::string line = "Bets: ";
+    AppendWholeNumber(line, returns.lines);
+    line += "  Outlay: ";
+    line += FormatMoney(returns.outlay, region);
+    line += "  Profit: ";
+    line += FormatMoney(returns.profit, region);
+    return line;
+}
+
 std::string WriteJsonOutput(const Returns& returns) {
     const int winCount = returns.counts.winCount;
     const int placeCount = returns.counts.placeCount;
@@ -81,13 +94,25 @@ std::string WriteJsonOutput(const Returns& returns) {
     out.key("win_count").number(winCount);
     out.key("place_count").number(placeCount);
     out.key("win");
-    WritePassReturns(out, returns.tables, winCount, true);
+    WritePassReturns(out, returns.tables, winCount, returns.counts.winFolds, true);
     out.key("place");
-    WritePassReturns(out, returns.tables, placeCount, false);
+    WritePassReturns(out, returns.tables, placeCount, returns.counts.placeFolds, false);
+    // The settled bet's fields: "bet", "bets" and the totals, with "outlay" and "profit".
+    // Without a named bet the win, place and grand totals are null where the report writes
+    // none; a named bet's are all numbers.
+    const bool named = returns.betNamed;
+    const auto reported = [named](bool written, double value) {
+        return named || written ? std::optional(value) : std::nullopt;
+    };
+    out.key("bet").text(returns.bet);
+    out.key("bets").number(returns.lines);
     out.key("totals").open('{');
-    out.key("win").amount(winCount > 0 ? std::optional(totals.win) : std::nullopt);
-    out.key("place").amount(placeCount > 0 ? std::optional(totals.place) : std::nullopt);
-    out.key("grand").amount(totals.grand);
+    out.key("win").amount(reported(!returns.counts.winFolds.empty(), totals.win));
+    out.key("place").amount(reported(!returns.counts.placeFolds.empty(), totals.place));
+    out.key("grand").amount(
+        reported(totals.grand.has_value(), totals.grand.value_or(totals.win + totals.place)));
+    out.key("outlay").number(returns.outlay);
+    out.key("profit").number(returns.profit);
     out.close('}');
     out.key("lines").open('[');
     for (const Paragraph& paragraph : returns.report.paragraphs)

@@ -2,6 +2,7 @@
 
 #include "cli/Settlement.h"
 #include "report/Document.h"
+#include "report/RegionalSettings.h"
 
 #include <string>
 #include <string_view>
@@ -13,8 +14,14 @@ namespace tallimo::cli {
 // The report's lines, each followed by a line break.
 std::string WriteTextOutput(const Document& report);
 
+// "Bets: N  Outlay: X  Profit: Y", the amounts in the region's money format, a loss with its
+// minus sign first: the line the text output adds after the report of a named bet.
+std::string WriteBetsLine(const Returns& returns, const RegionalSettings& region);
+
 // The whole result as one line of JSON, without a line break: the counts, the returns of
-// each bet type, the totals (null where the report writes none) and the report's lines.
+// each bet type, the totals (null where the report writes none) and the report's lines,
+// with the bet settled, its line count and in the totals its outlay and profit. A named
+// bet's totals are all numbers.
 std::string WriteJsonOutput(const Returns& returns);
 
 // {"error": message} as one line of JSON, without a line break.

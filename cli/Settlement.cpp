@@ -1,6 +1,7 @@
 #include "cli/Settlement.h"
 
 #include "engine/Errors.h"
+#include "engine/NamedBets.h"
 #include "engine/NumberText.h"
 #include "engine/PriceParsing.h"
 #include "engine/PromptSink.h"
@@ -8,6 +9,7 @@
 #include "report/ReturnsReport.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace tallimo::cli {
 
@@ -68,21 +70,35 @@ Settlement SettleSlip(const Slip& slip) {
         settlement.messages = std::move(prompts.messages);
         return settlement;
     }
-    if (counts->winCount <= 0 && counts->placeCount <= 0) {
+    const bool betNamed = slip.inputs.bet != nullptr;
+    if (!betNamed && counts->winCount <= 0 && counts->placeCount <= 0) {
         settlement.messages.emplace_back(kNothingCountsMessage);
         return settlement;
     }
     // Every return fits in a double, but the report adds them up: a total beyond a double's
     // range is the same overflow as a return beyond it.
     PlainTextView view;
+    const BetDefinition& bet = BetOf(slip.inputs);
+    const bool eachWay = slip.inputs.mode == Mode::EachWay;
     try {
         returns.totals =
-            WriteReturnsReport(view, returns.tables, slip.region, counts->placeCount, counts->winCount);
+            WriteReturnsReport(view, returns.tables, slip.region, counts->placeFolds, counts->winFolds);
+        // The stake has been read by the calculation, so it reads again.
+        const double stake =
+            StoreAsDouble(ParseDecimalNumber(slip.inputs.stake, slip.region.decimalSeparator));
+        const std::uint64_t lines = LineCount(bet, EnteredSelections(slip.inputs), eachWay);
+        returns.lines = static_cast<int>(lines);
+        returns.outlay = Outlay(stake, lines);
+        // Without a grand total at most one pass returned anything, so the sum is exact.
+        returns.profit =
+            Profit(returns.totals.grand.value_or(returns.totals.win + returns.totals.place), returns.outlay);
     } catch (const FloatingPointOverflow&) {
         settlement.messages.emplace_back(kOverflowMessage);
         return settlement;
     }
     returns.counts = *counts;
+    returns.bet = bet.name;
+    returns.betNamed = betNamed;
     returns.report = view.document();
     settlement.returns = std::move(returns);
     return settlement;

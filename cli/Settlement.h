@@ -19,12 +19,18 @@ inline constexpr std::string_view kNothingCountsMessage =
     "No selection counts: enter a price, and mark a selection Won or bet each way.";
 
 // What a calculation gave when it wrote a report: the tables, the counts, and the report as
-// written into a newly created view, with its pass totals.
+// written into a newly created view, with its pass totals; the bet settled with its line
+// count (doubled each way), what it cost and what it made.
 struct Returns {
     ResultTables tables;
     PassCounts counts;
     Document report;
     ReportTotals totals;
+    std::string_view bet;
+    bool betNamed = false;
+    int lines = 0;
+    double outlay = 0.0;
+    double profit = 0.0;
 };
 
 // A slip settled: the returns, or the messages that rejected it (the stake message, the
@@ -40,7 +46,8 @@ struct Settlement {
 
 // Runs the calculation of the slip and writes its report. Unlike the window, which still
 // shows the report after a price it cannot read and then ends, a slip with such a price
-// counts as rejected.
+// counts as rejected. A slip that names no bet and in which nothing counts is rejected with
+// kNothingCountsMessage; a named bet is settled even when nothing it holds pays.
 Settlement SettleSlip(const Slip& slip);
 
 } // namespace tallimo::cli

@@ -1,7 +1,9 @@
 #include "cli/SlipReader.h"
 
 #include "cli/Quoting.h"
+#include "engine/NamedBets.h"
 #include "engine/NumberText.h"
+#include "engine/SettlementTerms.h"
 #include "engine/Utf8.h"
 
 #include <nlohmann/json.hpp>
@@ -10,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -153,29 +156,109 @@ int RequireCount(const json& value, const std::string& path, int limit, bool cla
 
 // The slip's words for the engine's values, in the one place that maps them.
 constexpr std::array<Word<Mode>, 2> kModes{{{"win", Mode::WinOnly}, {"each-way", Mode::EachWay}}};
-constexpr std::array<Word<Result>, 2> kResults{{{"won", Result::Won}, {"placed", Result::Placed}}};
-constexpr std::array<Word<PlaceTerms>, 2> kTerms{{{"1/4", PlaceTerms::Quarter}, {"1/5", PlaceTerms::Fifth}}};
+constexpr std::array<Word<Result>, 4> kResults{
+    {{"won", Result::Won}, {"placed", Result::Placed}, {"lost", Result::Lost}, {"void", Result::Void}}};
+constexpr std::array<Word<PriceFormat>, 3> kPriceFields{{{"price", PriceFormat::Fractional},
+                                                         {"decimal", PriceFormat::Decimal},
+                                                         {"american", PriceFormat::American}}};
+
+constexpr int kMostWholeNumber = std::numeric_limits<int>::max();
+
+// A whole number of at least `least`, as JSON writes it.
+int RequireWholeNumber(const json& value, const std::string& path, int least) {
+    const std::string expected = "a whole number of " + WholeNumberText(least) + " or more";
+    const int number = RequireCount(value, path, kMostWholeNumber, false, expected);
+    if (number < least)
+        throw CliError(path + ": must be " + expected);
+    return number;
+}
+
+DeadHeat ReadDeadHeat(const json& value, const std::string& path) {
+    if (!value.is_object())
+        WrongType(path, "an object", value);
+    std::optional<int> tied;
+    std::optional<int> position;
+    for (const auto& [key, field] : value.items()) {
+        if (key == "tied")
+            tied = RequireWholeNumber(field, path + ".tied", 0);
+        else if (key == "position")
+            position = RequireWholeNumber(field, path + ".position", 0);
+        else
+            UnknownField(path, key);
+    }
+    if (!tied)
+        throw CliError(path + ".tied: missing: a dead heat gives the runners tied");
+    if (!position)
+        throw CliError(path + ".position: missing: a dead heat gives the position shared");
+    return DeadHeat{.tied = *tied, .position = *position};
+}
 
 void ReadSelection(const json& value, std::size_t index, CalcInputs& inputs) {
-    const std::string path = "selections[" + WholeNumberText(static_cast<long long>(index)) + "]";
+    const std::string path = SelectionPath(static_cast<int>(index));
     if (value.is_null())
         return; // not entered
     if (!value.is_object())
         WrongType(path, "null or an object", value);
+    int pricesGiven = 0;
     for (const auto& [key, field] : value.items()) {
         const std::string fieldPath = path + "." + key;
-        if (key == "price") {
+        const auto priceField = std::ranges::find(kPriceFields, key, &Word<PriceFormat>::text);
+        if (priceField != kPriceFields.end()) {
             // null and "" are both a selection not entered; any other text goes on as typed.
             if (!field.is_null())
                 inputs.prices[index] = RequireString(field, fieldPath);
+            inputs.priceFormats[index] = priceField->value;
+            ++pricesGiven;
         } else if (key == "result") {
-            inputs.results[index] = RequireChoice(field, fieldPath, kResults, "\"won\" or \"placed\"");
+            inputs.results[index] =
+                RequireChoice(field, fieldPath, kResults, "\"won\", \"placed\", \"lost\" or \"void\"");
         } else if (key == "terms") {
-            inputs.placeTerms[index] = RequireChoice(field, fieldPath, kTerms, "\"1/4\" or \"1/5\"");
+            const Reading<PlaceTerms> terms = ReadPlaceTerms(RequireString(field, fieldPath), fieldPath);
+            if (!terms)
+                throw CliError(terms.message);
+            inputs.placeTerms[index] = *terms.value;
+        } else if (key == "rule4") {
+            if (!field.is_number())
+                throw CliError(fieldPath + ": must be a number of pence from 0 to 90");
+            inputs.rule4Pence[index] = field.get<double>();
+        } else if (key == "places") {
+            inputs.places[index] = RequireWholeNumber(field, fieldPath, 1);
+        } else if (key == "dead_heat") {
+            inputs.deadHeats[index] = ReadDeadHeat(field, fieldPath);
         } else {
             UnknownField(path, key);
         }
     }
+    if (const auto problem = CheckPriceCount(pricesGiven, path))
+        throw CliError(*problem);
+}
+
+// The checks that need the whole slip: the terms of each selection against the mode, the
+// decimal and American prices in the slip's region, and the named bet against the number of
+// selections entered.
+void CheckSlip(const Slip& slip, const std::optional<std::string>& betName) {
+    const CalcInputs& inputs = slip.inputs;
+    for (std::size_t i = 0; i < kMaxSelections; ++i) {
+        const std::string path = SelectionPath(static_cast<int>(i));
+        if (const auto problem = CheckSelectionTerms(TermsOf(inputs, i), path, inputs.mode == Mode::EachWay))
+            throw CliError(*problem);
+        const std::string& price = inputs.prices[i];
+        if (price.empty())
+            continue;
+        Reading<Extended> reading{.value = Extended{}, .message = {}};
+        if (inputs.priceFormats[i] == PriceFormat::Decimal)
+            reading = ReadDecimalOdds(price, slip.region.decimalSeparator, path + ".decimal");
+        else if (inputs.priceFormats[i] == PriceFormat::American)
+            reading = ReadAmericanOdds(price, path + ".american");
+        if (!reading)
+            throw CliError(reading.message);
+    }
+    if (!betName)
+        return;
+    if (FindBet(*betName) == nullptr)
+        throw CliError("bet: unknown bet " + Quoted(*betName) + "; must be one of " + BetNameList());
+    if (const auto problem = CheckBet(*betName, EnteredSelections(inputs)))
+        throw CliError(*problem);
 }
 
 void ReadSelections(const json& value, CalcInputs& inputs) {
@@ -277,6 +360,7 @@ Slip ReadSlip(std::string_view text, const RegionalSettings& environment) {
 
     Slip slip{.inputs = {}, .region = environment};
     bool stakeGiven = false;
+    std::optional<std::string> betName;
     for (const auto& [key, value] : document.items()) {
         if (key == "stake") {
             slip.inputs.stake = RequireString(value, "stake");
@@ -287,6 +371,8 @@ Slip ReadSlip(std::string_view text, const RegionalSettings& environment) {
             ReadSelections(value, slip.inputs);
         } else if (key == "region") {
             ReadRegion(value, slip.region);
+        } else if (key == "bet") {
+            betName = RequireString(value, "bet");
         } else {
             UnknownField("", key);
         }
@@ -295,6 +381,9 @@ Slip ReadSlip(std::string_view text, const RegionalSettings& environment) {
     // region reads it ("0,50" where the separator is ",").
     if (!stakeGiven)
         slip.inputs.stake = "0" + slip.region.decimalSeparator + "50";
+    CheckSlip(slip, betName);
+    if (betName)
+        slip.inputs.bet = FindBet(*betName);
     return slip;
 }
 

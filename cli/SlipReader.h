@@ -19,10 +19,13 @@ struct Slip {
     RegionalSettings region;
 };
 
-// Reads one slip, a JSON object with the optional fields "stake", "mode", "selections"
-// and "region". Each region field the slip leaves out is taken from environment. Throws
-// CliError for text that is not JSON, an unknown field, a value of the wrong type or out
-// of range, and more than eight selections.
+// Reads one slip, a JSON object with the optional fields "stake", "mode", "bet",
+// "selections" and "region". A selection holds at most one of "price", "decimal" and
+// "american", and optionally "result", "terms", "rule4", "places" and "dead_heat". Each
+// region field the slip leaves out is taken from environment. Throws CliError, naming the
+// field, for text that is not JSON, an unknown field, a value of the wrong type or out of
+// range, terms that do not fit the selection's result or the mode, a bet that is unknown or
+// needs another number of selections, and more than eight selections.
 Slip ReadSlip(std::string_view json, const RegionalSettings& environment);
 
 } // namespace tallimo::cli

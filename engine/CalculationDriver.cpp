@@ -8,35 +8,85 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <tuple>
+#include <utility>
 
 namespace tallimo {
 
 namespace {
 
-double PlaceTermsOf(PlaceTerms terms) {
-    return terms == PlaceTerms::Quarter ? kQuarterOdds : kFifthOdds;
+// The fraction the price pays, read as its format says; throws ConversionError when it
+// cannot be read.
+Extended ReadFraction(std::string_view price, PriceFormat format, std::string_view decimalSeparator) {
+    Reading<Extended> reading;
+    switch (format) {
+    case PriceFormat::Fractional:
+        return ReadFractionalPrice(price, decimalSeparator);
+    case PriceFormat::Decimal:
+        reading = ReadDecimalOdds(price, decimalSeparator, "decimal");
+        break;
+    case PriceFormat::American:
+        reading = ReadAmericanOdds(price, "american");
+        break;
+    }
+    if (!reading)
+        throw ConversionError(reading.message);
+    return *reading.value;
+}
+
+// The odds with which selection i counts in the pass, or nothing when it does not count
+// there. A window price with no Rule 4 and no dead heat goes through ParseOdds exactly as
+// the window's calculation does; any other price is read and adjusted the same way, and
+// one that cannot be read (or whose odds lie beyond a double's range) shows kPriceMessage,
+// makes the end request and counts with odds 0, as ParseOdds does.
+std::optional<double> SelectionOdds(const CalcInputs& inputs, std::size_t i, Pass pass,
+                                    std::string_view decimalSeparator, PromptSink& prompts) {
+    const SelectionTerms terms = TermsOf(inputs, i);
+    if (terms.result == Result::Void)
+        return 1.0;
+    if (!CountsIn(terms.result, pass))
+        return std::nullopt;
+    const Ratio deadHeat = DeadHeatFactor(terms, pass);
+    if (deadHeat.isZero())
+        return std::nullopt;
+    prompts.readingPrice(static_cast<int>(i));
+
+    const std::string& price = inputs.prices[i];
+    const PriceFormat format = inputs.priceFormats[i];
+    const double placeTerms = pass == Pass::Win ? kWinOdds : terms.terms.value();
+    if (format == PriceFormat::Fractional &&
+        (IsNonRunnerPrice(price) || (terms.rule4Pence == 0.0 && deadHeat.isOne())))
+        return ParseOdds(price, placeTerms, decimalSeparator, prompts);
+    try {
+        return AdjustedOdds(ReadFraction(price, format, decimalSeparator), placeTerms, terms.rule4Pence,
+                            deadHeat);
+    } catch (...) {
+        // As in ParseOdds, the user sees the one price message.
+    }
+    prompts.showMessage(kPriceMessage);
+    prompts.requestEnd();
+    return 0.0;
 }
 
 // Converts the odds of the selections that count in this pass into Odds, in selection
-// order, fills the working tables for every bet type the count allows, and returns the
-// count. A rejected price is counted with the 0 that ParseOdds gives after its message.
-int RunPass(ResultTables& tables, const CalcInputs& inputs, bool placePass, double stake,
-            std::string_view decimalSeparator, PromptSink& prompts) {
+// order, fills the working tables of the bet's fold sizes over them, and returns the count
+// and the fold sizes settled.
+std::pair<int, FoldRange> RunPass(ResultTables& tables, const CalcInputs& inputs, Pass pass, double stake,
+                                  std::string_view decimalSeparator, PromptSink& prompts) {
     int n = 0;
     for (std::size_t i = 0; i < kMaxSelections; ++i) {
-        const std::string& price = inputs.prices[i];
-        if (price.empty())
+        if (inputs.prices[i].empty())
             continue;
-        if (!placePass && inputs.results[i] != Result::Won)
+        const std::optional<double> odds = SelectionOdds(inputs, i, pass, decimalSeparator, prompts);
+        if (!odds)
             continue;
-        const double terms = placePass ? PlaceTermsOf(inputs.placeTerms[i]) : kWinOdds;
-        prompts.readingPrice(static_cast<int>(i));
-        tables.odds[static_cast<std::size_t>(n)] = ParseOdds(price, terms, decimalSeparator, prompts);
+        tables.odds[static_cast<std::size_t>(n)] = *odds;
         ++n;
     }
-    for (int k = 1; k <= n; ++k)
+    const FoldRange folds = FoldSizesToSettle(BetOf(inputs), EnteredSelections(inputs), n);
+    for (int k = folds.first; k <= folds.last; ++k)
         CalculateFolds(k, tables, n, stake);
-    return n;
+    return {n, folds};
 }
 
 void CopyWorkingToWin(ResultTables& tables) {
@@ -47,6 +97,23 @@ void CopyWorkingToWin(ResultTables& tables) {
 }
 
 } // namespace
+
+int EnteredSelections(const CalcInputs& inputs) {
+    return static_cast<int>(
+        std::ranges::count_if(inputs.prices, [](const std::string& price) { return !price.empty(); }));
+}
+
+SelectionTerms TermsOf(const CalcInputs& inputs, std::size_t i) {
+    return {.result = inputs.results[i],
+            .terms = inputs.placeTerms[i],
+            .rule4Pence = inputs.rule4Pence[i],
+            .places = inputs.places[i],
+            .deadHeat = inputs.deadHeats[i]};
+}
+
+const BetDefinition& BetOf(const CalcInputs& inputs) {
+    return inputs.bet != nullptr ? *inputs.bet : DefaultBet();
+}
 
 std::optional<PassCounts> RunCalculation(ResultTables& tables, const CalcInputs& inputs,
                                          std::string_view decimalSeparator, PromptSink& prompts) {
@@ -63,10 +130,12 @@ std::optional<PassCounts> RunCalculation(ResultTables& tables, const CalcInputs&
     const double stake = StoreAsDouble(stakeValue);
 
     PassCounts counts;
-    counts.winCount = RunPass(tables, inputs, false, stake, decimalSeparator, prompts);
+    std::tie(counts.winCount, counts.winFolds) =
+        RunPass(tables, inputs, Pass::Win, stake, decimalSeparator, prompts);
     CopyWorkingToWin(tables);
     if (inputs.mode == Mode::EachWay)
-        counts.placeCount = RunPass(tables, inputs, true, stake, decimalSeparator, prompts);
+        std::tie(counts.placeCount, counts.placeFolds) =
+            RunPass(tables, inputs, Pass::Place, stake, decimalSeparator, prompts);
     return counts;
 }
 

@@ -1,10 +1,10 @@
 #include "engine/NamedBets.h"
 
 #include "engine/Extended.h"
+#include "engine/NumberText.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 namespace tallimo {
 
@@ -28,13 +28,6 @@ constexpr std::array<BetDefinition, 14> kBets{{
 }};
 
 constexpr int kMostCountedSelections = 62;
-
-std::string DecimalText(long long value) {
-    std::array<char, 24> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    (void)error; // 24 characters hold every long long
-    return std::string(buffer.data(), end);
-}
 
 int Resolve(int bound, int selectionCount) {
     return bound == kAllSelections ? selectionCount : bound;
@@ -97,17 +90,25 @@ double Profit(double grandTotal, double outlay) {
     return StoreAsDouble(static_cast<Extended>(grandTotal) - static_cast<Extended>(outlay));
 }
 
+std::string BetNameList() {
+    std::string list;
+    for (const BetDefinition& bet : kBets) {
+        if (!list.empty())
+            list += ", ";
+        list += '"';
+        list += bet.name;
+        list += '"';
+    }
+    return list;
+}
+
 std::optional<std::string> CheckBet(std::string_view name, int selectionCount) {
     const BetDefinition* bet = FindBet(name);
-    if (bet == nullptr) {
-        std::string message = "bet: unknown bet \"" + std::string(name) + "\"; must be one of";
-        for (std::size_t i = 0; i < kBets.size(); ++i)
-            message += (i == 0 ? " \"" : ", \"") + std::string(kBets[i].name) + "\"";
-        return message;
-    }
+    if (bet == nullptr)
+        return "bet: unknown bet \"" + std::string(name) + "\"; must be one of " + BetNameList();
     if (bet->selections && *bet->selections != selectionCount)
-        return "bet: \"" + std::string(bet->name) + "\" needs exactly " + DecimalText(*bet->selections) +
-               " selections, not " + DecimalText(selectionCount);
+        return "bet: \"" + std::string(bet->name) + "\" needs exactly " + WholeNumberText(*bet->selections) +
+               " selections, not " + WholeNumberText(selectionCount);
     return std::nullopt;
 }
 

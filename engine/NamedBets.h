@@ -85,6 +85,9 @@ std::uint64_t LineCount(const BetDefinition& bet, int selectionCount, bool eachW
 double Outlay(double stake, std::uint64_t lines);
 double Profit(double grandTotal, double outlay);
 
+// The names of every bet, each quoted, separated by ", ": "\"singles\", \"accumulator\", ...".
+std::string BetNameList();
+
 // The message of a bet name that is not known or needs another number of selections,
 // naming the "bet" field; nothing when the bet can be settled over selectionCount
 // selections.

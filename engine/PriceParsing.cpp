@@ -98,44 +98,10 @@ Extended Scale(Extended mantissa, long long d) {
     return value;
 }
 
-bool IsNonRunner(std::string_view text) {
-    if (text.size() != 2)
-        return false;
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(text[0]) == 'n' && lower(text[1]) == 'r';
-}
-
 Extended ApplyTerms(Extended fractional, double placeTerms) {
     if (placeTerms == kWinOdds)
         return fractional + 1.0L;
     return fractional * static_cast<Extended>(placeTerms) + 1.0L;
-}
-
-// Steps of ParseOdds that may fail; every failure is thrown.
-double ReadPrice(std::string_view text, double placeTerms, std::string_view decimalSeparator) {
-    std::size_t p = text.find('/');
-    if (p == std::string_view::npos)
-        p = text.find('-');
-
-    Extended fraction = 0.0L;
-    if (p != std::string_view::npos) {
-        const Extended numerator = ParseWholeNumber(text.substr(0, p));
-        const Extended denominator = ParseWholeNumber(text.substr(p + 1));
-        if (denominator == 0.0L)
-            Reject("zero denominator");
-        fraction = numerator / denominator;
-    } else {
-        fraction = ParseDecimalNumber(text, decimalSeparator);
-    }
-    // A price pays at least the stake back: a fraction below zero ("-5/2", "5/-2", or a
-    // hexadecimal number beyond 7FFFFFFF, which reads as a negative one) is no price. -0 is
-    // not below zero.
-    if (fraction < 0.0L)
-        Reject("negative price");
-    const Extended value = ApplyTerms(fraction, placeTerms);
-    // Both readings give finite values, so the value is never NaN; one beyond a double's
-    // range throws FloatingPointOverflow here.
-    return StoreAsDouble(value);
 }
 
 } // namespace
@@ -252,14 +218,46 @@ Extended ParseDecimalNumber(std::string_view text, std::string_view decimalSepar
     return negative ? -value : value;
 }
 
+bool IsNonRunnerPrice(std::string_view text) {
+    if (text.size() != 2)
+        return false;
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(text[0]) == 'n' && lower(text[1]) == 'r';
+}
+
+Extended ReadFractionalPrice(std::string_view text, std::string_view decimalSeparator) {
+    // A '/' first, else a '-', splits a fraction of two whole numbers.
+    std::size_t p = text.find('/');
+    if (p == std::string_view::npos)
+        p = text.find('-');
+    Extended fraction = 0.0L;
+    if (p == std::string_view::npos) {
+        fraction = ParseDecimalNumber(text, decimalSeparator);
+    } else {
+        const Extended numerator = ParseWholeNumber(text.substr(0, p));
+        const Extended denominator = ParseWholeNumber(text.substr(p + 1));
+        if (denominator == 0.0L)
+            Reject("zero denominator");
+        fraction = numerator / denominator;
+    }
+    // A price pays at least the stake back: a fraction below zero ("-5/2", "5/-2", or a
+    // hexadecimal number beyond 7FFFFFFF, which reads as a negative one) is no price. -0 is
+    // not below zero.
+    if (fraction < 0.0L)
+        Reject("negative price");
+    return fraction;
+}
+
 double ParseOdds(std::string_view priceText, double placeTerms, std::string_view decimalSeparator,
                  PromptSink& prompts) {
-    if (IsNonRunner(priceText))
+    if (IsNonRunnerPrice(priceText))
         return 1.0;
     if (priceText.empty())
         return 0.0;
     try {
-        return ReadPrice(priceText, placeTerms, decimalSeparator);
+        // Both readings give finite values, so the odds are never NaN; odds beyond a
+        // double's range throw FloatingPointOverflow here.
+        return StoreAsDouble(ApplyTerms(ReadFractionalPrice(priceText, decimalSeparator), placeTerms));
     } catch (...) {
         // Whatever went wrong, the user sees the one price message; the error's own text
         // is never shown.

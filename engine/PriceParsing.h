@@ -26,6 +26,14 @@ std::int32_t ParseWholeNumber(std::string_view text);
 // is one character, given in UTF-8 (it may take several bytes). Throws ConversionError.
 Extended ParseDecimalNumber(std::string_view text, std::string_view decimalSeparator);
 
+// "nr" in any case: the price of a non-runner, odds 1 in both passes.
+bool IsNonRunnerPrice(std::string_view text);
+
+// The fraction a price pays, as ParseOdds reads it: "5/2" or "5-2" (two whole numbers as
+// ParseWholeNumber reads them, a '/' taken before a '-') or one decimal number ("2.50") as
+// ParseDecimalNumber reads it. Not for "nr" or an empty text. Throws ConversionError.
+Extended ReadFractionalPrice(std::string_view text, std::string_view decimalSeparator);
+
 // The decimal odds of one selection at the given place terms (kWinOdds for the win pass):
 // 1 for a non-runner, 0 for an empty text. A price that cannot be read shows kPriceMessage
 // through the sink, makes the end request and gives exactly 0; nothing is thrown.

@@ -1,6 +1,7 @@
 #include "engine/SettlementTerms.h"
 
 #include "engine/Errors.h"
+#include "engine/NumberText.h"
 #include "engine/PriceParsing.h"
 
 #include <array>
@@ -10,13 +11,6 @@
 namespace tallimo {
 
 namespace {
-
-std::string DecimalText(long long value) {
-    std::array<char, 24> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    (void)error; // 24 characters hold every long long
-    return std::string(buffer.data(), end);
-}
 
 std::string Field(std::string_view where, std::string_view field) {
     std::string path(where);
@@ -73,21 +67,21 @@ double AdjustedOdds(Extended fraction, double placeTerms, double rule4Pence, Rat
     return StoreAsDouble(odds);
 }
 
-bool CountsIn(SettledResult result, Pass pass) {
+bool CountsIn(Result result, Pass pass) {
     switch (result) {
-    case SettledResult::Won:
-    case SettledResult::Void:
+    case Result::Won:
+    case Result::Void:
         return true;
-    case SettledResult::Placed:
+    case Result::Placed:
         return pass == Pass::Place;
-    case SettledResult::Lost:
+    case Result::Lost:
         return false;
     }
     return false;
 }
 
 std::optional<double> PassOdds(const SelectionTerms& terms, Extended fraction, Pass pass) {
-    if (terms.result == SettledResult::Void)
+    if (terms.result == Result::Void)
         return 1.0;
     if (!CountsIn(terms.result, pass))
         return std::nullopt;
@@ -96,29 +90,6 @@ std::optional<double> PassOdds(const SelectionTerms& terms, Extended fraction, P
         return std::nullopt;
     const double placeTerms = pass == Pass::Win ? kWinOdds : terms.terms.value();
     return AdjustedOdds(fraction, placeTerms, terms.rule4Pence, deadHeat);
-}
-
-bool IsNonRunnerPrice(std::string_view text) {
-    if (text.size() != 2)
-        return false;
-    return (text[0] == 'n' || text[0] == 'N') && (text[1] == 'r' || text[1] == 'R');
-}
-
-Extended ReadFractionalPrice(std::string_view text, std::string_view decimalSeparator) {
-    // The reading of ParseOdds: a '/' first, else a '-', splits a fraction.
-    std::size_t split = text.find('/');
-    if (split == std::string_view::npos)
-        split = text.find('-');
-    if (split == std::string_view::npos)
-        return ParseDecimalNumber(text, decimalSeparator);
-    const Extended numerator = ParseWholeNumber(text.substr(0, split));
-    const Extended denominator = ParseWholeNumber(text.substr(split + 1));
-    if (denominator == 0.0L)
-        throw ConversionError("zero denominator");
-    const Extended fraction = numerator / denominator;
-    if (fraction < 0.0L)
-        throw ConversionError("negative price"); // as ParseOdds: -0 is not below zero
-    return fraction;
 }
 
 Reading<Extended> ReadDecimalOdds(std::string_view text, std::string_view decimalSeparator,
@@ -156,14 +127,14 @@ Reading<Extended> ReadAmericanOdds(std::string_view text, std::string_view where
 
 Reading<PlaceTerms> ReadPlaceTerms(std::string_view text, std::string_view where) {
     for (int denominator = 1; denominator <= kMostTermsDenominator; ++denominator) {
-        if (text == "1/" + DecimalText(denominator))
+        if (text == "1/" + WholeNumberText(denominator))
             return {PlaceTerms{1, denominator}, {}};
     }
     return {std::nullopt, Problem(where, "must be one of \"1/1\" to \"1/10\"")};
 }
 
 std::string SelectionPath(int index) {
-    return "selections[" + DecimalText(index) + "]";
+    return "selections[" + WholeNumberText(index) + "]";
 }
 
 std::optional<std::string> CheckSelectionTerms(const SelectionTerms& terms, std::string_view where,
@@ -182,21 +153,21 @@ std::optional<std::string> CheckSelectionTerms(const SelectionTerms& terms, std:
         return Problem(Field(where, "dead_heat.tied"), "a dead heat needs 2 or more runners");
     if (heat.position < 1)
         return Problem(Field(where, "dead_heat.position"), "must be a whole number of 1 or more");
-    if (terms.result != SettledResult::Won && terms.result != SettledResult::Placed)
+    if (terms.result != Result::Won && terms.result != Result::Placed)
         return std::nullopt; // a loser or a void selection settles without it
 
     const std::string position = Field(where, "dead_heat.position");
-    if (heat.position == 1 && terms.result == SettledResult::Placed)
+    if (heat.position == 1 && terms.result == Result::Placed)
         return Problem(position,
                        "a dead heat for position 1 is a win, but the selection is marked \"placed\"");
-    if (heat.position > 1 && terms.result == SettledResult::Won)
+    if (heat.position > 1 && terms.result == Result::Won)
         return Problem(position, "the selection is marked \"won\", so its dead heat must be for position 1");
     const bool settledInPlacePass = heat.position > 1 || eachWay;
     if (settledInPlacePass && !terms.places)
         return Problem(Field(where, "places"), "a dead heat in the place pass needs the places paid");
     if (terms.places && heat.position > *terms.places)
-        return Problem(position, "position " + DecimalText(heat.position) + " is beyond the " +
-                                     DecimalText(*terms.places) + " places paid");
+        return Problem(position, "position " + WholeNumberText(heat.position) + " is beyond the " +
+                                     WholeNumberText(*terms.places) + " places paid");
     return std::nullopt;
 }
 

@@ -9,8 +9,10 @@
 
 namespace tallimo {
 
-// How a selection's race ended, as the settlement sees it.
-enum class SettledResult {
+// How a selection's race ended. The calculator window gives Won or Placed (a result group
+// with no item selected reads as Placed: it does not count in the win pass); a slip may
+// also give Lost and Void.
+enum class Result {
     Won,    // counts in the win pass and in the place pass
     Placed, // counts in the place pass only
     Lost,   // counts in neither pass, but still makes up the bet's lines
@@ -20,10 +22,14 @@ enum class SettledResult {
 // The two passes of a settlement: the win pass, and each way the place pass.
 enum class Pass { Win, Place };
 
-// The fraction of the odds that a place pays, 1/1 to 1/10.
+// The fraction of the odds that a place pays, 1/1 to 1/10. The calculator window offers
+// Quarter and Fifth; a window group with no item selected reads as Fifth.
 struct PlaceTerms {
     int numerator = 1;
     int denominator = 5;
+
+    static const PlaceTerms Quarter;
+    static const PlaceTerms Fifth;
 
     // The terms as the double that the place pass multiplies by: the one correctly rounded
     // quotient, so 1/4 and 1/5 give exactly kQuarterOdds and kFifthOdds.
@@ -31,8 +37,8 @@ struct PlaceTerms {
     bool operator==(const PlaceTerms&) const = default;
 };
 
-inline constexpr PlaceTerms kQuarterTerms{1, 4};
-inline constexpr PlaceTerms kFifthTerms{1, 5};
+inline constexpr PlaceTerms PlaceTerms::Quarter{1, 4};
+inline constexpr PlaceTerms PlaceTerms::Fifth{1, 5};
 inline constexpr int kMostTermsDenominator = 10;
 
 // Whether the terms are one of 1/1 to 1/10.
@@ -51,8 +57,8 @@ inline constexpr double kMostRule4Pence = 90.0;
 // Everything about a selection that settles it besides its price. The defaults are a
 // winner with today's 1/5 terms and nothing else: the settlement of today's slips.
 struct SelectionTerms {
-    SettledResult result = SettledResult::Won;
-    PlaceTerms terms = kFifthTerms;
+    Result result = Result::Won;
+    PlaceTerms terms = PlaceTerms::Fifth;
     // Pence in the pound taken off the winnings, 0 to 90, in both passes.
     double rule4Pence = 0.0;
     // Places paid each way; needed only to settle a dead heat in the place pass.
@@ -89,7 +95,7 @@ Ratio DeadHeatFactor(const SelectionTerms& terms, Pass pass);
 double AdjustedOdds(Extended fraction, double placeTerms, double rule4Pence, Ratio deadHeat);
 
 // Whether a selection with this result is among the selections that count in the pass.
-bool CountsIn(SettledResult result, Pass pass);
+bool CountsIn(Result result, Pass pass);
 
 // The odds with which a selection counts in the pass, or nothing when it does not count
 // there: a loser in either pass, a placed selection in the win pass, a dead heat whose
@@ -107,15 +113,6 @@ struct Reading {
 
     explicit operator bool() const { return value.has_value(); }
 };
-
-// "nr" in any case: the price of a non-runner, odds 1 in both passes.
-bool IsNonRunnerPrice(std::string_view text);
-
-// The fraction of a price typed as today's "price" field: "5/2" or "5-2" (whole numbers, as
-// ParseWholeNumber reads them) or one decimal number ("2.50"), read exactly as ParseOdds
-// reads it, so that AdjustedOdds of it at today's terms equals ParseOdds. Not for "nr" or
-// an empty text. Throws ConversionError for text that ParseOdds rejects.
-Extended ReadFractionalPrice(std::string_view text, std::string_view decimalSeparator);
 
 // Decimal odds ("3.50"), read like the stake with the region's decimal separator, as the
 // fraction they pay: the decimal odds less 1. Odds below 1 are refused. `where` names the

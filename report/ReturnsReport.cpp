@@ -25,12 +25,13 @@ double Add(double total, double amount) {
     return sum;
 }
 
-// The sections of one pass, rows 1 to count, and the pass total summed in row order.
-double ReportPass(RichTextView& view, const RegionalSettings& region, std::string_view passLabel, int count,
-                  auto tableOfRow) {
+// The sections of one pass, the rows of its fold sizes, and the pass total summed in row
+// order.
+double ReportPass(RichTextView& view, const RegionalSettings& region, std::string_view passLabel,
+                  FoldRange folds, auto tableOfRow) {
     std::array<double, 8> rowTotals{};
     for (int k = 1; k <= 8; ++k) {
-        if (count >= k)
+        if (folds.contains(k))
             rowTotals[static_cast<std::size_t>(k - 1)] = WriteBetTypeSection(
                 view, region, passLabel, kBetTypeLabels[static_cast<std::size_t>(k - 1)], 0.0, tableOfRow(k));
     }
@@ -79,6 +80,13 @@ double WriteBetTypeSection(RichTextView& view, const RegionalSettings& region, s
 
 ReportTotals WriteReturnsReport(RichTextView& view, const ResultTables& tables,
                                 const RegionalSettings& region, int placeCount, int winCount) {
+    return WriteReturnsReport(view, tables, region, FoldRange{1, placeCount}, FoldRange{1, winCount});
+}
+
+ReportTotals WriteReturnsReport(RichTextView& view, const ResultTables& tables,
+                                const RegionalSettings& region, FoldRange placeFolds, FoldRange winFolds) {
+    const bool winSettled = !winFolds.empty();
+    const bool placeSettled = !placeFolds.empty();
     view.clear();
     view.setAlignment(Alignment::Centre);
     view.setColour(kBlack);
@@ -86,8 +94,8 @@ ReportTotals WriteReturnsReport(RichTextView& view, const ResultTables& tables,
     view.appendLine("");
 
     const double winTotal =
-        ReportPass(view, region, kWinPassLabel, winCount, [&](int k) { return tables.winTable(k); });
-    if (winCount > 0) {
+        ReportPass(view, region, kWinPassLabel, winFolds, [&](int k) { return tables.winTable(k); });
+    if (winSettled) {
         view.setColour(kGreen);
         view.setHeightPixels(kTotalsPixels);
         view.appendLine("Total Win Return: " + FormatMoney(winTotal, region));
@@ -96,8 +104,8 @@ ReportTotals WriteReturnsReport(RichTextView& view, const ResultTables& tables,
     }
 
     const double placeTotal =
-        ReportPass(view, region, kPlacePassLabel, placeCount, [&](int k) { return tables.workingTable(k); });
-    if (placeCount > 0) {
+        ReportPass(view, region, kPlacePassLabel, placeFolds, [&](int k) { return tables.workingTable(k); });
+    if (placeSettled) {
         view.setColour(kGreen);
         view.setHeightPixels(kTotalsPixels);
         view.appendLine("Total Place Return: " + FormatMoney(placeTotal, region));
@@ -106,7 +114,7 @@ ReportTotals WriteReturnsReport(RichTextView& view, const ResultTables& tables,
     }
 
     ReportTotals totals{.win = winTotal, .place = placeTotal, .grand = std::nullopt};
-    if (winCount > 0 && placeCount > 0) {
+    if (winSettled && placeSettled) {
         totals.grand = Add(winTotal, placeTotal);
         view.appendLine("Grand Total: " + FormatMoney(*totals.grand, region));
         view.setStyle(TextStyle{});

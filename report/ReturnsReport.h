@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/NamedBets.h"
+
 #include <array>
 #include <optional>
 #include <span>
@@ -36,5 +38,12 @@ struct ReportTotals {
 // beyond a double's range throws FloatingPointOverflow.
 ReportTotals WriteReturnsReport(RichTextView& view, const ResultTables& tables,
                                 const RegionalSettings& region, int placeCount, int winCount);
+
+// The same report of a named bet, whose passes settled only the given fold sizes: each pass
+// writes the sections of its fold sizes, and its total when it settled any; the grand total
+// comes when both passes settled some. With folds 1 to the pass's count this is the report
+// above.
+ReportTotals WriteReturnsReport(RichTextView& view, const ResultTables& tables,
+                                const RegionalSettings& region, FoldRange placeFolds, FoldRange winFolds);
 
 } // namespace tallimo

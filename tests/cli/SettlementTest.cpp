@@ -48,7 +48,10 @@ TEST(JsonOutput, WorkedExampleHasTheCountsReturnsAndTotals) {
     EXPECT_EQ(result["place_count"], 2);
     EXPECT_EQ(result["win"], json::parse(R"({"Singles": [4.0]})"));
     EXPECT_EQ(result["place"], json::parse(R"({"Singles": [1.75, 1.25], "Doubles": [2.1875]})"));
-    EXPECT_EQ(result["totals"], json::parse(R"({"win": 4.0, "place": 5.1875, "grand": 9.1875})"));
+    EXPECT_EQ(result["totals"], json::parse(R"({"win": 4.0, "place": 5.1875, "grand": 9.1875,
+                                                     "outlay": 6.0, "profit": 3.1875})"));
+    EXPECT_EQ(result["bet"], "all");
+    EXPECT_EQ(result["bets"], 6); // three lines of two selections, each way
 }
 
 TEST(JsonOutput, WorkedExampleLinesCarryTheReportFormats) {
@@ -74,13 +77,15 @@ TEST(JsonOutput, TotalsAreNullWhereTheReportWritesNone) {
     const json winOnly = JsonOf(R"({"selections": [{"price": "2/1"}]})");
     EXPECT_EQ(winOnly["place_count"], 0);
     EXPECT_EQ(winOnly["place"], json::object());
-    EXPECT_EQ(winOnly["totals"], json::parse(R"({"win": 1.5, "place": null, "grand": null})"));
+    EXPECT_EQ(winOnly["totals"],
+              json::parse(R"({"win": 1.5, "place": null, "grand": null, "outlay": 0.5, "profit": 1.0})"));
 
     const json noWinner =
         JsonOf(R"({"mode": "each-way", "selections": [{"price": "4/1", "result": "placed"}]})");
     EXPECT_EQ(noWinner["win_count"], 0);
     EXPECT_EQ(noWinner["win"], json::object());
-    EXPECT_EQ(noWinner["totals"], json::parse(R"({"win": null, "place": 0.9, "grand": null})"));
+    EXPECT_EQ(noWinner["totals"], json::parse(R"({"win": null, "place": 0.9, "grand": null,
+                                                       "outlay": 1.0, "profit": -0.09999999999999998})"));
 }
 
 TEST(JsonOutput, EightSelectionsListEveryBetTypeInReportOrder) {

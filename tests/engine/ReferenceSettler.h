@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tallimo::test {
@@ -78,8 +79,10 @@ inline Extended SettleCountingFolds(const std::vector<std::optional<double>>& pa
     return total;
 }
 
-// One selection of a slip: the fraction its price reads as, and its settlement terms.
+// One selection of a slip: its price as typed, the fraction it reads as, and its settlement
+// terms.
 struct Leg {
+    std::string price;
     Extended fraction = 0.0L;
     SelectionTerms terms;
 };

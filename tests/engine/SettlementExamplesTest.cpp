@@ -1,9 +1,14 @@
+#include "engine/CalculationDriver.h"
 #include "engine/NamedBets.h"
+#include "engine/PriceParsing.h"
 #include "engine/SettlementTerms.h"
+#include "tests/engine/RecordingSink.h"
 #include "tests/engine/ReferenceSettler.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -16,26 +21,27 @@ using test::BetSettlement;
 using test::Leg;
 using test::SettleBet;
 
-Leg Runner(std::string_view price, SettledResult result, PlaceTerms terms = kFifthTerms) {
+Leg Runner(std::string_view price, Result result, PlaceTerms terms = PlaceTerms::Fifth) {
     Leg leg;
+    leg.price = price;
     leg.fraction = ReadFractionalPrice(price, ".");
     leg.terms.result = result;
     leg.terms.terms = terms;
     return leg;
 }
 
-Leg Won(std::string_view price, PlaceTerms terms = kFifthTerms) {
-    return Runner(price, SettledResult::Won, terms);
+Leg Won(std::string_view price, PlaceTerms terms = PlaceTerms::Fifth) {
+    return Runner(price, Result::Won, terms);
 }
-Leg Placed(std::string_view price, PlaceTerms terms = kFifthTerms) {
-    return Runner(price, SettledResult::Placed, terms);
+Leg Placed(std::string_view price, PlaceTerms terms = PlaceTerms::Fifth) {
+    return Runner(price, Result::Placed, terms);
 }
 Leg Lost(std::string_view price) {
-    return Runner(price, SettledResult::Lost);
+    return Runner(price, Result::Lost);
 }
 // Its price does not matter: a void selection is 1 in both passes.
 Leg NonRunner(std::string_view price = "10/1") {
-    return Runner(price, SettledResult::Void);
+    return Runner(price, Result::Void);
 }
 Leg Rule4(Leg leg, double pence) {
     leg.terms.rule4Pence = pence;
@@ -178,7 +184,7 @@ const std::vector<PublishedExample>& Examples() {
          "accumulator",
          10.0,
          true,
-         {Won("20/1", kQuarterTerms), Won("40/1", kQuarterTerms)},
+         {Won("20/1", PlaceTerms::Quarter), Won("40/1", PlaceTerms::Quarter)},
          9270.0,
          2,
          9250.0},
@@ -186,7 +192,7 @@ const std::vector<PublishedExample>& Examples() {
          "accumulator",
          10.0,
          true,
-         {Placed("20/1", kQuarterTerms), Placed("40/1", kQuarterTerms)},
+         {Placed("20/1", PlaceTerms::Quarter), Placed("40/1", PlaceTerms::Quarter)},
          660.0,
          2,
          640.0},
@@ -197,7 +203,7 @@ const std::vector<PublishedExample>& Examples() {
          "accumulator",
          1.0,
          true,
-         {Won("2/1", kQuarterTerms), Won("3/1", kQuarterTerms), Won("5/1", kQuarterTerms)},
+         {Won("2/1", PlaceTerms::Quarter), Won("3/1", PlaceTerms::Quarter), Won("5/1", PlaceTerms::Quarter)},
          77.90625,
          2,
          75.90625},
@@ -221,18 +227,25 @@ const std::vector<PublishedExample>& Examples() {
          "singles",
          20.0,
          true,
-         {DeadHeat(Placed("16/1", kQuarterTerms), 2, 3, 3)},
+         {DeadHeat(Placed("16/1", PlaceTerms::Quarter), 2, 3, 3)},
          50.0,
          2,
          10.0},
-        {"PlaceWithoutDeadHeat", "singles", 20.0, true, {Placed("16/1", kQuarterTerms)}, 100.0, 2, 60.0},
+        {"PlaceWithoutDeadHeat",
+         "singles",
+         20.0,
+         true,
+         {Placed("16/1", PlaceTerms::Quarter)},
+         100.0,
+         2,
+         60.0},
         // Worked here: the same bet under a 20p Rule 4: place winnings 4 x 0.8 = 3.2, odds
         // 4.2 at half the stake: 10 x 4.2 = £42.
         {"PlaceDeadHeatWithRule4",
          "singles",
          20.0,
          true,
-         {Rule4(DeadHeat(Placed("16/1", kQuarterTerms), 2, 3, 3), 20.0)},
+         {Rule4(DeadHeat(Placed("16/1", PlaceTerms::Quarter), 2, 3, 3), 20.0)},
          42.0,
          2,
          2.0},
@@ -257,6 +270,59 @@ TEST_P(PublishedExamples, SettleToThePublishedFigures) {
     EXPECT_NEAR(static_cast<double>(settled.grandTotal()), example.grandTotal, 1e-9);
     EXPECT_EQ(settled.lines, example.lines);
     EXPECT_NEAR(settled.profit, example.profit, 1e-9);
+}
+
+// The same examples through the engine's own calculation: the slip's inputs, both passes
+// into the tables, and the returns of the fold sizes each pass settled.
+CalcInputs InputsOf(const PublishedExample& example) {
+    CalcInputs inputs;
+    std::array<char, 32> stake{};
+    inputs.stake.assign(stake.data(),
+                        std::to_chars(stake.data(), stake.data() + stake.size(), example.stake).ptr);
+    inputs.mode = example.eachWay ? Mode::EachWay : Mode::WinOnly;
+    inputs.bet = FindBet(example.bet);
+    for (std::size_t i = 0; i < example.legs.size(); ++i) {
+        const Leg& leg = example.legs[i];
+        inputs.prices[i] = leg.price;
+        inputs.results[i] = leg.terms.result;
+        inputs.placeTerms[i] = leg.terms.terms;
+        inputs.rule4Pence[i] = leg.terms.rule4Pence;
+        inputs.places[i] = leg.terms.places;
+        inputs.deadHeats[i] = leg.terms.deadHeat;
+    }
+    return inputs;
+}
+
+Extended SumOfFolds(const ResultTables& tables, FoldRange folds, bool winPass) {
+    Extended total = 0.0L;
+    for (int k = folds.first; k <= folds.last; ++k) {
+        for (const double value : winPass ? tables.winTable(k) : tables.workingTable(k))
+            total += value;
+    }
+    return total;
+}
+
+TEST_P(PublishedExamples, SettleToThePublishedFiguresInTheEngine) {
+    const PublishedExample& example = GetParam();
+    const CalcInputs inputs = InputsOf(example);
+    ResultTables tables;
+    test::RecordingSink sink;
+    const std::optional<PassCounts> counts = RunCalculation(tables, inputs, ".", sink);
+    ASSERT_TRUE(counts.has_value());
+    EXPECT_TRUE(sink.events.empty());
+    const Extended total =
+        SumOfFolds(tables, counts->winFolds, true) + SumOfFolds(tables, counts->placeFolds, false);
+    EXPECT_NEAR(static_cast<double>(total), example.grandTotal, 1e-9);
+    // No table of a fold size the bet does not settle is written.
+    for (int k = 1; k <= kMaxSelections; ++k) {
+        if (!counts->winFolds.contains(k)) {
+            EXPECT_EQ(CountLiveReturns(tables.winTable(k)), 0) << "win " << k;
+        }
+        if (example.eachWay && !counts->placeFolds.contains(k)) {
+            EXPECT_EQ(CountLiveReturns(tables.workingTable(k)), 0) << "place " << k;
+        }
+    }
+    EXPECT_EQ(LineCount(BetOf(inputs), EnteredSelections(inputs), example.eachWay), example.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settlement, PublishedExamples, testing::ValuesIn(Examples()),
@@ -308,7 +374,8 @@ const std::vector<LosersAndVoids>& LoserRows() {
         // 3 + 21 + 7, treble 21.
         {"HeinzEachWay",
          "heinz",
-         {Won("2/1"), Placed("3/1"), Lost("4/1"), NonRunner(), Won("6/1", kQuarterTerms), Placed("8/1")},
+         {Won("2/1"), Placed("3/1"), Lost("4/1"), NonRunner(), Won("6/1", PlaceTerms::Quarter),
+          Placed("8/1")},
          52.0},
         // Win pass: 3, 1, 7 and 1.5 count; doubles 47.5, trebles 67.5, four-fold 31.5.
         {"GoliathEachWay",

@@ -66,9 +66,9 @@ TEST_P(TodaysPrices, AdjustToParseOddsBitForBit) {
 
     EXPECT_EQ(Bits(AdjustedOdds(fraction, kWinOdds, 0.0, {})),
               Bits(ParseOdds(price.text, kWinOdds, price.separator, sink)));
-    EXPECT_EQ(Bits(AdjustedOdds(fraction, kQuarterTerms.value(), 0.0, {})),
+    EXPECT_EQ(Bits(AdjustedOdds(fraction, PlaceTerms::Quarter.value(), 0.0, {})),
               Bits(ParseOdds(price.text, kQuarterOdds, price.separator, sink)));
-    EXPECT_EQ(Bits(AdjustedOdds(fraction, kFifthTerms.value(), 0.0, {})),
+    EXPECT_EQ(Bits(AdjustedOdds(fraction, PlaceTerms::Fifth.value(), 0.0, {})),
               Bits(ParseOdds(price.text, kFifthOdds, price.separator, sink)));
 
     // And through the selection's terms, as a settlement reads them.
@@ -77,8 +77,8 @@ TEST_P(TodaysPrices, AdjustToParseOddsBitForBit) {
               Bits(ParseOdds(price.text, kWinOdds, price.separator, sink)));
     EXPECT_EQ(Bits(*PassOdds(terms, fraction, Pass::Place)),
               Bits(ParseOdds(price.text, kFifthOdds, price.separator, sink)));
-    terms.terms = kQuarterTerms;
-    terms.result = SettledResult::Placed;
+    terms.terms = PlaceTerms::Quarter;
+    terms.result = Result::Placed;
     EXPECT_EQ(Bits(*PassOdds(terms, fraction, Pass::Place)),
               Bits(ParseOdds(price.text, kQuarterOdds, price.separator, sink)));
     EXPECT_TRUE(sink.events.empty());
@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(SettlementTerms, TodaysPrices, testing::ValuesIn(kToday
                          [](const testing::TestParamInfo<TodaysPrice>& info) { return info.param.name; });
 
 TEST(TodaysPlaceTerms, AreTheDoublesOfParseOdds) {
-    EXPECT_EQ(Bits(kQuarterTerms.value()), Bits(kQuarterOdds));
-    EXPECT_EQ(Bits(kFifthTerms.value()), Bits(kFifthOdds));
+    EXPECT_EQ(Bits(PlaceTerms::Quarter.value()), Bits(kQuarterOdds));
+    EXPECT_EQ(Bits(PlaceTerms::Fifth.value()), Bits(kFifthOdds));
 }
 
 // The table above can tell the double 0.2 from an exact fifth: at some of its prices the
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(SettlementTerms, AdjustedOddsTable, testing::ValuesIn(k
 // ---------------------------------------------------------------------------------------
 // Dead-heat factors and who counts in which pass.
 
-SelectionTerms Terms(SettledResult result, std::optional<DeadHeat> heat = std::nullopt,
+SelectionTerms Terms(Result result, std::optional<DeadHeat> heat = std::nullopt,
                      std::optional<int> places = std::nullopt) {
     SelectionTerms terms;
     terms.result = result;
@@ -183,17 +183,17 @@ std::ostream& operator<<(std::ostream& out, const Factor& row) {
 }
 
 const Factor kFactors[] = {
-    {"NoDeadHeat", Terms(SettledResult::Won), Pass::Win, {1, 1}},
-    {"WinOfTwo", Terms(SettledResult::Won, DeadHeat{2, 1}), Pass::Win, {1, 2}},
-    {"WinOfFour", Terms(SettledResult::Won, DeadHeat{4, 1}, 3), Pass::Win, {1, 4}},
-    {"LowerPositionDidNotWin", Terms(SettledResult::Placed, DeadHeat{2, 3}, 3), Pass::Win, {0, 1}},
-    {"WinOfTwoWithinThePlaces", Terms(SettledResult::Won, DeadHeat{2, 1}, 3), Pass::Place, {1, 1}},
-    {"WinOfFourBeyondThreePlaces", Terms(SettledResult::Won, DeadHeat{4, 1}, 3), Pass::Place, {3, 4}},
-    {"ThirdOfTwoForThreePlaces", Terms(SettledResult::Placed, DeadHeat{2, 3}, 3), Pass::Place, {1, 2}},
-    {"SecondOfThreeForThreePlaces", Terms(SettledResult::Placed, DeadHeat{3, 2}, 3), Pass::Place, {2, 3}},
-    {"SecondOfTwoForThreePlaces", Terms(SettledResult::Placed, DeadHeat{2, 2}, 3), Pass::Place, {1, 1}},
-    {"FourthOfThreeForFourPlaces", Terms(SettledResult::Placed, DeadHeat{3, 4}, 4), Pass::Place, {1, 3}},
-    {"BeyondThePlaces", Terms(SettledResult::Placed, DeadHeat{2, 4}, 3), Pass::Place, {0, 1}},
+    {"NoDeadHeat", Terms(Result::Won), Pass::Win, {1, 1}},
+    {"WinOfTwo", Terms(Result::Won, DeadHeat{2, 1}), Pass::Win, {1, 2}},
+    {"WinOfFour", Terms(Result::Won, DeadHeat{4, 1}, 3), Pass::Win, {1, 4}},
+    {"LowerPositionDidNotWin", Terms(Result::Placed, DeadHeat{2, 3}, 3), Pass::Win, {0, 1}},
+    {"WinOfTwoWithinThePlaces", Terms(Result::Won, DeadHeat{2, 1}, 3), Pass::Place, {1, 1}},
+    {"WinOfFourBeyondThreePlaces", Terms(Result::Won, DeadHeat{4, 1}, 3), Pass::Place, {3, 4}},
+    {"ThirdOfTwoForThreePlaces", Terms(Result::Placed, DeadHeat{2, 3}, 3), Pass::Place, {1, 2}},
+    {"SecondOfThreeForThreePlaces", Terms(Result::Placed, DeadHeat{3, 2}, 3), Pass::Place, {2, 3}},
+    {"SecondOfTwoForThreePlaces", Terms(Result::Placed, DeadHeat{2, 2}, 3), Pass::Place, {1, 1}},
+    {"FourthOfThreeForFourPlaces", Terms(Result::Placed, DeadHeat{3, 4}, 4), Pass::Place, {1, 3}},
+    {"BeyondThePlaces", Terms(Result::Placed, DeadHeat{2, 4}, 3), Pass::Place, {0, 1}},
 };
 
 class DeadHeatFactors : public testing::TestWithParam<Factor> {};
@@ -218,23 +218,22 @@ std::ostream& operator<<(std::ostream& out, const Counting& row) {
 }
 
 SelectionTerms VoidCarryingEverything() {
-    SelectionTerms terms = Terms(SettledResult::Void, DeadHeat{3, 1}, 3);
+    SelectionTerms terms = Terms(Result::Void, DeadHeat{3, 1}, 3);
     terms.rule4Pence = 50.0;
-    terms.terms = kQuarterTerms;
+    terms.terms = PlaceTerms::Quarter;
     return terms;
 }
 
 // All at 4/1, a fifth of the odds unless said otherwise.
 const Counting kCounting[] = {
-    {"Winner", Terms(SettledResult::Won), 5.0, 1.8},
-    {"Placed", Terms(SettledResult::Placed), std::nullopt, 1.8},
-    {"Lost", Terms(SettledResult::Lost), std::nullopt, std::nullopt},
-    {"Void", Terms(SettledResult::Void), 1.0, 1.0},
+    {"Winner", Terms(Result::Won), 5.0, 1.8},
+    {"Placed", Terms(Result::Placed), std::nullopt, 1.8},
+    {"Lost", Terms(Result::Lost), std::nullopt, std::nullopt},
+    {"Void", Terms(Result::Void), 1.0, 1.0},
     {"VoidWhateverItCarries", VoidCarryingEverything(), 1.0, 1.0},
-    {"WinDeadHeat", Terms(SettledResult::Won, DeadHeat{2, 1}, 3), 2.5, 1.8},
-    {"PlaceDeadHeat", Terms(SettledResult::Placed, DeadHeat{2, 3}, 3), std::nullopt, 0.9},
-    {"PlaceDeadHeatBeyondThePlaces", Terms(SettledResult::Placed, DeadHeat{2, 4}, 3), std::nullopt,
-     std::nullopt},
+    {"WinDeadHeat", Terms(Result::Won, DeadHeat{2, 1}, 3), 2.5, 1.8},
+    {"PlaceDeadHeat", Terms(Result::Placed, DeadHeat{2, 3}, 3), std::nullopt, 0.9},
+    {"PlaceDeadHeatBeyondThePlaces", Terms(Result::Placed, DeadHeat{2, 4}, 3), std::nullopt, std::nullopt},
 };
 
 class PassCounting : public testing::TestWithParam<Counting> {};
@@ -377,31 +376,31 @@ const Invalid kInvalid[] = {
     {"UnknownTerms", WithTerms({1, 11}), true, "selections[3].terms: must be one of \"1/1\" to \"1/10\""},
     {"UnknownTermsNumerator", WithTerms({2, 5}), true,
      "selections[3].terms: must be one of \"1/1\" to \"1/10\""},
-    {"NoPlaces", Terms(SettledResult::Placed, std::nullopt, 0), true,
+    {"NoPlaces", Terms(Result::Placed, std::nullopt, 0), true,
      "selections[3].places: must be a whole number of 1 or more"},
-    {"DeadHeatOfOne", Terms(SettledResult::Won, DeadHeat{1, 1}, 3), true,
+    {"DeadHeatOfOne", Terms(Result::Won, DeadHeat{1, 1}, 3), true,
      "selections[3].dead_heat.tied: a dead heat needs 2 or more runners"},
-    {"DeadHeatForPositionZero", Terms(SettledResult::Won, DeadHeat{2, 0}, 3), true,
+    {"DeadHeatForPositionZero", Terms(Result::Won, DeadHeat{2, 0}, 3), true,
      "selections[3].dead_heat.position: must be a whole number of 1 or more"},
-    {"WinDeadHeatWinOnly", Terms(SettledResult::Won, DeadHeat{2, 1}), false, ""},
-    {"WinDeadHeatEachWayWithoutPlaces", Terms(SettledResult::Won, DeadHeat{2, 1}), true,
+    {"WinDeadHeatWinOnly", Terms(Result::Won, DeadHeat{2, 1}), false, ""},
+    {"WinDeadHeatEachWayWithoutPlaces", Terms(Result::Won, DeadHeat{2, 1}), true,
      "selections[3].places: a dead heat in the place pass needs the places paid"},
-    {"PlaceDeadHeatWithoutPlaces", Terms(SettledResult::Placed, DeadHeat{2, 3}), true,
+    {"PlaceDeadHeatWithoutPlaces", Terms(Result::Placed, DeadHeat{2, 3}), true,
      "selections[3].places: a dead heat in the place pass needs the places paid"},
-    {"PlaceDeadHeatWinOnlyWithoutPlaces", Terms(SettledResult::Placed, DeadHeat{2, 3}), false,
+    {"PlaceDeadHeatWinOnlyWithoutPlaces", Terms(Result::Placed, DeadHeat{2, 3}), false,
      "selections[3].places: a dead heat in the place pass needs the places paid"},
-    {"PlaceDeadHeatBeyondThePlaces", Terms(SettledResult::Placed, DeadHeat{2, 4}, 3), true,
+    {"PlaceDeadHeatBeyondThePlaces", Terms(Result::Placed, DeadHeat{2, 4}, 3), true,
      "selections[3].dead_heat.position: position 4 is beyond the 3 places paid"},
-    {"PlaceDeadHeatWithinThePlaces", Terms(SettledResult::Placed, DeadHeat{2, 3}, 3), true, ""},
-    {"PlacedDeadHeatForTheWin", Terms(SettledResult::Placed, DeadHeat{2, 1}, 3), true,
+    {"PlaceDeadHeatWithinThePlaces", Terms(Result::Placed, DeadHeat{2, 3}, 3), true, ""},
+    {"PlacedDeadHeatForTheWin", Terms(Result::Placed, DeadHeat{2, 1}, 3), true,
      "selections[3].dead_heat.position: a dead heat for position 1 is a win, but the selection is marked "
      "\"placed\""},
-    {"WinnerDeadHeatForSecond", Terms(SettledResult::Won, DeadHeat{2, 2}, 3), true,
+    {"WinnerDeadHeatForSecond", Terms(Result::Won, DeadHeat{2, 2}, 3), true,
      "selections[3].dead_heat.position: the selection is marked \"won\", so its dead heat must be for "
      "position 1"},
-    {"VoidIgnoresItsDeadHeat", Terms(SettledResult::Void, DeadHeat{2, 5}), true, ""},
-    {"LoserIgnoresItsDeadHeat", Terms(SettledResult::Lost, DeadHeat{2, 1}), true, ""},
-    {"VoidStillInRange", Terms(SettledResult::Void, DeadHeat{1, 1}), true,
+    {"VoidIgnoresItsDeadHeat", Terms(Result::Void, DeadHeat{2, 5}), true, ""},
+    {"LoserIgnoresItsDeadHeat", Terms(Result::Lost, DeadHeat{2, 1}), true, ""},
+    {"VoidStillInRange", Terms(Result::Void, DeadHeat{1, 1}), true,
      "selections[3].dead_heat.tied: a dead heat needs 2 or more runners"},
 };
 
