@@ -1,12 +1,15 @@
 #include "cli/CliApp.h"
 
+#include "cli/BatchRunner.h"
 #include "cli/CliError.h"
 #include "cli/Output.h"
 #include "cli/Settlement.h"
 #include "cli/SlipReader.h"
+#include "engine/NumberText.h"
 #include "report/RtfWriter.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,8 +32,15 @@ OutputFormat ReadFormat(std::string_view name) {
     throw CliError("unknown format \"" + std::string(name) + "\": use text, json or rtf");
 }
 
-bool IsBlank(std::string_view line) {
-    return line.find_first_not_of(" \t\r\n") == line.npos;
+// N of --jobs N: a whole number from 1 to kMaxJobs, in plain digits.
+int ReadJobs(std::string_view text) {
+    int jobs = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+    if (text.empty() || text.front() == '-' || error != std::errc{} || end != text.data() + text.size() ||
+        jobs < 1 || jobs > kMaxJobs)
+        throw CliError("--jobs must be a whole number from 1 to " + WholeNumberText(kMaxJobs) + ", not \"" +
+                       std::string(text) + "\"");
+    return jobs;
 }
 
 // Opens FILE, or gives nothing for standard input. Throws CliError when it cannot be read.
@@ -96,6 +106,12 @@ Options ParseOptions(std::span<const std::string> arguments) {
             options.format =
                 ReadFormat(std::string_view(argument).substr(std::string_view("--format=").size()));
             formatGiven = true;
+        } else if (!optionsEnded && (argument == "--jobs" || argument == "-j")) {
+            if (i + 1 == arguments.size())
+                throw CliError(argument + " needs a value: the number of threads");
+            options.jobs = ReadJobs(arguments[++i]);
+        } else if (!optionsEnded && argument.starts_with("--jobs=")) {
+            options.jobs = ReadJobs(std::string_view(argument).substr(std::string_view("--jobs=").size()));
         } else if (!optionsEnded && argument == "--batch") {
             options.batch = true;
         } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
@@ -117,23 +133,19 @@ Options ParseOptions(std::span<const std::string> arguments) {
 }
 
 std::string SettleBatchLine(std::string_view line, const RegionalSettings& environment) {
-    if (IsBlank(line))
-        return WriteJsonError("blank line: no slip");
-    try {
-        const Slip slip = ReadSlip(line, environment);
-        const Settlement settlement = SettleSlip(slip);
-        if (!settlement.returns)
-            return WriteJsonError(settlement.joinedMessages());
-        return WriteJsonOutput(*settlement.returns);
-    } catch (const CliError& error) {
-        return WriteJsonError(error.what());
-    }
+    std::string out;
+    LineSettler(environment).settle(line, out);
+    out.pop_back(); // the line break
+    return out;
 }
 
-bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings& environment) {
-    std::string line;
-    while (std::getline(input, line))
-        output << SettleBatchLine(line, environment) << '\n';
+bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings& environment, int jobs) {
+    SettleLines([&](std::string& line) { return static_cast<bool>(std::getline(input, line)); },
+                [&](std::string_view text) {
+                    output.write(text.data(), static_cast<std::streamsize>(text.size()));
+                    return static_cast<bool>(output);
+                },
+                environment, jobs);
     return !input.bad();
 }
 
@@ -155,7 +167,8 @@ int RunCli(std::span<const std::string> arguments, std::istream& standardInput, 
         std::istream& input = file ? *file : standardInput;
         int status = kExitReport;
         if (options.batch) {
-            if (!RunBatch(input, output, environment))
+            const int jobs = options.jobs > 0 ? options.jobs : DefaultJobs();
+            if (!RunBatch(input, output, environment, jobs))
                 throw CliError("cannot read the input");
         } else {
             status = RunSingle(options.format, input, output, errors, environment);

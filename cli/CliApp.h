@@ -15,11 +15,17 @@ struct Options {
     OutputFormat format = OutputFormat::Text;
     bool batch = false;
     bool help = false;
+    // The threads of a batch; 0 for the number of online cores.
+    int jobs = 0;
     // Empty or "-" for standard input.
     std::string file;
 };
 
-inline constexpr std::string_view kUsage = "usage: tallimo-cli [--format text|json|rtf] [--batch] [FILE]";
+inline constexpr std::string_view kUsage =
+    "usage: tallimo-cli [--format text|json|rtf] [--batch [--jobs N]] [FILE]";
+
+// The most threads --jobs takes.
+inline constexpr int kMaxJobs = 1024;
 
 // Exit statuses.
 inline constexpr int kExitReport = 0;
@@ -34,8 +40,10 @@ Options ParseOptions(std::span<const std::string> arguments);
 // slip and gives an error too, so that output lines and input lines stay paired.
 std::string SettleBatchLine(std::string_view line, const RegionalSettings& environment);
 
-// Settles every line of the input; returns false when the input could not be read.
-bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings& environment);
+// Settles every line of the input on jobs threads (1: on the calling thread only), writing
+// the output lines in input order; returns false when the input could not be read. Stops
+// early when the output cannot be written.
+bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings& environment, int jobs = 1);
 
 // The whole program: reads the slip or the batch from FILE or from standardInput, writes
 // the result to output and the messages to errors, and returns the exit status.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/NumberText.h"
+#include "engine/Utf8.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -15,14 +15,35 @@ namespace tallimo::cli {
 // The text as a JSON string, quoted and escaped, with every byte that is not UTF-8 replaced.
 void AppendJsonString(std::string& out, std::string_view text);
 
-// One line of JSON, written as it is built: the result of an eight-selection slip holds 510
-// returns and as many again in its lines, and a batch writes thousands of them, so no
-// document is built first. Numbers come from std::to_chars, whose shortest form reads back
-// as the same double; a text of plain ASCII is copied and any other text is escaped by
-// AppendJsonString, which also replaces bytes that are not UTF-8 (the locale's currency
-// symbol may be in another encoding).
+// True when the text goes into a JSON string as it is: valid UTF-8 without a control
+// character, a quote or a backslash, which is what AppendJsonString copies unchanged.
+inline bool IsVerbatim(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            if (byte < 0x20 || byte == '"' || byte == '\\')
+                return false;
+            ++i;
+        } else if (const std::optional<Utf8Character> character = DecodeUtf8(text, i)) {
+            i += character->length;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One line of JSON, written as it is built at the end of the caller's buffer: the result of an
+// eight-selection slip holds 510 returns and as many again in its lines, and a batch writes
+// thousands of them into one buffer that it reuses, so no document is built first. Numbers come from
+// std::to_chars, whose shortest form reads back as the same double; a text of plain ASCII is copied and any
+// other text is escaped by AppendJsonString, which also replaces bytes that are not UTF-8 (the locale's
+// currency symbol may be in another encoding).
 class JsonWriter {
 public:
+    explicit JsonWriter(std::string& out)
+        : m_out(out) {}
+
     JsonWriter& raw(std::string_view text) {
         m_out += text;
         return *this;
@@ -53,11 +74,7 @@ public:
 
     JsonWriter& text(std::string_view value) {
         separate();
-        const bool plain = std::all_of(value.begin(), value.end(), [](char c) {
-            const auto byte = static_cast<unsigned char>(c);
-            return byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\';
-        });
-        if (plain) {
+        if (IsVerbatim(value)) {
             m_out += '"';
             m_out += value;
             m_out += '"';
@@ -106,17 +123,13 @@ public:
         return *this;
     }
 
-    std::string take() { return std::move(m_out); }
-
-    void reserve(std::size_t size) { m_out.reserve(size); }
-
 private:
     void separate() {
         if (m_needComma)
             m_out += ',';
     }
 
-    std::string m_out;
+    std::string& m_out;
     bool m_needComma = false;
 };
 

@@ -47,8 +47,11 @@ void WriteLine(JsonWriter& out, const Paragraph& paragraph) {
     // A report line is one run; a line with no run at all takes the view's base format.
     const TextFormat format = paragraph.runs.empty() ? TextFormat{} : paragraph.runs.front().format;
     out.open('{');
-    out.key("text").text(paragraph.text());
-    out.key("colour").text(ColourHex(format.colour));
+    if (paragraph.runs.size() == 1)
+        out.key("text").text(paragraph.runs.front().text);
+    else
+        out.key("text").text(paragraph.text());
+    out.key("colour").text(ColourHexDigits(format.colour).view());
     out.key("points").number(format.points);
     out.key("bold").boolean(format.style.bold);
     out.key("italic").boolean(format.style.italic);
@@ -70,13 +73,12 @@ std::string WriteTextOutput(const Document& report) {
     return text;
 }
 
-std::string WriteJsonOutput(const Returns& returns) {
+void AppendJsonOutput(std::string& output, const Returns& returns) {
     const int winCount = returns.counts.winCount;
     const int placeCount = returns.counts.placeCount;
     const ReportTotals& totals = returns.totals;
 
-    JsonWriter out;
-    out.reserve(32 * 1024);
+    JsonWriter out(output);
     out.open('{');
     out.key("win_count").number(winCount);
     out.key("place_count").number(placeCount);
@@ -94,13 +96,23 @@ std::string WriteJsonOutput(const Returns& returns) {
         WriteLine(out, paragraph);
     out.close(']');
     out.close('}');
-    return out.take();
+}
+
+std::string WriteJsonOutput(const Returns& returns) {
+    std::string text;
+    text.reserve(32 * 1024);
+    AppendJsonOutput(text, returns);
+    return text;
+}
+
+void AppendJsonError(std::string& output, std::string_view message) {
+    JsonWriter(output).open('{').key("error").text(message).close('}');
 }
 
 std::string WriteJsonError(std::string_view message) {
-    JsonWriter out;
-    out.open('{').key("error").text(message).close('}');
-    return out.take();
+    std::string text;
+    AppendJsonError(text, message);
+    return text;
 }
 
 } // namespace tallimo::cli

@@ -15,9 +15,12 @@ std::string WriteTextOutput(const Document& report);
 
 // The whole result as one line of JSON, without a line break: the counts, the returns of
 // each bet type, the totals (null where the report writes none) and the report's lines.
+// Append writes it at the end of out, as a batch does into its one output buffer.
+void AppendJsonOutput(std::string& out, const Returns& returns);
 std::string WriteJsonOutput(const Returns& returns);
 
 // {"error": message} as one line of JSON, without a line break.
+void AppendJsonError(std::string& out, std::string_view message);
 std::string WriteJsonError(std::string_view message);
 
 } // namespace tallimo::cli

@@ -6,11 +6,16 @@ namespace tallimo {
 
 struct RegionalSettings;
 
+// The number formats write at the end of the caller's text, so that a report of hundreds of
+// returns builds each line in one buffer; the Format functions give the text on its own.
+
 // "%f": two decimals, no grouping; 1E18 and up in the scientific form.
+void AppendFixed(std::string& out, double value, const RegionalSettings& region);
 std::string FormatFixed(double value, const RegionalSettings& region);
 
 // "%m": the currency digits, grouping and currency layout of the region; 1E18 and up in
 // the scientific form, without the symbol.
+void AppendMoney(std::string& out, double value, const RegionalSettings& region);
 std::string FormatMoney(double value, const RegionalSettings& region);
 
 } // namespace tallimo
