@@ -110,6 +110,8 @@ Options ParseOptions(std::span<const std::string> arguments) {
             if (i + 1 == arguments.size())
                 throw CliError(argument + " needs a value: the number of threads");
             options.jobs = ReadJobs(arguments[++i]);
+        } else if (!optionsEnded && argument.starts_with("-j")) {
+            options.jobs = ReadJobs(std::string_view(argument).substr(2));
         } else if (!optionsEnded && argument.starts_with("--jobs=")) {
             options.jobs = ReadJobs(std::string_view(argument).substr(std::string_view("--jobs=").size()));
         } else if (!optionsEnded && argument == "--batch") {

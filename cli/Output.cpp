@@ -51,13 +51,13 @@ void WriteLine(JsonWriter& out, const Paragraph& paragraph) {
         out.key("text").text(paragraph.runs.front().text);
     else
         out.key("text").text(paragraph.text());
-    out.key("colour").text(ColourHexDigits(format.colour).view());
+    out.key("colour").word(ColourHexDigits(format.colour).view());
     out.key("points").number(format.points);
     out.key("bold").boolean(format.style.bold);
     out.key("italic").boolean(format.style.italic);
     out.key("underline").boolean(format.style.underline);
     out.key("strikeout").boolean(format.style.strikeOut);
-    out.key("align").text(AlignmentName(paragraph.alignment));
+    out.key("align").word(AlignmentName(paragraph.alignment));
     out.close('}');
 }
 

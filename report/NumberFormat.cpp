@@ -308,19 +308,10 @@ bool CentsFromBinary(double value, std::uint64_t& cents) {
 
 } // namespace
 
-void AppendFixed(std::string& out, double value, const RegionalSettings& region) {
-    if (std::uint64_t cents = 0; CentsFromBinary(std::fabs(value), cents)) {
-        std::array<char, 24> whole;
-        char* end = std::to_chars(whole.data(), whole.data() + whole.size(), cents / 100).ptr;
-        if (value < 0 && cents != 0)
-            out += '-';
-        out.append(whole.data(), static_cast<std::size_t>(end - whole.data()));
-        out += region.decimalSeparator;
-        const auto hundredths = static_cast<char>(cents % 100);
-        out += static_cast<char>('0' + hundredths / 10);
-        out += static_cast<char>('0' + hundredths % 10);
-        return;
-    }
+namespace {
+
+// "%f" through the digits of the value, for any double.
+void AppendFixedByDigits(std::string& out, double value, const RegionalSettings& region) {
     if (!std::isfinite(value)) {
         out += NonFinite(value);
         return;
@@ -337,6 +328,35 @@ void AppendFixed(std::string& out, double value, const RegionalSettings& region)
     AppendIntegerPart(out, d, "");
     out += region.decimalSeparator;
     AppendFractionPart(out, d, kDecimals);
+}
+
+} // namespace
+
+std::size_t MaxFixedLength(const RegionalSettings& region) {
+    // A sign, 18 digits, the separator and an exponent of up to four characters, or two decimals.
+    return 32 + region.decimalSeparator.size();
+}
+
+char* WriteFixed(char* out, double value, const RegionalSettings& region) {
+    if (std::uint64_t cents = 0; CentsFromBinary(std::fabs(value), cents)) {
+        if (value < 0 && cents != 0)
+            *out++ = '-';
+        out = std::to_chars(out, out + 20, cents / 100).ptr;
+        out = std::copy(region.decimalSeparator.begin(), region.decimalSeparator.end(), out);
+        const auto hundredths = static_cast<char>(cents % 100);
+        *out++ = static_cast<char>('0' + hundredths / 10);
+        *out++ = static_cast<char>('0' + hundredths % 10);
+        return out;
+    }
+    std::string text;
+    AppendFixedByDigits(text, value, region);
+    return std::copy(text.begin(), text.end(), out);
+}
+
+void AppendFixed(std::string& out, double value, const RegionalSettings& region) {
+    const std::size_t start = out.size();
+    out.resize(start + MaxFixedLength(region));
+    out.resize(static_cast<std::size_t>(WriteFixed(out.data() + start, value, region) - out.data()));
 }
 
 void AppendMoney(std::string& out, double value, const RegionalSettings& region) {

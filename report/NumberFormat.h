@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace tallimo {
@@ -9,7 +10,10 @@ struct RegionalSettings;
 // The number formats write at the end of the caller's text, so that a report of hundreds of
 // returns builds each line in one buffer; the Format functions give the text on its own.
 
-// "%f": two decimals, no grouping; 1E18 and up in the scientific form.
+// "%f": two decimals, no grouping; 1E18 and up in the scientific form. WriteFixed writes it
+// at out, at most MaxFixedLength bytes, and gives the end of what it wrote.
+char* WriteFixed(char* out, double value, const RegionalSettings& region);
+std::size_t MaxFixedLength(const RegionalSettings& region);
 void AppendFixed(std::string& out, double value, const RegionalSettings& region);
 std::string FormatFixed(double value, const RegionalSettings& region);
 

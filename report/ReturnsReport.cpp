@@ -6,6 +6,7 @@
 #include "report/NumberFormat.h"
 #include "report/RichTextView.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -51,18 +52,18 @@ std::string TotalLine(std::string_view caption, double total, const RegionalSett
 double WriteBetTypeSection(RichTextView& view, const RegionalSettings& region, std::string_view passLabel,
                            std::string_view betTypeLabel, double startTotal, std::span<const double> table) {
     const int n = CountLiveReturns(table);
-    // One buffer for the section's lines, sized for the whole list up front: a return
-    // rarely takes more than a dozen characters with its " + ".
-    std::string line;
-    line.reserve(static_cast<std::size_t>(n) * 12 + 64);
+    // One buffer for the section's lines, the list written into it at its longest first.
+    std::string line(static_cast<std::size_t>(n) * (MaxFixedLength(region) + 3), '\0');
+    char* next = line.data();
     double total = startTotal;
     for (int i = 0; i < n; ++i) {
         const double value = table[static_cast<std::size_t>(i)];
-        AppendFixed(line, value, region);
+        next = WriteFixed(next, value, region);
         if (i != n - 1)
-            line += " + ";
+            next = std::copy_n(" + ", 3, next);
         total = Add(total, value);
     }
+    line.resize(static_cast<std::size_t>(next - line.data()));
 
     view.setColour(kRed);
     const std::size_t listEnd = line.size();

@@ -32,7 +32,11 @@ struct ColourHexText {
     std::array<char, 7> characters{};
     std::string_view view() const { return {characters.data(), characters.size()}; }
 };
-ColourHexText ColourHexDigits(Colour colour);
+inline ColourHexText ColourHexDigits(Colour colour) {
+    constexpr std::string_view digits = "0123456789abcdef";
+    return {{'#', digits[colour.red >> 4], digits[colour.red & 0xF], digits[colour.green >> 4],
+             digits[colour.green & 0xF], digits[colour.blue >> 4], digits[colour.blue & 0xF]}};
+}
 
 // The set of text styles; the empty set is plain text.
 struct TextStyle {
