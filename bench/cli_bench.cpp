@@ -57,14 +57,21 @@ void BM_BatchOfEightSelectionSlips(benchmark::State& state) {
         std::istringstream in(input);
         CountingBuffer buffer;
         std::ostream out(&buffer);
-        tallimo::cli::RunBatch(in, out, environment);
+        tallimo::cli::RunBatch(in, out, environment, static_cast<int>(state.range(0)));
         bytes = buffer.written;
         benchmark::DoNotOptimize(bytes);
     }
     state.SetItemsProcessed(state.iterations() * kSlips);
     state.counters["output_MB"] = static_cast<double>(bytes) / 1e6;
 }
-BENCHMARK(BM_BatchOfEightSelectionSlips)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Argument: the jobs (1: on the benchmark's thread; 2: two workers, one for each core here).
+BENCHMARK(BM_BatchOfEightSelectionSlips)
+    ->ArgName("jobs")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 void BM_OneEightSelectionSlip(benchmark::State& state) {
     const std::string slip = EightSelectionSlip(1);
