@@ -99,6 +99,14 @@ public:
         return *this;
     }
 
+    // JSON written before that ends with a whole value, such as a field list with its comma
+    // in front, copied as it is.
+    JsonWriter& raw(std::string_view json) {
+        append(json);
+        m_needComma = true;
+        return *this;
+    }
+
     // The number, or null when there is no such amount.
     JsonWriter& amount(const std::optional<double>& value) { return value ? number(*value) : null(); }
 
