@@ -112,7 +112,7 @@ void RunBatchOf(benchmark::State& state, std::string (*slipOf)(int)) {
         std::istringstream in(input);
         CountingBuffer buffer;
         std::ostream out(&buffer);
-        tallimo::cli::RunBatch(in, out, environment);
+        tallimo::cli::RunBatch(in, out, environment, static_cast<int>(state.range(0)));
         bytes = buffer.written;
         benchmark::DoNotOptimize(bytes);
     }
@@ -123,13 +123,25 @@ void RunBatchOf(benchmark::State& state, std::string (*slipOf)(int)) {
 void BM_BatchOfEightSelectionSlips(benchmark::State& state) {
     RunBatchOf(state, EightSelectionSlip);
 }
-BENCHMARK(BM_BatchOfEightSelectionSlips)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Argument: the jobs (1: on the benchmark's thread; 2: two workers, one for each core here).
+BENCHMARK(BM_BatchOfEightSelectionSlips)
+    ->ArgName("jobs")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 // Must not be more than 10 % slower than today's slips above.
 void BM_BatchOfSettledSlips(benchmark::State& state) {
     RunBatchOf(state, SettledSlip);
 }
-BENCHMARK(BM_BatchOfSettledSlips)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BatchOfSettledSlips)
+    ->ArgName("jobs")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 void BM_OneEightSelectionSlip(benchmark::State& state) {
     const std::string slip = EightSelectionSlip(1);

@@ -1,16 +1,19 @@
 #include "cli/CliApp.h"
 
+#include "cli/BatchRunner.h"
 #include "cli/CliError.h"
 #include "cli/InputReader.h"
 #include "cli/Output.h"
 #include "cli/Quoting.h"
 #include "cli/Settlement.h"
 #include "cli/SlipReader.h"
+#include "engine/NumberText.h"
 #include "report/RtfWriter.h"
 
 #include <fcntl.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <istream>
 #include <memory>
@@ -31,8 +34,15 @@ OutputFormat ReadFormat(std::string_view name) {
     throw CliError("unknown format " + QuoteInput(name) + ": use text, json or rtf");
 }
 
-bool IsBlank(std::string_view line) {
-    return line.find_first_not_of(" \t\r\n") == line.npos;
+// N of --jobs N: a whole number from 1 to kMaxJobs, in plain digits.
+int ReadJobs(std::string_view text) {
+    int jobs = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+    if (text.empty() || text.front() == '-' || error != std::errc{} || end != text.data() + text.size() ||
+        jobs < 1 || jobs > kMaxJobs)
+        throw CliError("--jobs must be a whole number from 1 to " + WholeNumberText(kMaxJobs) + ", not " +
+                       QuoteInput(text));
+    return jobs;
 }
 
 constexpr std::string_view kPrefix = "tallimo-cli: ";
@@ -106,6 +116,14 @@ Options ParseOptions(std::span<const std::string> arguments) {
             options.format =
                 ReadFormat(std::string_view(argument).substr(std::string_view("--format=").size()));
             formatGiven = true;
+        } else if (!optionsEnded && (argument == "--jobs" || argument == "-j")) {
+            if (i + 1 == arguments.size())
+                throw CliError(argument + " needs a value: the number of threads");
+            options.jobs = ReadJobs(arguments[++i]);
+        } else if (!optionsEnded && argument.starts_with("-j")) {
+            options.jobs = ReadJobs(std::string_view(argument).substr(2));
+        } else if (!optionsEnded && argument.starts_with("--jobs=")) {
+            options.jobs = ReadJobs(std::string_view(argument).substr(std::string_view("--jobs=").size()));
         } else if (!optionsEnded && argument == "--batch") {
             options.batch = true;
         } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
@@ -130,33 +148,41 @@ Options ParseOptions(std::span<const std::string> arguments) {
 }
 
 std::string SettleBatchLine(std::string_view line, const RegionalSettings& environment) {
-    if (IsBlank(line))
-        return WriteJsonError("blank line: no slip");
-    try {
-        const Slip slip = ReadSlip(line, environment);
-        const Settlement settlement = SettleSlip(slip);
-        if (!settlement.returns)
-            return WriteJsonError(settlement.joinedMessages());
-        return WriteJsonOutput(*settlement.returns);
-    } catch (const CliError& error) {
-        return WriteJsonError(error.what());
-    } catch (const std::bad_alloc&) {
-        return WriteJsonError(kOutOfMemoryMessage);
-    }
+    std::string out;
+    LineSettler(environment).settle(line, out);
+    out.pop_back(); // the line break
+    return out;
 }
 
-bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings& environment) {
-    std::string line;
-    for (BatchLine read; (read = ReadBatchLine(input, line)) != BatchLine::End;) {
-        if (read == BatchLine::TooLong) {
-            // Said at once: the rest of the line may be long, or endless.
-            output << WriteJsonError(kLineTooLongMessage) << '\n' << std::flush;
-            SkipRestOfLine(input);
-        } else
-            output << SettleBatchLine(line, environment) << '\n';
-        if (!output)
-            throw CliError("cannot write the output"); // no use settling the rest
-    }
+namespace {
+
+// A batch's lines from a stream, each at most kMaxSlipBytes long.
+class StreamLines final : public LineSource {
+public:
+    explicit StreamLines(std::istream& input)
+        : m_input(input) {}
+    BatchLine next(std::string& line) override { return ReadBatchLine(m_input, line); }
+    void skipRestOfLine() override { SkipRestOfLine(m_input); }
+
+private:
+    std::istream& m_input;
+};
+
+} // namespace
+
+bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings& environment, int jobs) {
+    StreamLines lines(input);
+    // Each piece is flushed, so that a line's answer is out before an endless next line.
+    SettleLines(
+        lines,
+        [&](std::string_view text) {
+            output.write(text.data(), static_cast<std::streamsize>(text.size()));
+            output.flush();
+            if (!output)
+                throw CliError("cannot write the output"); // no use settling the rest
+            return true;
+        },
+        environment, jobs);
     return !input.bad();
 }
 
@@ -174,7 +200,8 @@ int RunOptions(const Options& options, std::istream& standardInput, std::ostream
     std::istream& input = file ? fileInput : standardInput;
     int status = kExitReport;
     if (options.batch) {
-        if (!RunBatch(input, output, environment))
+        const int jobs = options.jobs > 0 ? options.jobs : DefaultJobs();
+        if (!RunBatch(input, output, environment, jobs))
             throw CliError("cannot read the input");
     } else {
         status = RunSingle(options.format, input, output, errors, environment);

@@ -16,11 +16,16 @@ struct Options {
     bool batch = false;
     bool help = false;
     bool version = false;
+    // The threads of a batch; 0 for the number of online cores.
+    int jobs = 0;
     // Empty or "-" for standard input.
     std::string file;
 };
 
-inline constexpr std::string_view kUsage = "usage: tallimo-cli [-f text|json|rtf] [--batch] [-j N] [FILE]";
+inline constexpr std::string_view kUsage = "usage: tallimo-cli [-f text|json|rtf] [--batch [-j N]] [FILE]";
+
+// The most threads --jobs takes.
+inline constexpr int kMaxJobs = 1024;
 
 // What --help prints: the usage, every option, the slip's fields, the size limit and the
 // exit statuses. Each option's line begins with two spaces and the option.
@@ -28,8 +33,6 @@ std::string HelpText();
 
 // What --version prints, without its line break: "tallimo-cli " and the project's version.
 std::string VersionText();
-
-inline constexpr std::string_view kOutOfMemoryMessage = "out of memory";
 
 // Exit statuses.
 inline constexpr int kExitReport = 0;
@@ -44,8 +47,10 @@ Options ParseOptions(std::span<const std::string> arguments);
 // slip and gives an error too, so that output lines and input lines stay paired.
 std::string SettleBatchLine(std::string_view line, const RegionalSettings& environment);
 
-// Settles every line of the input; returns false when the input could not be read.
-bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings& environment);
+// Settles every line of the input on jobs threads (1: on the calling thread only), writing
+// the output lines in input order; returns false when the input could not be read. Stops
+// early when the output cannot be written.
+bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings& environment, int jobs = 1);
 
 // The whole program: reads the slip or the batch from FILE or from standardInput, writes
 // the result to output and the messages to errors, and returns the exit status.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <string_view>
 
 namespace tallimo::cli {
 
@@ -12,5 +13,8 @@ class CliError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// What a batch line or the program says when memory runs out.
+inline constexpr std::string_view kOutOfMemoryMessage = "out of memory";
 
 } // namespace tallimo::cli

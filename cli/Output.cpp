@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace tallimo::cli {
 
@@ -46,18 +48,59 @@ std::string_view AlignmentName(Alignment alignment) {
     return "left";
 }
 
-void WriteLine(JsonWriter& out, const Paragraph& paragraph) {
-    // A report line is one run; a line with no run at all takes the view's base format.
-    const TextFormat format = paragraph.runs.empty() ? TextFormat{} : paragraph.runs.front().format;
-    out.open('{');
-    out.key("text").text(paragraph.text());
-    out.key("colour").text(ColourHex(format.colour));
+// The fields of a line after its text, in order.
+void WriteLineFormat(JsonWriter& out, const TextFormat& format, Alignment alignment) {
+    out.key("colour").word(ColourHexDigits(format.colour).view());
     out.key("points").number(format.points);
     out.key("bold").boolean(format.style.bold);
     out.key("italic").boolean(format.style.italic);
     out.key("underline").boolean(format.style.underline);
     out.key("strikeout").boolean(format.style.strikeOut);
-    out.key("align").text(AlignmentName(paragraph.alignment));
+    out.key("align").word(AlignmentName(alignment));
+}
+
+// The format fields of the few formats a report uses, written once for each thread: a report
+// of eight selections has over a hundred lines in five formats.
+class LineFormats {
+public:
+    // The fields, with the comma that separates them from the text.
+    std::string_view fields(const TextFormat& format, Alignment alignment) {
+        for (const Entry& entry : m_entries) {
+            if (entry.format == format && entry.alignment == alignment)
+                return entry.json;
+        }
+        if (m_entries.size() == kMaxEntries)
+            m_entries.erase(m_entries.begin());
+        Entry& entry = m_entries.emplace_back(Entry{format, alignment, {}});
+        {
+            JsonWriter out(entry.json);
+            out.open('{').null(); // a value for the comma to follow, dropped below
+            WriteLineFormat(out, format, alignment);
+        }
+        entry.json.erase(0, 5);
+        return entry.json;
+    }
+
+private:
+    static constexpr std::size_t kMaxEntries = 8;
+    struct Entry {
+        TextFormat format;
+        Alignment alignment;
+        std::string json;
+    };
+    std::vector<Entry> m_entries;
+};
+
+void WriteLine(JsonWriter& out, const Paragraph& paragraph) {
+    // A report line is one run; a line with no run at all takes the view's base format.
+    const TextFormat format = paragraph.runs.empty() ? TextFormat{} : paragraph.runs.front().format;
+    out.open('{');
+    if (paragraph.runs.size() == 1)
+        out.key("text").text(paragraph.runs.front().text);
+    else
+        out.key("text").text(paragraph.text());
+    thread_local LineFormats formats;
+    out.raw(formats.fields(format, paragraph.alignment));
     out.close('}');
 }
 
@@ -83,13 +126,12 @@ std::string WriteBetsLine(const Returns& returns, const RegionalSettings& region
     return line;
 }
 
-std::string WriteJsonOutput(const Returns& returns) {
+void AppendJsonOutput(std::string& output, const Returns& returns) {
     const int winCount = returns.counts.winCount;
     const int placeCount = returns.counts.placeCount;
     const ReportTotals& totals = returns.totals;
 
-    JsonWriter out;
-    out.reserve(32 * 1024);
+    JsonWriter out(output);
     out.open('{');
     out.key("win_count").number(winCount);
     out.key("place_count").number(placeCount);
@@ -119,13 +161,23 @@ std::string WriteJsonOutput(const Returns& returns) {
         WriteLine(out, paragraph);
     out.close(']');
     out.close('}');
-    return out.take();
+}
+
+std::string WriteJsonOutput(const Returns& returns) {
+    std::string text;
+    text.reserve(32 * 1024);
+    AppendJsonOutput(text, returns);
+    return text;
+}
+
+void AppendJsonError(std::string& output, std::string_view message) {
+    JsonWriter(output).open('{').key("error").text(message).close('}');
 }
 
 std::string WriteJsonError(std::string_view message) {
-    JsonWriter out;
-    out.open('{').key("error").text(message).close('}');
-    return out.take();
+    std::string text;
+    AppendJsonError(text, message);
+    return text;
 }
 
 } // namespace tallimo::cli

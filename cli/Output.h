@@ -21,10 +21,13 @@ std::string WriteBetsLine(const Returns& returns, const RegionalSettings& region
 // The whole result as one line of JSON, without a line break: the counts, the returns of
 // each bet type, the totals (null where the report writes none) and the report's lines,
 // with the bet settled, its line count and in the totals its outlay and profit. A named
-// bet's totals are all numbers.
+// bet's totals are all numbers. Append writes it at the end of out, as a batch does into
+// its one output buffer.
+void AppendJsonOutput(std::string& out, const Returns& returns);
 std::string WriteJsonOutput(const Returns& returns);
 
 // {"error": message} as one line of JSON, without a line break.
+void AppendJsonError(std::string& out, std::string_view message);
 std::string WriteJsonError(std::string_view message);
 
 } // namespace tallimo::cli

@@ -48,36 +48,66 @@ std::string Settlement::joinedMessages() const {
     return joined;
 }
 
-Settlement SettleSlip(const Slip& slip) {
-    Settlement settlement;
+struct Settler::Scratch {
     RecordingPrompts prompts;
-    Returns returns;
+    PlainTextView view;
+};
+
+Settler::Settler()
+    : m_scratch(std::make_unique<Scratch>()) {}
+
+Settler::~Settler() = default;
+
+const Settlement& Settler::settle(const Slip& slip) {
+    RecordingPrompts& prompts = m_scratch->prompts;
+    prompts.messages.clear();
+    std::vector<std::string>& messages = m_settlement.messages;
+    messages.clear();
+    // The returns of the last slip give their storage to this one; the tables start from
+    // zero, as for a slip settled on its own.
+    std::optional<Returns>& kept = m_settlement.returns;
+    if (!kept)
+        kept.emplace();
+    Returns& returns = *kept;
+    returns.tables = ResultTables{};
+    returns.counts = PassCounts{};
+    returns.totals = ReportTotals{};
+    returns.bet = {};
+    returns.betNamed = false;
+    returns.lines = 0;
+    returns.outlay = 0.0;
+    returns.profit = 0.0;
+    const auto reject = [&]() -> const Settlement& {
+        kept.reset();
+        return m_settlement;
+    };
+
     std::optional<PassCounts> counts;
     try {
         counts = RunCalculation(returns.tables, slip.inputs, slip.region.decimalSeparator, prompts);
     } catch (const FloatingPointOverflow&) {
-        settlement.messages = std::move(prompts.messages);
-        settlement.messages.emplace_back(kOverflowMessage);
-        return settlement;
+        messages.swap(prompts.messages);
+        messages.emplace_back(kOverflowMessage);
+        return reject();
     }
     if (!counts) {
-        settlement.messages = std::move(prompts.messages);
-        if (settlement.messages.empty())
-            settlement.messages.emplace_back(kStakeMessage);
-        return settlement;
+        messages.swap(prompts.messages);
+        if (messages.empty())
+            messages.emplace_back(kStakeMessage);
+        return reject();
     }
     if (!prompts.messages.empty()) {
-        settlement.messages = std::move(prompts.messages);
-        return settlement;
+        messages.swap(prompts.messages);
+        return reject();
     }
     const bool betNamed = slip.inputs.bet != nullptr;
     if (!betNamed && counts->winCount <= 0 && counts->placeCount <= 0) {
-        settlement.messages.emplace_back(kNothingCountsMessage);
-        return settlement;
+        messages.emplace_back(kNothingCountsMessage);
+        return reject();
     }
     // Every return fits in a double, but the report adds them up: a total beyond a double's
     // range is the same overflow as a return beyond it.
-    PlainTextView view;
+    PlainTextView& view = m_scratch->view;
     const BetDefinition& bet = BetOf(slip.inputs);
     const bool eachWay = slip.inputs.mode == Mode::EachWay;
     try {
@@ -93,15 +123,20 @@ Settlement SettleSlip(const Slip& slip) {
         returns.profit =
             Profit(returns.totals.grand.value_or(returns.totals.win + returns.totals.place), returns.outlay);
     } catch (const FloatingPointOverflow&) {
-        settlement.messages.emplace_back(kOverflowMessage);
-        return settlement;
+        messages.emplace_back(kOverflowMessage);
+        return reject();
     }
     returns.counts = *counts;
     returns.bet = bet.name;
     returns.betNamed = betNamed;
-    returns.report = view.document();
-    settlement.returns = std::move(returns);
-    return settlement;
+    view.swapDocument(returns.report);
+    return m_settlement;
+}
+
+Settlement SettleSlip(const Slip& slip) {
+    Settler settler;
+    settler.settle(slip);
+    return settler.take();
 }
 
 } // namespace tallimo::cli

@@ -7,6 +7,7 @@
 #include "report/RegionalSettings.h"
 #include "report/ReturnsReport.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,27 @@ struct Settlement {
 
     // The messages, one per line, without a final line break.
     std::string joinedMessages() const;
+};
+
+// Settles slips one after another on one thread, reusing the tables, the report's view and
+// the report's storage: a batch settles every slip through one of these.
+class Settler {
+public:
+    Settler();
+    ~Settler();
+    Settler(const Settler&) = delete;
+    Settler& operator=(const Settler&) = delete;
+
+    // Settles the slip, as SettleSlip does. The settlement stays valid until the next call.
+    const Settlement& settle(const Slip& slip);
+
+    // The last settlement, handed out.
+    Settlement take() { return std::move(m_settlement); }
+
+private:
+    struct Scratch;
+    std::unique_ptr<Scratch> m_scratch;
+    Settlement m_settlement;
 };
 
 // Runs the calculation of the slip and writes its report. Unlike the window, which still

@@ -192,40 +192,36 @@ char DigitAt(const Decimal& d, int index) {
     return d.digits[static_cast<std::size_t>(index)];
 }
 
-std::string IntegerPart(const Decimal& d, std::string_view thousandsSeparator) {
-    if (d.intDigits <= 0)
-        return "0";
-    std::string out;
+void AppendIntegerPart(std::string& out, const Decimal& d, std::string_view thousandsSeparator) {
+    if (d.intDigits <= 0) {
+        out += '0';
+        return;
+    }
     for (int i = 0; i < d.intDigits; ++i) {
         if (i > 0 && (d.intDigits - i) % 3 == 0)
             out += thousandsSeparator;
-        out.push_back(DigitAt(d, i));
+        out += DigitAt(d, i);
     }
-    return out;
 }
 
-std::string FractionPart(const Decimal& d, int decimals) {
-    std::string out;
-    out.reserve(static_cast<std::size_t>(decimals));
+void AppendFractionPart(std::string& out, const Decimal& d, int decimals) {
     for (int i = 0; i < decimals; ++i)
-        out.push_back(DigitAt(d, d.intDigits + i));
-    return out;
+        out += DigitAt(d, d.intDigits + i);
 }
 
 // 1E18, 1.5E20: the significant digits (at most 18, no trailing zeros) and the exponent.
-std::string Scientific(const Decimal& d, std::string_view decimalSeparator) {
-    std::string out(1, DigitAt(d, 0));
+void AppendScientific(std::string& out, const Decimal& d, std::string_view decimalSeparator) {
+    out += DigitAt(d, 0);
     if (d.count > 1) {
         out += decimalSeparator;
         out.append(d.digits.data() + 1, static_cast<std::size_t>(d.count - 1));
     }
     out += 'E';
     AppendWholeNumber(out, d.intDigits - 1);
-    return out;
 }
 
 // What every format writes for an infinity or a NaN.
-std::string NonFinite(double value) {
+std::string_view NonFinite(double value) {
     if (std::isnan(value))
         return "NAN";
     return value < 0 ? "-INF" : "INF";
@@ -236,52 +232,188 @@ bool IsScientific(const Decimal& d) {
     return d.intDigits > kSignificantDigits;
 }
 
-std::string Sign(double value, const Decimal& rounded) {
-    return value < 0 && rounded.count > 0 ? "-" : "";
+void AppendSign(std::string& out, double value, const Decimal& rounded) {
+    if (value < 0 && rounded.count > 0)
+        out += '-';
+}
+
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr Wide PowerOfTen(int exponent) {
+    Wide power = 1;
+    for (int i = 0; i < exponent; ++i)
+        power *= 10;
+    return power;
+}
+
+constexpr std::array<Wide, 21> kPowersOfTen = [] {
+    std::array<Wide, 21> powers{};
+    for (int i = 0; i < 21; ++i)
+        powers[static_cast<std::size_t>(i)] = PowerOfTen(i);
+    return powers;
+}();
+
+// "%f" straight from the bits for the amounts a report mostly lists: a finite, non-negative
+// double of 1/256 up to 10^16 with at most 60 binary places. It gives what the digit-by-digit
+// path gives, rounding the exact value half up first to 18 significant digits and then that
+// half up to two decimals, in 128-bit arithmetic: with the integer part of n digits, the
+// first rounding keeps 18 - n decimals; below 1, whose first significant digit is decimal p,
+// it keeps p + 17. False for any other double. cents is the amount in hundredths.
+bool CentsFromBinary(double value, std::uint64_t& cents) {
+    if (!(value >= 0x1p-8 && value < 1e16))
+        return false;
+    int exponent = 0;
+    const double fraction = std::frexp(value, &exponent);
+    std::uint64_t mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int trailing = std::countr_zero(mantissa);
+    mantissa >>= trailing;
+    const int binaryExponent = exponent - 53 + trailing;
+    if (binaryExponent >= 0) {
+        cents = (mantissa << binaryExponent) * 100; // a whole number below 10^16
+        return true;
+    }
+    const int places = -binaryExponent;
+    if (places > 60)
+        return false;
+    const std::uint64_t integer = mantissa >> places;
+    const Wide bits = mantissa & ((std::uint64_t{1} << places) - 1);
+    const Wide one = Wide{1} << places;
+
+    int kept = 0; // decimals kept by the first rounding
+    if (integer != 0) {
+        int digits = 1;
+        for (std::uint64_t rest = integer / 10; rest != 0; rest /= 10)
+            ++digits;
+        kept = kSignificantDigits - digits; // 2 or more below 10^16
+    } else {
+        int first = 1;
+        while (first <= 3 && bits * kPowersOfTen[static_cast<std::size_t>(first)] < one)
+            ++first;
+        if (first > 3) { // below 0.001, which two decimals show as 0.00
+            cents = 0;
+            return true;
+        }
+        kept = first + kSignificantDigits - 1;
+    }
+    // The fraction in units of the last decimal kept, rounded half up; a carry to a whole one
+    // is kept.
+    const Wide rounded = (bits * kPowersOfTen[static_cast<std::size_t>(kept)] + (one >> 1)) >> places;
+    const Wide centsOfFraction = kept == 2
+                                     ? rounded
+                                     : (rounded + 5 * kPowersOfTen[static_cast<std::size_t>(kept - 3)]) /
+                                           kPowersOfTen[static_cast<std::size_t>(kept - 2)];
+    cents = integer * 100 + static_cast<std::uint64_t>(centsOfFraction);
+    return true;
 }
 
 } // namespace
 
-std::string FormatFixed(double value, const RegionalSettings& region) {
-    if (!std::isfinite(value))
-        return NonFinite(value);
+namespace {
+
+// "%f" through the digits of the value, for any double.
+void AppendFixedByDigits(std::string& out, double value, const RegionalSettings& region) {
+    if (!std::isfinite(value)) {
+        out += NonFinite(value);
+        return;
+    }
     Decimal d = Significant(std::fabs(value));
-    if (IsScientific(d))
-        return Sign(value, d) + Scientific(d, region.decimalSeparator);
+    if (IsScientific(d)) {
+        AppendSign(out, value, d);
+        AppendScientific(out, d, region.decimalSeparator);
+        return;
+    }
     constexpr int kDecimals = 2;
     RoundHalfUp(d, d.intDigits + kDecimals);
-    return Sign(value, d) + IntegerPart(d, "") + region.decimalSeparator + FractionPart(d, kDecimals);
+    AppendSign(out, value, d);
+    AppendIntegerPart(out, d, "");
+    out += region.decimalSeparator;
+    AppendFractionPart(out, d, kDecimals);
+}
+
+} // namespace
+
+std::size_t MaxFixedLength(const RegionalSettings& region) {
+    // A sign, 18 digits, the separator and an exponent of up to four characters, or two decimals.
+    return 32 + region.decimalSeparator.size();
+}
+
+char* WriteFixed(char* out, double value, const RegionalSettings& region) {
+    if (std::uint64_t cents = 0; CentsFromBinary(std::fabs(value), cents)) {
+        if (value < 0 && cents != 0)
+            *out++ = '-';
+        out = std::to_chars(out, out + 20, cents / 100).ptr;
+        out = std::copy(region.decimalSeparator.begin(), region.decimalSeparator.end(), out);
+        const auto hundredths = static_cast<char>(cents % 100);
+        *out++ = static_cast<char>('0' + hundredths / 10);
+        *out++ = static_cast<char>('0' + hundredths % 10);
+        return out;
+    }
+    std::string text;
+    AppendFixedByDigits(text, value, region);
+    return std::copy(text.begin(), text.end(), out);
+}
+
+void AppendFixed(std::string& out, double value, const RegionalSettings& region) {
+    const std::size_t start = out.size();
+    out.resize(start + MaxFixedLength(region));
+    out.resize(static_cast<std::size_t>(WriteFixed(out.data() + start, value, region) - out.data()));
+}
+
+void AppendMoney(std::string& out, double value, const RegionalSettings& region) {
+    if (!std::isfinite(value)) {
+        out += NonFinite(value);
+        return;
+    }
+    Decimal d = Significant(std::fabs(value));
+    if (IsScientific(d)) {
+        AppendSign(out, value, d);
+        AppendScientific(out, d, region.decimalSeparator);
+        return;
+    }
+    const int decimals = std::max(region.currencyDigits, 0);
+    RoundHalfUp(d, d.intDigits + decimals);
+    const auto appendNumber = [&] {
+        AppendIntegerPart(out, d, region.thousandsSeparator);
+        if (decimals > 0) {
+            out += region.decimalSeparator;
+            AppendFractionPart(out, d, decimals);
+        }
+    };
+
+    const std::string& symbol = region.currencySymbol;
+    AppendSign(out, value, d);
+    switch (std::clamp(region.currencyLayout, 0, 3)) {
+    case 0:
+        out += symbol;
+        appendNumber();
+        break;
+    case 1:
+        appendNumber();
+        out += symbol;
+        break;
+    case 2:
+        out += symbol;
+        out += ' ';
+        appendNumber();
+        break;
+    default:
+        appendNumber();
+        out += ' ';
+        out += symbol;
+        break;
+    }
+}
+
+std::string FormatFixed(double value, const RegionalSettings& region) {
+    std::string text;
+    AppendFixed(text, value, region);
+    return text;
 }
 
 std::string FormatMoney(double value, const RegionalSettings& region) {
-    if (!std::isfinite(value))
-        return NonFinite(value);
-    Decimal d = Significant(std::fabs(value));
-    if (IsScientific(d))
-        return Sign(value, d) + Scientific(d, region.decimalSeparator);
-    const int decimals = std::max(region.currencyDigits, 0);
-    RoundHalfUp(d, d.intDigits + decimals);
-    std::string number = IntegerPart(d, region.thousandsSeparator);
-    if (decimals > 0)
-        number += region.decimalSeparator + FractionPart(d, decimals);
-
-    const std::string& symbol = region.currencySymbol;
-    std::string out = Sign(value, d);
-    switch (std::clamp(region.currencyLayout, 0, 3)) {
-    case 0:
-        out += symbol + number;
-        break;
-    case 1:
-        out += number + symbol;
-        break;
-    case 2:
-        out += symbol + " " + number;
-        break;
-    default:
-        out += number + " " + symbol;
-        break;
-    }
-    return out;
+    std::string text;
+    AppendMoney(text, value, region);
+    return text;
 }
 
 } // namespace tallimo

@@ -1,16 +1,25 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace tallimo {
 
 struct RegionalSettings;
 
-// "%f": two decimals, no grouping; 1E18 and up in the scientific form.
+// The number formats write at the end of the caller's text, so that a report of hundreds of
+// returns builds each line in one buffer; the Format functions give the text on its own.
+
+// "%f": two decimals, no grouping; 1E18 and up in the scientific form. WriteFixed writes it
+// at out, at most MaxFixedLength bytes, and gives the end of what it wrote.
+char* WriteFixed(char* out, double value, const RegionalSettings& region);
+std::size_t MaxFixedLength(const RegionalSettings& region);
+void AppendFixed(std::string& out, double value, const RegionalSettings& region);
 std::string FormatFixed(double value, const RegionalSettings& region);
 
 // "%m": the currency digits, grouping and currency layout of the region; 1E18 and up in
 // the scientific form, without the symbol.
+void AppendMoney(std::string& out, double value, const RegionalSettings& region);
 std::string FormatMoney(double value, const RegionalSettings& region);
 
 } // namespace tallimo

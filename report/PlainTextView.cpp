@@ -1,5 +1,8 @@
 #include "report/PlainTextView.h"
 
+#include <iterator>
+#include <utility>
+
 namespace tallimo {
 
 PlainTextView::PlainTextView(int pixelsPerInch)
@@ -12,7 +15,10 @@ PlainTextView::PlainTextView(int pixelsPerInch)
 
 void PlainTextView::clear() {
     // Back to the base format too, so a report never inherits the last one's height or style.
-    m_document.paragraphs.clear();
+    std::vector<Paragraph>& paragraphs = m_document.paragraphs;
+    m_spare.insert(m_spare.end(), std::make_move_iterator(paragraphs.rbegin()),
+                   std::make_move_iterator(paragraphs.rend()));
+    paragraphs.clear();
     m_current = m_base;
     m_alignment = Alignment::Left;
 }
@@ -35,10 +41,23 @@ void PlainTextView::setStyle(TextStyle style) {
 
 void PlainTextView::appendLine(std::string_view text) {
     // An empty line is a paragraph with one empty run, which keeps the format the line took.
-    Paragraph paragraph;
+    if (m_spare.empty()) {
+        Paragraph paragraph;
+        paragraph.alignment = m_alignment;
+        paragraph.runs.push_back(TextRun{std::string(text), m_current});
+        m_document.paragraphs.push_back(std::move(paragraph));
+        return;
+    }
+    Paragraph& paragraph = m_document.paragraphs.emplace_back(std::move(m_spare.back()));
+    m_spare.pop_back();
     paragraph.alignment = m_alignment;
-    paragraph.runs.push_back(TextRun{std::string(text), m_current});
-    m_document.paragraphs.push_back(std::move(paragraph));
+    paragraph.runs.resize(1);
+    paragraph.runs.front().text.assign(text);
+    paragraph.runs.front().format = m_current;
+}
+
+void PlainTextView::swapDocument(Document& other) {
+    std::swap(m_document, other);
 }
 
 } // namespace tallimo

@@ -19,6 +19,10 @@ public:
     void appendLine(std::string_view text) override;
 
     const Document& document() const { return m_document; }
+    // Exchanges the view's document with other, without copying either: a caller that writes
+    // report after report hands each one out this way and gives the view the last one back,
+    // whose storage the next clear() keeps for reuse.
+    void swapDocument(Document& other);
     // The format the next appended line takes.
     const TextFormat& currentFormat() const { return m_current; }
     Alignment currentAlignment() const { return m_alignment; }
@@ -29,6 +33,9 @@ private:
     TextFormat m_current;
     Alignment m_alignment = Alignment::Left;
     Document m_document;
+    // The paragraphs of the text cleared, last line first, whose runs and strings the next
+    // lines reuse: a report of the same shape as the last allocates nothing.
+    std::vector<Paragraph> m_spare;
 };
 
 } // namespace tallimo

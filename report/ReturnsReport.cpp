@@ -6,6 +6,7 @@
 #include "report/NumberFormat.h"
 #include "report/RichTextView.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -41,39 +42,50 @@ double ReportPass(RichTextView& view, const RegionalSettings& region, std::strin
     return total;
 }
 
+std::string TotalLine(std::string_view caption, double total, const RegionalSettings& region) {
+    std::string line(caption);
+    AppendMoney(line, total, region);
+    return line;
+}
+
 } // namespace
 
 double WriteBetTypeSection(RichTextView& view, const RegionalSettings& region, std::string_view passLabel,
                            std::string_view betTypeLabel, double startTotal, std::span<const double> table) {
     const int n = CountLiveReturns(table);
-    std::string list;
+    // One buffer for the section's lines, the list written into it at its longest first.
+    std::string line(static_cast<std::size_t>(n) * (MaxFixedLength(region) + 3), '\0');
+    char* next = line.data();
     double total = startTotal;
     for (int i = 0; i < n; ++i) {
         const double value = table[static_cast<std::size_t>(i)];
-        list += FormatFixed(value, region);
+        next = WriteFixed(next, value, region);
         if (i != n - 1)
-            list += " + ";
+            next = std::copy_n(" + ", 3, next);
         total = Add(total, value);
     }
+    line.resize(static_cast<std::size_t>(next - line.data()));
 
     view.setColour(kRed);
-    std::string header(betTypeLabel);
-    header += " (";
-    AppendWholeNumber(header, n);
-    header += ")";
-    view.appendLine(header);
+    const std::size_t listEnd = line.size();
+    line += betTypeLabel;
+    line += " (";
+    AppendWholeNumber(line, n);
+    line += ")";
+    view.appendLine(std::string_view(line).substr(listEnd));
 
     view.setColour(kBlue);
-    view.appendLine(list);
+    view.appendLine(std::string_view(line).substr(0, listEnd));
 
     view.setColour(kRed);
-    std::string totalLine = "Total value of ";
-    totalLine += passLabel;
-    totalLine += " ";
-    totalLine += betTypeLabel;
-    totalLine += ": ";
-    totalLine += FormatMoney(total, region);
-    view.appendLine(totalLine);
+    line.clear();
+    line += "Total value of ";
+    line += passLabel;
+    line += " ";
+    line += betTypeLabel;
+    line += ": ";
+    AppendMoney(line, total, region);
+    view.appendLine(line);
     view.appendLine("");
     return total;
 }
@@ -98,7 +110,7 @@ ReportTotals WriteReturnsReport(RichTextView& view, const ResultTables& tables,
     if (winSettled) {
         view.setColour(kGreen);
         view.setHeightPixels(kTotalsPixels);
-        view.appendLine("Total Win Return: " + FormatMoney(winTotal, region));
+        view.appendLine(TotalLine("Total Win Return: ", winTotal, region));
         view.setHeightPixels(kAfterWinTotalPixels);
         view.appendLine("");
     }
@@ -108,7 +120,7 @@ ReportTotals WriteReturnsReport(RichTextView& view, const ResultTables& tables,
     if (placeSettled) {
         view.setColour(kGreen);
         view.setHeightPixels(kTotalsPixels);
-        view.appendLine("Total Place Return: " + FormatMoney(placeTotal, region));
+        view.appendLine(TotalLine("Total Place Return: ", placeTotal, region));
         // The height stays at 16 pixels for the empty line and the grand total.
         view.appendLine("");
     }
@@ -116,7 +128,7 @@ ReportTotals WriteReturnsReport(RichTextView& view, const ResultTables& tables,
     ReportTotals totals{.win = winTotal, .place = placeTotal, .grand = std::nullopt};
     if (winSettled && placeSettled) {
         totals.grand = Add(winTotal, placeTotal);
-        view.appendLine("Grand Total: " + FormatMoney(*totals.grand, region));
+        view.appendLine(TotalLine("Grand Total: ", *totals.grand, region));
         view.setStyle(TextStyle{});
     }
     return totals;

@@ -3,13 +3,7 @@
 namespace tallimo {
 
 std::string ColourHex(Colour colour) {
-    constexpr std::string_view digits = "0123456789abcdef";
-    std::string text = "#";
-    for (const std::uint8_t channel : {colour.red, colour.green, colour.blue}) {
-        text += digits[channel >> 4];
-        text += digits[channel & 0xF];
-    }
-    return text;
+    return std::string(ColourHexDigits(colour).view());
 }
 
 int PixelsToPoints(int pixels, int pixelsPerInch) {

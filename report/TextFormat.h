@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,17 @@ inline constexpr Colour kWindowText = kBlack;
 
 // The colour as "#rrggbb", two lower-case hexadecimal digits a channel: "#008000" for kGreen.
 std::string ColourHex(Colour colour);
+
+// The same text in a buffer of its own, for writers that copy it straight on.
+struct ColourHexText {
+    std::array<char, 7> characters{};
+    std::string_view view() const { return {characters.data(), characters.size()}; }
+};
+inline ColourHexText ColourHexDigits(Colour colour) {
+    constexpr std::string_view digits = "0123456789abcdef";
+    return {{'#', digits[colour.red >> 4], digits[colour.red & 0xF], digits[colour.green >> 4],
+             digits[colour.green & 0xF], digits[colour.blue >> 4], digits[colour.blue & 0xF]}};
+}
 
 // The set of text styles; the empty set is plain text.
 struct TextStyle {

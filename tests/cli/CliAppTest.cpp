@@ -84,6 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
                "unknown option \"--" + std::string(38, 'x') + "\"...\n"},
         BadRun{"FormatWithoutValue", {"--format"}, kGoodSlip, kExitUsage, "--format needs a value"},
         BadRun{"TwoFiles", {"a.json", "b.json"}, kGoodSlip, kExitUsage, "more than one FILE"},
+        BadRun{"JobsWithoutValue", {"--batch", "--jobs"}, kGoodSlip, kExitUsage, "--jobs needs a value"},
+        BadRun{"JobsZero", {"--batch", "-j", "0"}, kGoodSlip, kExitUsage, "--jobs must be a whole number"},
+        BadRun{
+            "JobsNegative", {"--batch", "--jobs=-2"}, kGoodSlip, kExitUsage, "--jobs must be a whole number"},
+        BadRun{"JobsFraction", {"--batch", "--jobs", "1.5"}, kGoodSlip, kExitUsage, "not \"1.5\""},
+        BadRun{"JobsWord", {"--batch", "-jall"}, kGoodSlip, kExitUsage, "--jobs must be a whole number"},
+        BadRun{"JobsTooMany", {"--batch", "--jobs", "99999999999"}, kGoodSlip, kExitUsage, "from 1 to 1024"},
         BadRun{"BatchAsText",
                {"--batch", "--format", "text"},
                kGoodSlip,
@@ -217,15 +224,19 @@ TEST(Cli, BatchLineBeyondTheLimitGivesOneErrorLineAndTheNextLineIsRead) {
     atTheLimit.resize(kMaxSlipBytes, ' ');
     const std::string input = std::string(kMaxSlipBytes + 1, 'x') + "\n" + atTheLimit + "\n" + kGoodSlip +
                               "\n" + std::string(3 * kMaxSlipBytes, '{');
-    const Outcome run = RunWith({"--batch"}, input);
-    EXPECT_EQ(run.status, kExitReport) << run.err;
-    const std::vector<std::string> lines = Lines(run.out);
-    ASSERT_EQ(lines.size(), 4u);
-    const std::string tooLong = WriteJsonError(kLineTooLongMessage);
-    EXPECT_EQ(lines[0], tooLong);
-    EXPECT_TRUE(json::parse(lines[1]).contains("win")) << lines[1].substr(0, 80);
-    EXPECT_EQ(lines[2], lines[1]);
-    EXPECT_EQ(lines[3], tooLong);
+    // On the calling thread and on workers.
+    for (const char* jobs : {"--jobs=1", "--jobs=2"}) {
+        SCOPED_TRACE(jobs);
+        const Outcome run = RunWith({"--batch", jobs}, input);
+        EXPECT_EQ(run.status, kExitReport) << run.err;
+        const std::vector<std::string> lines = Lines(run.out);
+        ASSERT_EQ(lines.size(), 4u);
+        const std::string tooLong = WriteJsonError(kLineTooLongMessage);
+        EXPECT_EQ(lines[0], tooLong);
+        EXPECT_TRUE(json::parse(lines[1]).contains("win")) << lines[1].substr(0, 80);
+        EXPECT_EQ(lines[2], lines[1]);
+        EXPECT_EQ(lines[3], tooLong);
+    }
 }
 
 TEST(Cli, BatchLineWithANulIsAnErrorLine) {
@@ -282,6 +293,74 @@ TEST(Cli, VersionIsTheProjectsVersion) {
 
 TEST(Cli, ShortFormatOptionIsFormat) {
     EXPECT_EQ(RunWith({"-f", "json"}, kGoodSlip).out, RunWith({"--format", "json"}, kGoodSlip).out);
+}
+
+// A batch of every kind of line: slips of one to eight selections, win only and each way,
+// other regions, and lines that are blank, rejected or not JSON, more of them than a worker
+// takes at a time, so that the lines cross the chunks the workers settle.
+std::vector<std::string> MixedBatchLines() {
+    const std::vector<std::string> odd = {
+        "",
+        "   ",
+        R"({"stake": "abc", "selections": [{"price": "2/1"}]})",
+        R"({"selections": [{"price": "evens"}]})",
+        R"({"selections": [)",
+        R"({"stake": "6e307", "selections": [{"price": "0.1"}, {"price": "0.1"}]})",
+        R"({"selections": [{"price": "2/1", "result": "placed"}]})",
+        R"({"Stake": "1"})",
+        R"({"stake": "1", "selections": [{"price": "5/4"}], "region": {"decimal": ",", "thousands": ".", "currency": "€", "layout": 3, "digits": 2}})"};
+    std::vector<std::string> lines;
+    for (int n = 0; n < 300; ++n) {
+        if (n % 7 == 3) {
+            lines.push_back(odd[static_cast<std::size_t>(n / 7) % odd.size()]);
+            continue;
+        }
+        std::string slip = R"({"stake": ")" + std::to_string(n % 9 + 1) + R"(.25", "mode": ")" +
+                           (n % 5 ? "each-way" : "win") + R"(", "selections": [)";
+        for (int i = 0; i <= n % 8; ++i) {
+            slip += i ? ", " : "";
+            slip += R"({"price": ")" + std::to_string(1 + (n * 7 + i * 13) % 19) + "/" +
+                    std::to_string(1 + (n + i) % 4) + R"(", "result": ")" + ((n + i) % 3 ? "won" : "placed") +
+                    R"(", "terms": ")" + ((n + i) % 2 ? "1/4" : "1/5") + R"("})";
+        }
+        lines.push_back(slip + "]}");
+    }
+    return lines;
+}
+
+class BatchJobs : public testing::TestWithParam<std::string> {};
+
+// Whatever the number of jobs, each output line is the single-slip JSON of its input line,
+// in input order, or the error of that line.
+TEST_P(BatchJobs, EachOutputLineIsItsSlipSettledOnItsOwn) {
+    const std::vector<std::string> inputLines = MixedBatchLines();
+    std::string input;
+    for (const std::string& line : inputLines)
+        input += line + "\n";
+    const Outcome batch = RunWith({"--batch", "--jobs", GetParam()}, input);
+    ASSERT_EQ(batch.status, kExitReport) << batch.err;
+    const std::vector<std::string> outputLines = Lines(batch.out);
+    ASSERT_EQ(outputLines.size(), inputLines.size());
+    for (std::size_t i = 0; i < inputLines.size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + inputLines[i]);
+        const Outcome single = RunWith({"--format", "json"}, inputLines[i]);
+        if (single.status == kExitReport)
+            EXPECT_EQ(outputLines[i] + "\n", single.out);
+        else
+            EXPECT_TRUE(outputLines[i].starts_with(R"({"error":)")) << outputLines[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, BatchJobs, testing::Values("1", "2", "3", "16"),
+                         [](const testing::TestParamInfo<std::string>& info) { return "Jobs" + info.param; });
+
+TEST(Cli, BatchOutputIsTheSameForEveryNumberOfJobs) {
+    std::string input;
+    for (const std::string& line : MixedBatchLines())
+        input += line + "\n";
+    const std::string one = RunWith({"--batch", "-j1"}, input).out;
+    EXPECT_EQ(RunWith({"--batch"}, input).out, one);
+    EXPECT_EQ(RunWith({"--batch", "--jobs=4"}, input).out, one);
 }
 
 TEST(Cli, EmptyBatchWritesNothing) {

@@ -80,6 +80,31 @@ TEST(WriteReturnsReport, ASecondReportLooksTheSameAsTheFirst) {
     ExpectWorkedExample(view);
 }
 
+// A view reuses the storage of the lines it cleared and of a document swapped in: the report
+// after a longer one, in another format, is the report a new view gets.
+TEST(WriteReturnsReport, AReportIntoReusedStorageIsTheReportOfANewView) {
+    PlainTextView fresh;
+    ShowWorkedExample(fresh);
+
+    PlainTextView reused;
+    reused.appendLine("a typed line longer than any line of the report that follows it");
+    Document handedOut;
+    reused.swapDocument(handedOut);
+    reused.swapDocument(handedOut);
+    reused.setHeightPixels(40);
+    reused.setStyle(TextStyle{.italic = true});
+    for (int i = 0; i < 50; ++i)
+        reused.appendLine(std::string(200, 'x'));
+    ShowWorkedExample(reused);
+    EXPECT_EQ(reused.document(), fresh.document());
+
+    Document report;
+    reused.swapDocument(report);
+    EXPECT_EQ(report, fresh.document());
+    ShowWorkedExample(reused);
+    EXPECT_EQ(reused.document(), fresh.document());
+}
+
 TEST(WriteReturnsReport, ReplacesTextTypedIntoTheView) {
     PlainTextView view;
     view.setHeightPixels(30);
