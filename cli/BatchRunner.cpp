@@ -156,7 +156,7 @@ void SettleOnThisThread(LineSource& source, const OutputSink& write, const Regio
     LineSettler settler(environment);
     std::string line;
     std::string output;
-    output.reserve(kOutputPieceBytes + 64 * 1024);
+    output.reserve(kOutputPieceBytes + std::size_t{64} * 1024);
     for (BatchLine read; (read = source.next(line)) != BatchLine::End;) {
         if (read == BatchLine::TooLong)
             LineSettler::settleTooLong(output);

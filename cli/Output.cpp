@@ -165,7 +165,7 @@ void AppendJsonOutput(std::string& output, const Returns& returns) {
 
 std::string WriteJsonOutput(const Returns& returns) {
     std::string text;
-    text.reserve(32 * 1024);
+    text.reserve(std::size_t{32} * 1024);
     AppendJsonOutput(text, returns);
     return text;
 }

@@ -201,7 +201,9 @@ void ReadSelection(const json& value, std::size_t index, CalcInputs& inputs) {
         WrongType(path, "null or an object", value);
     int pricesGiven = 0;
     for (const auto& [key, field] : value.items()) {
-        const std::string fieldPath = path + "." + key;
+        std::string fieldPath = path;
+        fieldPath += '.';
+        fieldPath += key;
         const auto priceField = std::ranges::find(kPriceFields, key, &Word<PriceFormat>::text);
         if (priceField != kPriceFields.end()) {
             // null and "" are both a selection not entered; any other text goes on as typed.

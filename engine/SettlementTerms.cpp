@@ -106,9 +106,11 @@ Reading<Extended> ReadDecimalOdds(std::string_view text, std::string_view decima
 }
 
 Reading<Extended> ReadAmericanOdds(std::string_view text, std::string_view where) {
-    const Reading<Extended> refused{
-        std::nullopt, Problem(where, "must be American odds of 100 or more with an optional sign, such as "
-                                     "\"+250\" or \"-200\"")};
+    const auto refused = [where] {
+        return Reading<Extended>{std::nullopt,
+                                 Problem(where, "must be American odds of 100 or more with an optional sign, "
+                                                "such as \"+250\" or \"-200\"")};
+    };
     bool negative = false;
     std::string_view digits = text;
     if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) {
@@ -116,11 +118,11 @@ Reading<Extended> ReadAmericanOdds(std::string_view text, std::string_view where
         digits.remove_prefix(1);
     }
     if (digits.empty() || digits[0] < '0' || digits[0] > '9')
-        return refused;
+        return refused();
     unsigned long long magnitude = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
     if (error != std::errc() || end != digits.data() + digits.size() || magnitude < 100)
-        return refused;
+        return refused();
     const auto value = static_cast<Extended>(magnitude);
     return {negative ? 100.0L / value : value / 100.0L, {}};
 }

@@ -237,7 +237,7 @@ void AppendSign(std::string& out, double value, const Decimal& rounded) {
         out += '-';
 }
 
-__extension__ typedef unsigned __int128 Wide;
+__extension__ using Wide = unsigned __int128;
 
 constexpr Wide PowerOfTen(int exponent) {
     Wide power = 1;

@@ -45,32 +45,32 @@ namespace {
 class CategoryLocale {
 public:
     explicit CategoryLocale(int mask) {
-        m_locale = newlocale(mask, "", static_cast<locale_t>(0));
-        if (m_locale == static_cast<locale_t>(0))
-            m_locale = newlocale(mask, "C", static_cast<locale_t>(0));
+        m_locale = newlocale(mask, "", nullptr);
+        if (m_locale == nullptr)
+            m_locale = newlocale(mask, "C", nullptr);
     }
     ~CategoryLocale() {
-        if (m_locale != static_cast<locale_t>(0))
+        if (m_locale != nullptr)
             freelocale(m_locale);
     }
     CategoryLocale(const CategoryLocale&) = delete;
     CategoryLocale& operator=(const CategoryLocale&) = delete;
 
     std::string text(nl_item item) const {
-        if (m_locale == static_cast<locale_t>(0))
+        if (m_locale == nullptr)
             return {};
         const char* value = nl_langinfo_l(item, m_locale);
         return value != nullptr ? std::string(value) : std::string();
     }
     int number(nl_item item) const {
-        if (m_locale == static_cast<locale_t>(0))
+        if (m_locale == nullptr)
             return CHAR_MAX;
         const char* value = nl_langinfo_l(item, m_locale);
         return value != nullptr ? static_cast<int>(static_cast<signed char>(*value)) : CHAR_MAX;
     }
 
 private:
-    locale_t m_locale = static_cast<locale_t>(0);
+    locale_t m_locale = nullptr;
 };
 
 } // namespace
