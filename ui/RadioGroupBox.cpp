@@ -19,8 +19,9 @@ public:
     GroupButton(const QString& text, RadioGroupBox* group)
         : QRadioButton(text, group)
         , m_group(group) {
+        // Auto-exclusive, as a radio button is: the button group alone decides, and assistive
+        // technology sees a radio button, not a check box.
         setFocusPolicy(Qt::NoFocus);
-        setAutoExclusive(false);
     }
 
 protected:
