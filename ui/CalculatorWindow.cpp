@@ -12,7 +12,7 @@
 #include "ui/HandlerGuard.h"
 #include "ui/LinkLabel.h"
 #include "ui/LinkTargets.h"
-#include "ui/RadioGroup.h"
+#include "ui/RadioGroupBox.h"
 #include "ui/Resources.h"
 #include "ui/ResultsWindow.h"
 
@@ -84,6 +84,7 @@ CalculatorWindow::CalculatorWindow(ResultsWindow& results, QWidget* parent)
 
     applyFonts();
     connectHandlers();
+    nameForAssistiveTechnology();
 
     // The client area, whatever the window decorations take around it.
     setFixedSize(kClientWidth, kClientHeight);
@@ -91,6 +92,8 @@ CalculatorWindow::CalculatorWindow(ResultsWindow& results, QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
     // Given the focus when the window is first activated.
     m_ui->calculateButton->setFocus(Qt::OtherFocusReason);
+    // The results window is this window's own.
+    m_results.setOwner(*this);
 }
 
 CalculatorWindow::~CalculatorWindow() = default;
@@ -109,6 +112,9 @@ void CalculatorWindow::applyFonts() {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, Qt::blue);
         label->setPalette(palette);
+        // A label paints in the foreground role that its background role implies, and the
+        // window's button-face background would make that the button-text colour.
+        label->setForegroundRole(QPalette::WindowText);
     }
     // Labels are as wide as their text in the face that stands in; the help link alone keeps
     // its fixed box, in which it wraps.
@@ -140,7 +146,26 @@ void CalculatorWindow::connectHandlers() {
     for (const Link& link : links) {
         const QUrl url(link.target, QUrl::StrictMode);
         connect(link.control, &LinkLabel::clicked, this, Guarded([this, url] { openLink(url); }));
+        // Assistive technology tells where a text link leads; the banner is described by its hint.
+        if (link.control != m_ui->banner)
+            link.control->setAccessibleDescription(link.target);
     }
+}
+
+void CalculatorWindow::nameForAssistiveTechnology() {
+    // The edits and the caption-less groups are named after what they hold; each place-terms
+    // group is named after its selection, its shared caption serving as description.
+    m_ui->stakeEdit->setAccessibleName(QStringLiteral("Stake"));
+    m_ui->modeGroup->setAccessibleName(QStringLiteral("Bet mode"));
+    for (std::size_t i = 0; i < m_selections.size(); ++i) {
+        const Selection& selection = m_selections[i];
+        const QString number = QString::number(i + 1);
+        selection.priceEdit->setAccessibleName(QStringLiteral("Selection %1 price").arg(number));
+        selection.resultGroup->setAccessibleName(QStringLiteral("Selection %1 result").arg(number));
+        selection.termsGroup->setAccessibleName(QStringLiteral("Selection %1 place terms").arg(number));
+        selection.termsGroup->setAccessibleDescription(selection.termsGroup->title());
+    }
+    m_ui->banner->setAccessibleName(QStringLiteral("Parlivo Casino banner"));
 }
 
 void CalculatorWindow::calculate() {

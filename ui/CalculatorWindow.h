@@ -24,7 +24,7 @@ class CalculatorWindow;
 namespace tallimo {
 
 class PromptSink;
-class RadioGroup;
+class RadioGroupBox;
 class ResultsWindow;
 struct CalcInputs;
 
@@ -44,14 +44,16 @@ private:
     // The controls of one selection.
     struct Selection {
         QLineEdit* priceEdit;
-        RadioGroup* resultGroup;
-        RadioGroup* termsGroup;
+        RadioGroupBox* resultGroup;
+        RadioGroupBox* termsGroup;
     };
 
     bool calculateReturns();
     CalcInputs readInputs() const;
     void applyFonts();
     void connectHandlers();
+    // The accessible names and descriptions that the captions alone do not give.
+    void nameForAssistiveTechnology();
 
     std::unique_ptr<Ui::CalculatorWindow> m_ui;
     ResultsWindow& m_results;

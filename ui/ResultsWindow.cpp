@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -41,7 +42,8 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     setFont(fonts::ResultsWindowFont());
     m_ui->setupUi(this);
 
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A dialog window: once it has its owner, it is transient for it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // Closing the results window only hides it; it never ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(kClientWidth, kClientHeight);
@@ -67,6 +69,12 @@ ResultsWindow::ResultsWindow(QWidget* parent)
 }
 
 ResultsWindow::~ResultsWindow() = default;
+
+void ResultsWindow::setOwner(QWidget& owner) {
+    owner.winId();
+    winId();
+    windowHandle()->setTransientParent(owner.windowHandle());
+}
 
 RichTextView& ResultsWindow::reportView() {
     return *m_view;

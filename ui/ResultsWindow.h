@@ -25,6 +25,10 @@ public:
     explicit ResultsWindow(QWidget* parent = nullptr);
     ~ResultsWindow() override;
 
+    // Makes this the owner's own window: the window manager keeps it with the owner and gives
+    // it no taskbar entry of its own. Both windows get their native windows here.
+    void setOwner(QWidget& owner);
+
     // The report view as the report writes into it.
     RichTextView& reportView();
     // Shows the window without making it modal: centred on the desktop the first time, later

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QWindow>
 
 #include <ostream>
 
@@ -73,6 +74,32 @@ TEST_F(CalculatorWindowTest, ResultsClosedByTheirOwnButtonComeBackInOnePress) {
     ASSERT_FALSE(results.isVisible());
     pressCalculate();
     EXPECT_TRUE(results.isVisible());
+}
+
+// The results window is the calculator window's own dialog, before it is first shown and
+// after it was closed and shown again.
+TEST_F(CalculatorWindowTest, ResultsWindowIsTransientForTheCalculatorWindow) {
+    auto expectOwned = [this] {
+        ASSERT_NE(results.windowHandle(), nullptr);
+        ASSERT_NE(calculator.windowHandle(), nullptr);
+        EXPECT_EQ(results.windowHandle()->transientParent(), calculator.windowHandle());
+        EXPECT_EQ(results.windowType(), Qt::Dialog);
+        EXPECT_EQ(results.windowTitle(), QStringLiteral("Display"));
+    };
+    expectOwned();
+    calculator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&calculator));
+    priceEdit(1)->setText(QStringLiteral("1/1"));
+    pressCalculate();
+    ASSERT_TRUE(results.isVisible());
+    expectOwned();
+    Control<QPushButton>(results, QStringLiteral("closeButton"))->click();
+    ASSERT_FALSE(results.isVisible());
+    EXPECT_TRUE(calculator.isVisible());
+    pressCalculate();
+    ASSERT_TRUE(results.isVisible());
+    expectOwned();
+    EXPECT_EQ(results.size(), QSize(702, 459));
 }
 
 TEST_F(CalculatorWindowTest, WorkedExampleShowsItsReport) {

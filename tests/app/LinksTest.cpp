@@ -4,11 +4,16 @@
 
 #include "ui/LinkTargets.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDesktopServices>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include <ostream>
@@ -145,6 +150,98 @@ TEST_F(Links, ClickingLeavesTheInputsAndTheResultsWindowAsTheyWere) {
     EXPECT_EQ(report(), reportBefore);
     EXPECT_TRUE(calculator.isVisible());
 }
+
+TEST_F(Links, PressActionOfAssistiveTechnologyOpensTheLinksPage) {
+    QAccessibleInterface* help = QAccessible::queryAccessibleInterface(control<QWidget>("helpLink"));
+    ASSERT_NE(help, nullptr);
+    QAccessibleActionInterface* actions = help->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(opened(), QStringList{Site(links::kHelpPath)});
+}
+
+// The painted link colour on a palette; the window's button-face background must not turn
+// the text into the button-text colour.
+struct PaletteCase {
+    const char* name;
+    QPalette (*make)();
+};
+
+void PrintTo(const PaletteCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// Puts the application palette in place for the windows built after it, and back after.
+class ApplicationPalette {
+public:
+    explicit ApplicationPalette(const QPalette& palette)
+        : m_saved(QApplication::palette()) {
+        QApplication::setPalette(palette);
+    }
+    ~ApplicationPalette() { QApplication::setPalette(m_saved); }
+    ApplicationPalette(const ApplicationPalette&) = delete;
+    ApplicationPalette& operator=(const ApplicationPalette&) = delete;
+
+private:
+    QPalette m_saved;
+};
+
+class LinkColour : public ::testing::WithParamInterface<PaletteCase>,
+                   public ApplicationPalette,
+                   public WindowsFixture {
+protected:
+    LinkColour()
+        : ApplicationPalette(GetParam().make()) {}
+};
+
+bool IsBlue(QColor c) {
+    return c.blue() >= 160 && c.red() <= 90 && c.green() <= 90;
+}
+
+bool Near(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <=
+           60;
+}
+
+TEST_P(LinkColour, LinksPaintBlueAndUnderlinedNeverInTheButtonTextColour) {
+    calculator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&calculator));
+    for (const char* name : {"siteLink", "partnerLink1", "partnerLink2", "partnerLink3", "helpLink"}) {
+        SCOPED_TRACE(name);
+        auto* label = control<QLabel>(name);
+        ASSERT_NE(label, nullptr);
+        const QColor buttonText = label->palette().color(QPalette::ButtonText);
+        const QImage picture = label->grab().toImage();
+        int blue = 0;
+        int inButtonText = 0;
+        int widestBlueRow = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            int blueInRow = 0;
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor pixel = picture.pixelColor(x, y);
+                blueInRow += IsBlue(pixel) ? 1 : 0;
+                inButtonText += Near(pixel, buttonText) ? 1 : 0;
+            }
+            blue += blueInRow;
+            widestBlueRow = std::max(widestBlueRow, blueInRow);
+        }
+        EXPECT_GE(blue, 50);
+        EXPECT_EQ(inButtonText, 0);
+        // The underline: a blue row most of the first line's width.
+        const int lineWidth =
+            std::min(label->width(), label->fontMetrics().horizontalAdvance(
+                                         label->wordWrap() ? QStringLiteral("Click Here") : label->text()));
+        EXPECT_GE(widestBlueRow, lineWidth * 8 / 10);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinkColour,
+    ::testing::Values(PaletteCase{"DefaultPalette", [] { return QApplication::palette(); }},
+                      // A dark desktop: light text on a dark button face.
+                      PaletteCase{"DarkPalette", [] { return QPalette(QColor(45, 45, 48)); }}),
+    RowName());
 
 } // namespace
 } // namespace tallimo::test

@@ -166,6 +166,43 @@ close-ends-with-results)
     xdotool key alt+c
     expect_exit_zero
     ;;
+results-belong-to-calculator)
+    start_program
+    main=$(wait_window "Parlivo - Tallimo")
+    enter_price "$main" 5/2
+    xdotool key alt+a
+    display=$(wait_window "Display")
+    # First shown in the middle of the screen.
+    read -r x y w h < <(xwininfo -id "$display" |
+        awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
+    ((x + w / 2 - 512 <= 2 && 512 - x - w / 2 <= 2)) || fail "results not centred across: $x $w"
+    ((y + h / 2 - 384 <= 2 && 384 - y - h / 2 <= 2)) || fail "results not centred down: $y $h"
+    # A dialog transient for the calculator window, so no taskbar entry of its own.
+    transient=$(xprop -id "$display" WM_TRANSIENT_FOR)
+    [[ "$transient" =~ (0x[0-9a-f]+) ]] || fail "no WM_TRANSIENT_FOR: $transient"
+    ((BASH_REMATCH[1] == main)) || fail "transient for ${BASH_REMATCH[1]}, not the calculator window $main"
+    xprop -id "$display" _NET_WM_WINDOW_TYPE | grep -q '_NET_WM_WINDOW_TYPE_DIALOG' ||
+        fail "window type: $(xprop -id "$display" _NET_WM_WINDOW_TYPE)"
+    # Moved, closed and shown again, it comes back where it was moved to, still transient.
+    xdotool windowmove --sync "$display" 40 30
+    focus "$display"
+    xdotool key alt+c
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name '^Display$' >/dev/null || break
+        sleep 0.1
+    done
+    ! xdotool search --onlyvisible --name '^Display$' >/dev/null || fail "Close left the results window shown"
+    focus "$main"
+    xdotool key alt+a
+    display=$(wait_window "Display")
+    read -r x y < <(xwininfo -id "$display" |
+        awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
+    [[ "$x $y" == "40 30" ]] || fail "shown again at $x $y"
+    xprop -id "$display" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$main")" || fail "transient lost"
+    focus "$main"
+    xdotool key alt+c
+    expect_exit_zero
+    ;;
 link-opens-browser)
     [[ -n "$site" ]] || fail "the site address is missing"
     mkdir -p "$work/bin"

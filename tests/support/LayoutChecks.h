@@ -4,7 +4,7 @@
 // the face that stands in on this system, and what overlaps shows only once every control
 // has its final size.
 
-#include "ui/RadioGroup.h"
+#include "ui/RadioGroupBox.h"
 
 #include <QAbstractScrollArea>
 #include <QFontMetrics>
@@ -42,7 +42,7 @@ inline std::vector<QWidget*> PlacedChildren(const QWidget& parent) {
 // The widgets whose children are the window's own controls, not a Qt widget's inner parts.
 inline bool HoldsControls(const QWidget* widget) {
     return widget->isWindow() || widget->metaObject() == &QFrame::staticMetaObject ||
-           qobject_cast<const RadioGroup*>(widget) != nullptr;
+           qobject_cast<const RadioGroupBox*>(widget) != nullptr;
 }
 
 // Every label's text, every button's caption and every radio group's caption and items fit
@@ -71,10 +71,10 @@ inline void ExpectTextsFitTheirBoxes(const QWidget& window) {
         EXPECT_LE(button->fontMetrics().horizontalAdvance(caption) + 2 * margin, button->width());
         EXPECT_LE(button->fontMetrics().height(), button->height());
     }
-    for (const RadioGroup* group : window.findChildren<RadioGroup*>()) {
+    for (const RadioGroupBox* group : window.findChildren<RadioGroupBox*>()) {
         SCOPED_TRACE(Describe(group));
         // The caption is set into the top of the frame, from the items' left margin.
-        EXPECT_LE(group->fontMetrics().horizontalAdvance(group->caption()) + 2 * 8, group->width());
+        EXPECT_LE(group->fontMetrics().horizontalAdvance(group->title()) + 2 * 8, group->width());
         for (int i = 0; group->button(i) != nullptr; ++i) {
             const QRadioButton* item = group->button(i);
             SCOPED_TRACE(item->text().toStdString());

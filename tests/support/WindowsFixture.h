@@ -5,7 +5,7 @@
 #include "tests/support/FakeDialogs.h"
 #include "ui/CalculatorWindow.h"
 #include "ui/EndRequest.h"
-#include "ui/RadioGroup.h"
+#include "ui/RadioGroupBox.h"
 #include "ui/ResultsWindow.h"
 
 #include <QLineEdit>
@@ -51,12 +51,12 @@ protected:
 
     QLineEdit* edit(const QString& name) { return control<QLineEdit>(name); }
     QLineEdit* edit(const char* name) { return control<QLineEdit>(name); }
-    RadioGroup* group(const QString& name) { return control<RadioGroup>(name); }
-    RadioGroup* group(const char* name) { return control<RadioGroup>(name); }
+    RadioGroupBox* group(const QString& name) { return control<RadioGroupBox>(name); }
+    RadioGroupBox* group(const char* name) { return control<RadioGroupBox>(name); }
     // The price edit, the Won/Placed group and the place terms of selection n (1 to 8).
     QLineEdit* priceEdit(int n) { return edit(QStringLiteral("priceEdit%1").arg(n)); }
-    RadioGroup* resultGroup(int n) { return group(QStringLiteral("resultGroup%1").arg(n)); }
-    RadioGroup* termsGroup(int n) { return group(QStringLiteral("termsGroup%1").arg(n)); }
+    RadioGroupBox* resultGroup(int n) { return group(QStringLiteral("resultGroup%1").arg(n)); }
+    RadioGroupBox* termsGroup(int n) { return group(QStringLiteral("termsGroup%1").arg(n)); }
 
     void pressCalculate() { control<QPushButton>("calculateButton")->click(); }
     QTextEdit* reportView() { return Control<QTextEdit>(results, QStringLiteral("reportView")); }

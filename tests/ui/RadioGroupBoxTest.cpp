@@ -1,5 +1,5 @@
-// The radio group: its item index follows the selection, -1 for none; the arrow keys move it.
-#include "ui/RadioGroup.h"
+// The radio group box: its item index follows the selection, -1 for none; the arrow keys move it.
+#include "ui/RadioGroupBox.h"
 
 #include <QRadioButton>
 #include <QTest>
@@ -13,17 +13,17 @@
 namespace tallimo {
 namespace {
 
-class RadioGroupTest : public ::testing::Test {
+class RadioGroupBoxTest : public ::testing::Test {
 protected:
-    RadioGroupTest() {
+    RadioGroupBoxTest() {
         group.setItems({QStringLiteral("Won"), QStringLiteral("Placed")});
         group.setColumns(2);
         group.resize(121, 33);
     }
-    RadioGroup group;
+    RadioGroupBox group;
 };
 
-TEST_F(RadioGroupTest, ItemIndexIsTheSelectedItemOrMinusOne) {
+TEST_F(RadioGroupBoxTest, ItemIndexIsTheSelectedItemOrMinusOne) {
     EXPECT_EQ(group.itemIndex(), -1);
     group.setItemIndex(1);
     EXPECT_EQ(group.itemIndex(), 1);
@@ -40,9 +40,10 @@ void PrintTo(const OutsideIndex& c, std::ostream* out) {
     *out << c.name;
 }
 
-class RadioGroupOutsideIndex : public RadioGroupTest, public ::testing::WithParamInterface<OutsideIndex> {};
+class RadioGroupBoxOutsideIndex : public RadioGroupBoxTest,
+                                  public ::testing::WithParamInterface<OutsideIndex> {};
 
-TEST_P(RadioGroupOutsideIndex, SelectsNone) {
+TEST_P(RadioGroupBoxOutsideIndex, SelectsNone) {
     group.setItemIndex(1);
     group.setItemIndex(GetParam().index);
     EXPECT_EQ(group.itemIndex(), -1);
@@ -50,12 +51,12 @@ TEST_P(RadioGroupOutsideIndex, SelectsNone) {
     EXPECT_FALSE(group.button(1)->isChecked());
 }
 
-INSTANTIATE_TEST_SUITE_P(RadioGroup, RadioGroupOutsideIndex,
+INSTANTIATE_TEST_SUITE_P(RadioGroupBox, RadioGroupBoxOutsideIndex,
                          ::testing::Values(OutsideIndex{"MinusOne", -1}, OutsideIndex{"PastTheLast", 2},
                                            OutsideIndex{"FarOutside", 99}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RadioGroupTest, ClickingAnItemSelectsItAndGivesTheGroupTheFocus) {
+TEST_F(RadioGroupBoxTest, ClickingAnItemSelectsItAndGivesTheGroupTheFocus) {
     group.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&group));
     QRadioButton* placed = group.button(1);
@@ -65,7 +66,7 @@ TEST_F(RadioGroupTest, ClickingAnItemSelectsItAndGivesTheGroupTheFocus) {
     EXPECT_EQ(placed->focusPolicy(), Qt::NoFocus);
 }
 
-TEST_F(RadioGroupTest, ArrowKeysMoveTheSelectionRoundTheItems) {
+TEST_F(RadioGroupBoxTest, ArrowKeysMoveTheSelectionRoundTheItems) {
     struct Step {
         Qt::Key key;
         int index;
@@ -79,8 +80,8 @@ TEST_F(RadioGroupTest, ArrowKeysMoveTheSelectionRoundTheItems) {
     }
 }
 
-TEST_F(RadioGroupTest, ItemsFillTheColumnsRowByRow) {
-    RadioGroup single;
+TEST_F(RadioGroupBoxTest, ItemsFillTheColumnsRowByRow) {
+    RadioGroupBox single;
     single.setItems({QStringLiteral("Win Only"), QStringLiteral("Each Way")});
     single.setColumns(1);
     single.resize(82, 65);

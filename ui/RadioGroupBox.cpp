@@ -1,4 +1,4 @@
-#include "ui/RadioGroup.h"
+#include "ui/RadioGroupBox.h"
 
 #include <QButtonGroup>
 #include <QKeyEvent>
@@ -16,11 +16,12 @@ namespace {
 // is selected) shows the focus mark while the group has it.
 class GroupButton final : public QRadioButton {
 public:
-    GroupButton(const QString& text, RadioGroup* group)
+    GroupButton(const QString& text, RadioGroupBox* group)
         : QRadioButton(text, group)
         , m_group(group) {
+        // Auto-exclusive, as a radio button is: the button group alone decides, and assistive
+        // technology sees a radio button, not a check box.
         setFocusPolicy(Qt::NoFocus);
-        setAutoExclusive(false);
     }
 
 protected:
@@ -32,7 +33,7 @@ protected:
     }
 
 private:
-    RadioGroup* m_group;
+    RadioGroupBox* m_group;
 };
 
 constexpr int kItemLeft = 8;   // the items' left margin inside the frame
@@ -40,8 +41,8 @@ constexpr int kFrameRight = 2; // what the frame takes on the right
 
 } // namespace
 
-RadioGroup::RadioGroup(QWidget* parent)
-    : QWidget(parent)
+RadioGroupBox::RadioGroupBox(QWidget* parent)
+    : QGroupBox(parent)
     , m_group(new QButtonGroup(this)) {
     m_group->setExclusive(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -49,22 +50,16 @@ RadioGroup::RadioGroup(QWidget* parent)
     connect(m_group, &QButtonGroup::idClicked, this, [this](int) { setFocus(Qt::MouseFocusReason); });
 }
 
-RadioGroup::~RadioGroup() = default;
+RadioGroupBox::~RadioGroupBox() = default;
 
-void RadioGroup::setCaption(const QString& caption) {
-    m_caption = caption;
-    layoutButtons();
-    update();
-}
-
-QStringList RadioGroup::items() const {
+QStringList RadioGroupBox::items() const {
     QStringList texts;
     for (const QRadioButton* button : m_buttons)
         texts << button->text();
     return texts;
 }
 
-void RadioGroup::setItems(const QStringList& items) {
+void RadioGroupBox::setItems(const QStringList& items) {
     for (QRadioButton* button : m_buttons)
         delete button;
     m_buttons.clear();
@@ -77,16 +72,16 @@ void RadioGroup::setItems(const QStringList& items) {
     layoutButtons();
 }
 
-void RadioGroup::setColumns(int columns) {
+void RadioGroupBox::setColumns(int columns) {
     m_columns = std::max(1, columns);
     layoutButtons();
 }
 
-int RadioGroup::itemIndex() const {
+int RadioGroupBox::itemIndex() const {
     return m_group->checkedId();
 }
 
-void RadioGroup::setItemIndex(int index) {
+void RadioGroupBox::setItemIndex(int index) {
     if (QRadioButton* selected = button(index)) {
         selected->setChecked(true);
     } else if (QAbstractButton* checked = m_group->checkedButton()) {
@@ -95,27 +90,31 @@ void RadioGroup::setItemIndex(int index) {
         checked->setChecked(false);
         m_group->setExclusive(true);
     }
-    for (QRadioButton* item : m_buttons)
-        item->update();
+    updateButtons();
 }
 
-QRadioButton* RadioGroup::button(int index) const {
+QRadioButton* RadioGroupBox::button(int index) const {
     if (index < 0 || index >= static_cast<int>(m_buttons.size()))
         return nullptr;
     return m_buttons[static_cast<std::size_t>(index)];
 }
 
-int RadioGroup::captionHeight() const {
-    return m_caption.isEmpty() ? 0 : fontMetrics().height();
+int RadioGroupBox::captionHeight() const {
+    return title().isEmpty() ? 0 : fontMetrics().height();
 }
 
-void RadioGroup::layoutButtons() {
+void RadioGroupBox::updateButtons() {
+    for (QRadioButton* item : m_buttons)
+        item->update();
+}
+
+void RadioGroupBox::layoutButtons() {
     // A hidden group is laid out when it is shown, which brings it its size.
     const int count = static_cast<int>(m_buttons.size());
     if (count == 0 || !isVisible())
         return;
     const int rows = (count + m_columns - 1) / m_columns;
-    const int top = m_caption.isEmpty() ? 2 : captionHeight();
+    const int top = title().isEmpty() ? 2 : captionHeight();
     const int rowHeight = std::max(1, (height() - top - 2) / rows);
     const int columnWidth = std::max(1, (width() - kItemLeft - kFrameRight) / m_columns);
     // The items share the font and the style, so one of them tells the height of all.
@@ -129,29 +128,32 @@ void RadioGroup::layoutButtons() {
     }
 }
 
-void RadioGroup::paintEvent(QPaintEvent*) {
+void RadioGroupBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    const QString caption = title();
     const int frameTop = captionHeight() / 2;
     // An etched frame: a lowered line outside a raised one.
     qDrawShadeRect(&painter, 0, frameTop, width(), height() - frameTop, palette(), true, 1, 0);
-    if (!m_caption.isEmpty()) {
+    if (!caption.isEmpty()) {
         const QFontMetrics metrics = fontMetrics();
-        const QRect text(kItemLeft, 0, metrics.horizontalAdvance(m_caption) + 2, metrics.height());
+        const QRect text(kItemLeft, 0, metrics.horizontalAdvance(caption) + 2, metrics.height());
         painter.fillRect(text, palette().window());
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(text.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, m_caption);
+        painter.drawText(text.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, caption);
     }
 }
 
-void RadioGroup::resizeEvent(QResizeEvent*) {
+void RadioGroupBox::resizeEvent(QResizeEvent* event) {
+    QGroupBox::resizeEvent(event);
     layoutButtons();
 }
 
-void RadioGroup::showEvent(QShowEvent*) {
+void RadioGroupBox::showEvent(QShowEvent* event) {
+    QGroupBox::showEvent(event);
     layoutButtons();
 }
 
-void RadioGroup::keyPressEvent(QKeyEvent* event) {
+void RadioGroupBox::keyPressEvent(QKeyEvent* event) {
     const int count = static_cast<int>(m_buttons.size());
     int step = 0;
     switch (event->key()) {
@@ -164,7 +166,7 @@ void RadioGroup::keyPressEvent(QKeyEvent* event) {
         step = 1;
         break;
     default:
-        QWidget::keyPressEvent(event);
+        QGroupBox::keyPressEvent(event);
         return;
     }
     if (count == 0)
@@ -174,20 +176,18 @@ void RadioGroup::keyPressEvent(QKeyEvent* event) {
     setItemIndex(next);
 }
 
-void RadioGroup::focusInEvent(QFocusEvent* event) {
-    QWidget::focusInEvent(event);
-    for (QRadioButton* item : m_buttons)
-        item->update();
+void RadioGroupBox::focusInEvent(QFocusEvent* event) {
+    QGroupBox::focusInEvent(event);
+    updateButtons();
 }
 
-void RadioGroup::focusOutEvent(QFocusEvent* event) {
-    QWidget::focusOutEvent(event);
-    for (QRadioButton* item : m_buttons)
-        item->update();
+void RadioGroupBox::focusOutEvent(QFocusEvent* event) {
+    QGroupBox::focusOutEvent(event);
+    updateButtons();
 }
 
-void RadioGroup::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
+void RadioGroupBox::changeEvent(QEvent* event) {
+    QGroupBox::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         layoutButtons();
 }

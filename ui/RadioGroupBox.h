@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QGroupBox>
 #include <QStringList>
-#include <QWidget>
 
 #include <vector>
 
@@ -10,23 +10,19 @@ class QRadioButton;
 
 namespace tallimo {
 
-// A framed group of radio buttons, one focus stop in the tab order, with an item index
-// (-1 when no item is selected), the items laid out in one or more columns and an optional
-// caption set into the top of the frame. The arrow keys move the selection while the group
-// has the focus.
-class RadioGroup : public QWidget {
+// A group box of radio buttons in an exclusive button group, with what Qt's own lack: the
+// items laid out in one or more columns inside the box, an item index that can also be -1
+// (no item selected), the group as one focus stop in the tab order whose arrow keys move the
+// selection round the items, and the etched frame with the caption set into its top.
+class RadioGroupBox : public QGroupBox {
     Q_OBJECT
-    Q_PROPERTY(QString caption READ caption WRITE setCaption)
     Q_PROPERTY(QStringList items READ items WRITE setItems)
     Q_PROPERTY(int columns READ columns WRITE setColumns)
     Q_PROPERTY(int itemIndex READ itemIndex WRITE setItemIndex)
 
 public:
-    explicit RadioGroup(QWidget* parent = nullptr);
-    ~RadioGroup() override;
-
-    QString caption() const { return m_caption; }
-    void setCaption(const QString& caption);
+    explicit RadioGroupBox(QWidget* parent = nullptr);
+    ~RadioGroupBox() override;
 
     QStringList items() const;
     // Replaces the items; none is selected afterwards.
@@ -54,8 +50,8 @@ protected:
 private:
     void layoutButtons();
     int captionHeight() const;
+    void updateButtons();
 
-    QString m_caption;
     int m_columns = 1;
     std::vector<QRadioButton*> m_buttons;
     QButtonGroup* m_group;
