@@ -61,7 +61,7 @@ Settlement SettleSlip(const Slip& slip) {
     if (!counts) {
         settlement.messages = std::move(prompts.messages);
         if (settlement.messages.empty())
-            settlement.messages.emplace_back(kStakeMessage);
+            settlement.messages.emplace_back(StakeMessage(slip.region.decimalSeparator));
         return settlement;
     }
     if (!prompts.messages.empty()) {

@@ -14,6 +14,14 @@ class PromptSink;
 inline constexpr std::string_view kStakeMessage = "You must enter the Stake in the following format: for 50p "
                                                   "enter: 0.50";
 
+// The default stake of 50p, written with the decimal separator that reads it ("0,50" where
+// the separator is ",").
+std::string DefaultStake(std::string_view decimalSeparator);
+
+// kStakeMessage with its example written as DefaultStake gives it, so that the stake the
+// message shows is one the calculation reads.
+std::string StakeMessage(std::string_view decimalSeparator);
+
 // How a selection finished, as its result group gives it: only a won selection counts in
 // the win pass.
 enum class Result { Won, Placed };
@@ -46,7 +54,7 @@ struct PassCounts {
 };
 
 // Reads the stake, then runs the win pass and, each way, the place pass into the tables.
-// A rejected stake shows kStakeMessage and gives no counts, having read nothing else; a
+// A rejected stake shows StakeMessage(decimalSeparator) and gives no counts, having read nothing else; a
 // rejected price is counted with odds 0 after ParseOdds has reported it. A stake or return
 // beyond a double's range throws FloatingPointOverflow. The caller writes the report when
 // either count is above zero.

@@ -196,6 +196,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Rejection{"StakeEmpty",
                               R"({"stake": "", "selections": [{"price": "2/1"}]})",
                               {std::string(kStakeMessage)}},
+                    Rejection{"StakeWithThePointWhereTheRegionWritesAComma",
+                              R"({"stake": "0.50", "region": {"decimal": ",", "thousands": "."},)"
+                              R"( "selections": [{"price": "2/1"}]})",
+                              {"You must enter the Stake in the following format: for 50p enter: 0,50"}},
                     Rejection{"PriceUnreadable",
                               R"({"selections": [{"price": "2/1"}, {"price": "evens"}]})",
                               {"selection 2: " + std::string(kPriceMessage)}},
