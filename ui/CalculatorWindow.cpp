@@ -23,6 +23,8 @@
 #include <QScreen>
 #include <QUrl>
 
+#include <limits>
+
 namespace tallimo {
 namespace {
 
@@ -87,6 +89,11 @@ CalculatorWindow::CalculatorWindow(ResultsWindow& results, const RegionalSetting
 
     // 50p as the region writes it, so that the stake shown at the start is one Calculate reads.
     m_ui->stakeEdit->setText(QString::fromStdString(DefaultStake(m_region.decimalSeparator)));
+    // A pasted text is kept whole, however long: the reading of a price or a stake has no
+    // length limit of its own, and a cut text would read as another number without a word.
+    m_ui->stakeEdit->setMaxLength(std::numeric_limits<int>::max());
+    for (const Selection& selection : m_selections)
+        selection.priceEdit->setMaxLength(std::numeric_limits<int>::max());
 
     applyFonts();
     connectHandlers();
