@@ -11,6 +11,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -33,6 +34,10 @@ struct Options {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a save's write fails and is reported as a failed save, instead of
+    // ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     // The help and the version need no display: they are answered before the window system
     // is reached, with the core application alone. The arguments are read again once the
     // whole application has taken its own (-platform, -display, ...) out of them.
