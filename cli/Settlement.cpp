@@ -93,7 +93,7 @@ const Settlement& Settler::settle(const Slip& slip) {
     if (!counts) {
         messages.swap(prompts.messages);
         if (messages.empty())
-            messages.emplace_back(kStakeMessage);
+            messages.emplace_back(StakeMessage(slip.region.decimalSeparator));
         return reject();
     }
     if (!prompts.messages.empty()) {

@@ -379,10 +379,8 @@ Slip ReadSlip(std::string_view text, const RegionalSettings& environment) {
             UnknownField("", key);
         }
     }
-    // The default stake of 50p, written with the region's decimal separator so that the
-    // region reads it ("0,50" where the separator is ",").
     if (!stakeGiven)
-        slip.inputs.stake = "0" + slip.region.decimalSeparator + "50";
+        slip.inputs.stake = DefaultStake(slip.region.decimalSeparator);
     CheckSlip(slip, betName);
     if (betName)
         slip.inputs.bet = FindBet(*betName);

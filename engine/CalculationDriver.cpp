@@ -115,6 +115,21 @@ const BetDefinition& BetOf(const CalcInputs& inputs) {
     return inputs.bet != nullptr ? *inputs.bet : DefaultBet();
 }
 
+std::string DefaultStake(std::string_view decimalSeparator) {
+    std::string stake = "0";
+    stake += decimalSeparator;
+    stake += "50";
+    return stake;
+}
+
+std::string StakeMessage(std::string_view decimalSeparator) {
+    constexpr std::string_view kExample = "0.50";
+    static_assert(kStakeMessage.ends_with(kExample));
+    std::string message(kStakeMessage.substr(0, kStakeMessage.size() - kExample.size()));
+    message += DefaultStake(decimalSeparator);
+    return message;
+}
+
 std::optional<PassCounts> RunCalculation(ResultTables& tables, const CalcInputs& inputs,
                                          std::string_view decimalSeparator, PromptSink& prompts) {
     tables.workingTable(kMaxSelections)[0] = 0.0;
@@ -123,7 +138,7 @@ std::optional<PassCounts> RunCalculation(ResultTables& tables, const CalcInputs&
     try {
         stakeValue = ParseDecimalNumber(inputs.stake, decimalSeparator);
     } catch (const ConversionError&) {
-        prompts.showMessage(kStakeMessage);
+        prompts.showMessage(StakeMessage(decimalSeparator));
         return std::nullopt;
     }
     // Beyond a double's range this throws FloatingPointOverflow, which ends the calculation.

@@ -17,6 +17,14 @@ class PromptSink;
 inline constexpr std::string_view kStakeMessage = "You must enter the Stake in the following format: for 50p "
                                                   "enter: 0.50";
 
+// The default stake of 50p, written with the decimal separator that reads it ("0,50" where
+// the separator is ",").
+std::string DefaultStake(std::string_view decimalSeparator);
+
+// kStakeMessage with its example written as DefaultStake gives it, so that the stake the
+// message shows is one the calculation reads.
+std::string StakeMessage(std::string_view decimalSeparator);
+
 // Win only, or each way: each way adds the place pass.
 enum class Mode { WinOnly, EachWay };
 
@@ -73,11 +81,11 @@ struct PassCounts {
 // A pass counts the selections that count in it (a winner, in the place pass also a placed
 // selection, a void selection with odds 1 in both; a loser and a dead heat that pays
 // nothing in the pass drop out) and works out only the fold sizes of the bet over them;
-// the tables of the other fold sizes are not written. A rejected stake shows kStakeMessage
-// and gives no counts, having read nothing else; a rejected price is counted with odds 0
-// after kPriceMessage, as ParseOdds reports it. A stake or return
-// beyond a double's range throws FloatingPointOverflow. The caller writes the report when
-// either count is above zero.
+// the tables of the other fold sizes are not written. A rejected stake shows
+// StakeMessage(decimalSeparator) and gives no counts, having read nothing else; a rejected
+// price is counted with odds 0 after kPriceMessage, as ParseOdds reports it. A stake or
+// return beyond a double's range throws FloatingPointOverflow. The caller writes the report
+// when either count is above zero.
 std::optional<PassCounts> RunCalculation(ResultTables& tables, const CalcInputs& inputs,
                                          std::string_view decimalSeparator, PromptSink& prompts);
 

@@ -13,7 +13,7 @@ struct RegionalSettings {
     std::string thousandsSeparator = ","; // one character, or empty for no grouping
     std::string currencySymbol;           // any text, often empty
     int currencyLayout = 0;               // 0 "£1", 1 "1£", 2 "£ 1", 3 "1 £"; above 3 is 3
-    int currencyDigits = 0;               // decimals of money amounts
+    int currencyDigits = 2;               // decimals of money amounts: pennies
 
     // Reads LC_NUMERIC and LC_MONETARY of the user's locale, as the environment names it.
     static RegionalSettings FromEnvironment();
@@ -34,7 +34,8 @@ struct LocaleValues {
 };
 
 // The regional settings those values give, with the defaults for every value missing or
-// unusable (a separator that is not exactly one character).
+// unusable (a separator that is not exactly one character, currency digits that are
+// CHAR_MAX or below zero).
 RegionalSettings RegionalSettingsFromLocale(const LocaleValues& values);
 
 } // namespace tallimo

@@ -23,6 +23,8 @@
 #include <QScreen>
 #include <QUrl>
 
+#include <limits>
+
 namespace tallimo {
 namespace {
 
@@ -45,10 +47,13 @@ QString FromSetting(const char* text) {
 } // namespace
 
 CalculatorWindow::CalculatorWindow(ResultsWindow& results, QWidget* parent)
+    : CalculatorWindow(results, RegionalSettings::FromEnvironment(), parent) {}
+
+CalculatorWindow::CalculatorWindow(ResultsWindow& results, const RegionalSettings& region, QWidget* parent)
     : QWidget(parent)
     , m_ui(std::make_unique<Ui::CalculatorWindow>())
     , m_results(results)
-    , m_region(RegionalSettings::FromEnvironment())
+    , m_region(region)
     , m_prompts(std::make_unique<WindowPromptSink>()) {
     InitResources();
     // The window font first, so the controls are created in it.
@@ -81,6 +86,14 @@ CalculatorWindow::CalculatorWindow(ResultsWindow& results, QWidget* parent)
     m_ui->partnerLink3->setText(FromSetting(links::kPartner3Caption));
     m_ui->partnerLink3->setToolTip(connectTo + FromSetting(links::kPartner3Site));
     m_ui->banner->setPicture(LoadBannerPicture());
+
+    // 50p as the region writes it, so that the stake shown at the start is one Calculate reads.
+    m_ui->stakeEdit->setText(QString::fromStdString(DefaultStake(m_region.decimalSeparator)));
+    // A pasted text is kept whole, however long: the reading of a price or a stake has no
+    // length limit of its own, and a cut text would read as another number without a word.
+    m_ui->stakeEdit->setMaxLength(std::numeric_limits<int>::max());
+    for (const Selection& selection : m_selections)
+        selection.priceEdit->setMaxLength(std::numeric_limits<int>::max());
 
     applyFonts();
     connectHandlers();

@@ -33,6 +33,8 @@ class CalculatorWindow : public QWidget {
 public:
     // The results window is the one that Calculate shows and hides; it outlives this window.
     explicit CalculatorWindow(ResultsWindow& results, QWidget* parent = nullptr);
+    // The same, reading and writing numbers in the given region instead of the user's locale.
+    CalculatorWindow(ResultsWindow& results, const RegionalSettings& region, QWidget* parent = nullptr);
     ~CalculatorWindow() override;
 
 private Q_SLOTS:

@@ -97,6 +97,49 @@ enter_price() {
     xdotool mousemove --window "$main" 300 150
 }
 
+# Saves the report into a folder while a file-size limit stops every write past a few bytes:
+# the save's own checks show "Failed to Save Stream." and the program goes on, instead of
+# being ended by SIGXFSZ. The save dialog is Qt's own; it opens in the working folder.
+save_under_file_size_limit() {
+    command -v xclip >/dev/null || fail "xclip is missing"
+    mkdir -p "$work/saved"
+    (cd "$work/saved" && exec prlimit --fsize=256 "$program" >"$work/stdout" 2>"$work/stderr") &
+    app_pid=$!
+    main=$(wait_window "Parlivo - Tallimo")
+    enter_price "$main" 5/2
+    xdotool key alt+a
+    display=$(wait_window "Display")
+    focus "$display"
+    xdotool key alt+s
+    dialog=$(wait_window "Save to File: ")
+    focus "$dialog"
+    xdotool type --delay 30 report
+    xdotool key Return
+    box=$(wait_window "Tallimo")
+    sleep 0.5
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended: $(tail -n 5 "$work/stderr")"
+    # The box's text is selectable: a triple click on it puts the whole line into the
+    # primary selection. The text stands right of the icon, near the top.
+    focus "$box"
+    text=
+    for y in 15 20 10 25; do
+        xdotool mousemove --window "$box" 80 "$y" click --repeat 3 --delay 80 1
+        sleep 0.3
+        text=$(timeout 5 xclip -o -selection primary 2>/dev/null) && [[ -n "$text" ]] && break
+    done
+    [[ -n "$text" ]] || fail "the box's text could not be selected"
+    grep -qFx "Failed to Save Stream." <<<"$text" || fail "the box says: $text"
+    focus "$box"
+    xdotool key Return
+    sleep 0.5
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended after the box"
+    # Nothing is left behind: no cut file, no temporary one.
+    [[ -z "$(ls -A "$work/saved")" ]] || fail "files left: $(ls -A "$work/saved")"
+    focus "$main"
+    xdotool key alt+c
+    expect_exit_zero
+}
+
 case "$case_name" in
 starts-with-its-window)
     start_program
@@ -229,6 +272,9 @@ STANDIN
     focus "$main"
     xdotool key alt+c
     expect_exit_zero
+    ;;
+save-under-file-size-limit)
+    save_under_file_size_limit
     ;;
 *)
     fail "unknown case $case_name"

@@ -116,8 +116,9 @@ TEST(CliBinary, WorkedExampleFileGivesTheJsonResult) {
 TEST(CliBinary, TextFromStandardInputUsesTheDefaultRegion) {
     const Outcome run = RunCli({}, R"({"stake": "1000", "selections": [{"price": "5/4"}]})");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "RETURNS\n\nSingles (1)\n2250.00\nTotal value of Win Singles: 2,250\n\n"
-                       "Total Win Return: 2,250\n\n");
+    // The locale gives no currency digits: the money keeps its pennies.
+    EXPECT_EQ(run.out, "RETURNS\n\nSingles (1)\n2250.00\nTotal value of Win Singles: 2,250.00\n\n"
+                       "Total Win Return: 2,250.00\n\n");
 }
 
 TEST(CliBinary, RtfOutputIsAnRtfDocument) {

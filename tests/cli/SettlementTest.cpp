@@ -201,6 +201,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Rejection{"StakeEmpty",
                               R"({"stake": "", "selections": [{"price": "2/1"}]})",
                               {std::string(kStakeMessage)}},
+                    Rejection{"StakeWithThePointWhereTheRegionWritesAComma",
+                              R"({"stake": "0.50", "region": {"decimal": ",", "thousands": "."},)"
+                              R"( "selections": [{"price": "2/1"}]})",
+                              {"You must enter the Stake in the following format: for 50p enter: 0,50"}},
                     Rejection{"PriceUnreadable",
                               R"({"selections": [{"price": "2/1"}, {"price": "evens"}]})",
                               {"selection 2: " + std::string(kPriceMessage)}},
@@ -240,7 +244,7 @@ TEST(JsonOutput, StaysValidWhenTheLocaleCurrencyIsNotUtf8) {
     const Settlement settlement = SettleSlip(slip);
     ASSERT_TRUE(settlement.returns);
     const json result = json::parse(WriteJsonOutput(*settlement.returns));
-    EXPECT_EQ(result["lines"][4]["text"], "Total value of Win Singles: \uFFFD2");
+    EXPECT_EQ(result["lines"][4]["text"], "Total value of Win Singles: \uFFFD1.50");
 }
 
 TEST(JsonError, EscapesTheMessage) {

@@ -324,5 +324,24 @@ TEST_F(CalculationDriverTest, RegionalSeparatorAppliesToStakeAndPrices) {
     EXPECT_TRUE(sink.events.empty());
 }
 
+// Where the region writes "0,50", the point the message would otherwise show is refused: the
+// example is written with the separator that reads the stake, and that example reads.
+TEST_F(CalculationDriverTest, StakeMessageShowsItsExampleWithTheRegionalSeparator) {
+    inputs.stake = "0.50";
+    Select(1, "1/1", kWon);
+    EXPECT_FALSE(Run(",").has_value());
+    const std::string commaMessage = "You must enter the Stake in the following format: for 50p enter: 0,50";
+    EXPECT_EQ(sink.events, std::vector<std::string>{commaMessage});
+    EXPECT_EQ(StakeMessage(","), commaMessage);
+    EXPECT_EQ(StakeMessage("."), kStake);
+    EXPECT_EQ(DefaultStake("."), "0.50");
+
+    sink.events.clear();
+    inputs.stake = DefaultStake(",");
+    ExpectCounts(Run(","), 0, 1);
+    EXPECT_EQ(tables.winTable(1)[0], 1.0);
+    EXPECT_TRUE(sink.events.empty());
+}
+
 } // namespace
 } // namespace tallimo

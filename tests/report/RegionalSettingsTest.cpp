@@ -47,7 +47,7 @@ const std::string kPoundSign = "\xC2\xA3";
 const std::string kEuroSign = "\xE2\x82\xAC";
 const std::string kNoBreakSpace = "\xC2\xA0";
 const LocaleCase kLocaleCases[] = {
-    {"C locale", {".", "", "", CHAR_MAX, CHAR_MAX, CHAR_MAX}, Region(".", ",", "", 0, 0)},
+    {"C locale", {".", "", "", CHAR_MAX, CHAR_MAX, CHAR_MAX}, Region(".", ",", "", 0, 2)},
     {"en_GB", {".", ",", kPoundSign, 1, 0, 2}, Region(".", ",", kPoundSign, 0, 2)},
     {"symbol after", {",", ".", kEuroSign, 0, 0, 2}, Region(",", ".", kEuroSign, 1, 2)},
     {"symbol, space, number", {".", ",", "Fr.", 1, 1, 2}, Region(".", ",", "Fr.", 2, 2)},
@@ -60,6 +60,10 @@ const LocaleCase kLocaleCases[] = {
     {"invalid UTF-8 separator takes the default", {"\xA0", "\xC2", "", 1, 0, 3}, Region(".", ",", "", 0, 3)},
     {"layout needs both values", {".", ",", "$", 0, CHAR_MAX, 2}, Region(".", ",", "$", 0, 2)},
     {"no decimals", {".", ",", "\xC2\xA5", 1, 0, 0}, Region(".", ",", "\xC2\xA5", 0, 0)},
+    {"no currency digits give pennies",
+     {",", ".", kEuroSign, 0, 1, CHAR_MAX},
+     Region(",", ".", kEuroSign, 3, 2)},
+    {"unreadable currency digits give pennies", {".", ",", "$", 1, 0, -1}, Region(".", ",", "$", 0, 2)},
 };
 
 class RegionalSettingsFromLocaleTest : public testing::TestWithParam<LocaleCase> {};
@@ -111,17 +115,19 @@ private:
     std::vector<std::optional<std::string>> m_saved;
 };
 
-TEST_F(LocaleEnvironment, CLocaleGivesTheDefaults) {
-    setenv("LC_ALL", "C", 1);
-    ExpectRegion(RegionalSettings::FromEnvironment(), Region(".", ",", "", 0, 0));
-    setenv("LC_ALL", "C.UTF-8", 1);
-    ExpectRegion(RegionalSettings::FromEnvironment(), Region(".", ",", "", 0, 0));
+// The C and POSIX locales give no currency digits: money keeps its pennies all the same.
+TEST_F(LocaleEnvironment, CAndPosixLocalesGiveTheDefaultsWithPennies) {
+    for (const char* name : {"C", "C.UTF-8", "POSIX"}) {
+        SCOPED_TRACE(name);
+        setenv("LC_ALL", name, 1);
+        ExpectRegion(RegionalSettings::FromEnvironment(), Region(".", ",", "", 0, 2));
+    }
 }
 
 TEST_F(LocaleEnvironment, LocaleThatIsNotInstalledGivesTheDefaults) {
     setenv("LANG", "xx_NOWHERE.UTF-8", 1);
     setenv("LC_MONETARY", "yy_NOWHERE", 1);
-    ExpectRegion(RegionalSettings::FromEnvironment(), Region(".", ",", "", 0, 0));
+    ExpectRegion(RegionalSettings::FromEnvironment(), Region(".", ",", "", 0, 2));
 }
 
 } // namespace

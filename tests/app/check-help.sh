@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Checks that the window program prints its help and its version and ends with 0 on a
+# machine with no display at all, where reaching the window system would fail.
+#   check-help.sh PROGRAM VERSION
+set -euo pipefail
+program=${1:?usage: check-help.sh PROGRAM VERSION}
+version=${2:?usage: check-help.sh PROGRAM VERSION}
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Runs the program without a display; prints its standard output, fails on any other status than 0.
+run() {
+    local out status=0
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 20 "$program" "$@" 2>"$work/stderr") ||
+        status=$?
+    [[ $status -eq 0 ]] || fail "$* ended with status $status: $(head -n 5 "$work/stderr")"
+    printf '%s\n' "$out"
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+help=$(run --help)
+grep -q '^Usage: .*tallimo \[options\]$' <<<"$help" || fail "--help: no usage line: $help"
+grep -qE '^  -V, --version ' <<<"$help" || fail "--help: no -V, --version: $help"
+grep -qE '^  -h, --help ' <<<"$help" || fail "--help: no -h, --help: $help"
+[[ "$(run -h)" == "$help" ]] || fail "-h differs from --help"
+for option in --version -V; do
+    [[ "$(run "$option")" == "tallimo $version" ]] || fail "$option: $(run "$option")"
+done
+all=$(run --help-all)
+grep -qE '^  --platform ' <<<"$all" || fail "--help-all lists no Qt option: $all"
+echo "PASS: help and version without a display"
