@@ -81,14 +81,27 @@ Decimal RoundedToSignificant(std::string_view digits, int intDigits) {
     return d;
 }
 
+// A finite double of at least zero as an odd mantissa times a power of two; zero is 0 * 2^0.
+struct BinaryParts {
+    std::uint64_t mantissa;
+    int exponent;
+};
+
+BinaryParts OddMantissa(double value) {
+    int exponent = 0;
+    const double fraction = std::frexp(value, &exponent);
+    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    if (mantissa == 0)
+        return {0, 0};
+    const int trailing = std::countr_zero(mantissa);
+    return {mantissa >> trailing, exponent - 53 + trailing};
+}
+
 // The exact expansion of the double, rounded half up to 18 significant digits. A double is
 // m * 2^e, and with e < 0 its expansion ends exactly -e places after the point, so asking for
 // that many decimals gives every digit without any rounding.
 Decimal FromExactExpansion(double value) {
-    int exponent = 0;
-    const double fraction = std::frexp(value, &exponent);
-    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    const int binaryExponent = exponent - 53 + std::countr_zero(mantissa);
+    const int binaryExponent = OddMantissa(value).exponent;
     const int decimals = binaryExponent < 0 ? -binaryExponent : 0;
     // At most 309 integer digits, the point and 1074 decimals.
     std::array<char, 1400> buffer;
@@ -119,12 +132,7 @@ Decimal FromExactExpansion(double value) {
 bool FromBinary(double value, Decimal& out) {
     if (!(value < 0x1p63))
         return false;
-    int exponent = 0;
-    const double fraction = std::frexp(value, &exponent);
-    std::uint64_t mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    const int trailing = std::countr_zero(mantissa);
-    mantissa >>= trailing;
-    const int binaryExponent = exponent - 53 + trailing;
+    const auto [mantissa, binaryExponent] = OddMantissa(value);
     if (binaryExponent < -60)
         return false;
     const int places = binaryExponent < 0 ? -binaryExponent : 0;
@@ -262,12 +270,7 @@ constexpr std::array<Wide, 21> kPowersOfTen = [] {
 bool CentsFromBinary(double value, std::uint64_t& cents) {
     if (!(value >= 0x1p-8 && value < 1e16))
         return false;
-    int exponent = 0;
-    const double fraction = std::frexp(value, &exponent);
-    std::uint64_t mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    const int trailing = std::countr_zero(mantissa);
-    mantissa >>= trailing;
-    const int binaryExponent = exponent - 53 + trailing;
+    const auto [mantissa, binaryExponent] = OddMantissa(value);
     if (binaryExponent >= 0) {
         cents = (mantissa << binaryExponent) * 100; // a whole number below 10^16
         return true;
