@@ -445,7 +445,7 @@ void ReadRegion(const json& value, RegionalSettings& region) {
 // Reads the slips of the common shape straight into a Slip, without building a document:
 // strings without escapes, whole numbers of 0 or more, and a Rule 4 deduction as any
 // number of 0 or more. Read gives nothing for any text it does not take as it is, from a
-// problem of any kind to a field it is not sure of, and ReadSlipDocument then reads the
+// problem of any kind to a field it is not sure of, and ReadSlipFromDocument then reads the
 // text again from the start; so each message, and the problem named first when there are
 // several, comes from that one reader. What it takes, it takes exactly as that reader does.
 class QuickSlipReader {
@@ -803,9 +803,9 @@ private:
     const char* m_end;
 };
 
-// The slip read through the whole JSON document: every slip, with the message of its first
-// problem.
-Slip ReadSlipDocument(std::string_view text, const RegionalSettings& environment) {
+} // namespace
+
+Slip ReadSlipFromDocument(std::string_view text, const RegionalSettings& environment) {
     const json document = ParseSlipText(text);
     if (!document.is_object())
         throw CliError(std::string("a slip must be a JSON object, not ") + document.type_name());
@@ -837,12 +837,10 @@ Slip ReadSlipDocument(std::string_view text, const RegionalSettings& environment
     return slip;
 }
 
-} // namespace
-
 Slip ReadSlip(std::string_view text, const RegionalSettings& environment) {
     if (std::optional<Slip> slip = QuickSlipReader(text).Read(environment))
         return *std::move(slip);
-    return ReadSlipDocument(text, environment);
+    return ReadSlipFromDocument(text, environment);
 }
 
 } // namespace tallimo::cli
