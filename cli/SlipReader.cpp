@@ -444,10 +444,12 @@ void ReadRegion(const json& value, RegionalSettings& region) {
 
 // Reads the slips of the common shape straight into a Slip, without building a document:
 // strings without escapes, whole numbers of 0 or more, and a Rule 4 deduction as any
-// number of 0 or more. Read gives nothing for any text it does not take as it is, from a
-// problem of any kind to a field it is not sure of, and ReadSlipFromDocument then reads the
-// text again from the start; so each message, and the problem named first when there are
-// several, comes from that one reader. What it takes, it takes exactly as that reader does.
+// number of 0 or more. Read gives nothing for any text it does not take as it is, from
+// text that is not JSON or a field with a problem to a field it is not sure of, and
+// ReadSlipFromDocument then reads the text again from the start; so each of those messages,
+// and the problem named first when there are several, comes from that one reader. What it
+// takes, it takes exactly as that reader does, and it runs the same checks of the whole
+// slip (CheckSlip) on the same slip.
 class QuickSlipReader {
 public:
     explicit QuickSlipReader(std::string_view text)

@@ -29,8 +29,8 @@ struct Slip {
 Slip ReadSlip(std::string_view json, const RegionalSettings& environment);
 
 // ReadSlip through the whole JSON document, which ReadSlip uses for every slip of an
-// uncommon shape (escapes, negative numbers, problems of any kind): the same slip, or the
-// same message, for any text.
+// uncommon shape (escapes, negative numbers) and every one with a problem in a field or in
+// its JSON: the same slip, or the same message, for any text.
 Slip ReadSlipFromDocument(std::string_view json, const RegionalSettings& environment);
 
 } // namespace tallimo::cli
