@@ -3,12 +3,14 @@
 // with named bets, losers and voids, Rule 4, dead heats, other place terms and decimal and
 // American prices.
 #include "cli/CliApp.h"
+#include "cli/SlipReader.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -151,6 +153,27 @@ void BM_OneEightSelectionSlip(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_OneEightSelectionSlip)->Unit(benchmark::kMicrosecond);
+
+// Reading a slip alone, as ReadSlip reads the common slips and as the document reader reads
+// every other one. Argument: 0 today's slip, 1 a settled slip.
+void ReadEachSlip(benchmark::State& state,
+                  tallimo::cli::Slip (*read)(std::string_view, const tallimo::RegionalSettings&)) {
+    const std::string slip = state.range(0) == 0 ? EightSelectionSlip(1) : SettledSlip(1);
+    const tallimo::RegionalSettings environment;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(read(slip, environment));
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ReadSlip(benchmark::State& state) {
+    ReadEachSlip(state, &tallimo::cli::ReadSlip);
+}
+BENCHMARK(BM_ReadSlip)->ArgName("settled")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadSlipFromDocument(benchmark::State& state) {
+    ReadEachSlip(state, &tallimo::cli::ReadSlipFromDocument);
+}
+BENCHMARK(BM_ReadSlipFromDocument)->ArgName("settled")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

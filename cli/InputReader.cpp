@@ -79,10 +79,46 @@ std::string ReadSlipText(std::istream& input) {
     throw CliError("the slip is larger than " + std::string(kMaxSlipText) + ": not read");
 }
 
+namespace {
+
+// ReadBatchLine over a FileDescriptorBuffer: a whole buffer's worth of the line at a time.
+BatchLine ReadBufferedLine(std::istream& input, FileDescriptorBuffer& buffer, std::string& line) {
+    using Traits = std::istream::traits_type;
+    bool any = false;
+    for (;;) {
+        if (Traits::eq_int_type(buffer.sgetc(), Traits::eof())) {
+            input.setstate(std::ios::eofbit);
+            break;
+        }
+        any = true;
+        const std::string_view bytes = buffer.buffered();
+        const auto* const lineBreak = static_cast<const char*>(std::memchr(bytes.data(), '\n', bytes.size()));
+        const std::size_t count =
+            lineBreak != nullptr ? static_cast<std::size_t>(lineBreak - bytes.data()) : bytes.size();
+        if (count > kMaxSlipBytes - line.size()) {
+            // Read up to the first byte beyond the limit, as byte by byte.
+            buffer.take(kMaxSlipBytes - line.size() + 1);
+            line.clear();
+            return BatchLine::TooLong;
+        }
+        line.append(bytes.data(), count);
+        if (lineBreak != nullptr) {
+            buffer.take(count + 1);
+            break;
+        }
+        buffer.take(count);
+    }
+    return any ? BatchLine::Line : BatchLine::End;
+}
+
+} // namespace
+
 BatchLine ReadBatchLine(std::istream& input, std::string& line) {
     using Traits = std::istream::traits_type;
     line.clear();
     std::streambuf& buffer = *input.rdbuf();
+    if (auto* const file = dynamic_cast<FileDescriptorBuffer*>(&buffer))
+        return ReadBufferedLine(input, *file, line);
     bool any = false;
     try {
         for (;;) {

@@ -7,6 +7,7 @@
 #include <istream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 namespace tallimo::cli {
 
@@ -31,6 +32,11 @@ public:
     ~FileDescriptorBuffer() override;
     FileDescriptorBuffer(const FileDescriptorBuffer&) = delete;
     FileDescriptorBuffer& operator=(const FileDescriptorBuffer&) = delete;
+
+    // The bytes read and not yet taken, and taking the first count of them: ReadBatchLine
+    // looks for the end of a line in them at once rather than byte by byte.
+    std::string_view buffered() const { return {gptr(), static_cast<std::size_t>(egptr() - gptr())}; }
+    void take(std::size_t count) { setg(eback(), gptr() + count, egptr()); }
 
 protected:
     int_type underflow() override;

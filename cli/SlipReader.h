@@ -28,4 +28,9 @@ struct Slip {
 // needs another number of selections, and more than eight selections.
 Slip ReadSlip(std::string_view json, const RegionalSettings& environment);
 
+// ReadSlip through the whole JSON document, which ReadSlip uses for every slip of an
+// uncommon shape (escapes, negative numbers) and every one with a problem in a field or in
+// its JSON: the same slip, or the same message, for any text.
+Slip ReadSlipFromDocument(std::string_view json, const RegionalSettings& environment);
+
 } // namespace tallimo::cli

@@ -128,9 +128,15 @@ Reading<Extended> ReadAmericanOdds(std::string_view text, std::string_view where
 }
 
 Reading<PlaceTerms> ReadPlaceTerms(std::string_view text, std::string_view where) {
-    for (int denominator = 1; denominator <= kMostTermsDenominator; ++denominator) {
-        if (text == "1/" + WholeNumberText(denominator))
-            return {PlaceTerms{1, denominator}, {}};
+    // "1/" and a denominator of 1 to 10 as WholeNumberText writes it, with no sign or
+    // leading zero; read without building each text, as every slip's selections carry terms.
+    static_assert(kMostTermsDenominator == 10);
+    if (text.starts_with("1/")) {
+        const std::string_view denominator = text.substr(2);
+        if (denominator == "10")
+            return {PlaceTerms{1, 10}, {}};
+        if (denominator.size() == 1 && denominator[0] >= '1' && denominator[0] <= '9')
+            return {PlaceTerms{1, denominator[0] - '0'}, {}};
     }
     return {std::nullopt, Problem(where, "must be one of \"1/1\" to \"1/10\"")};
 }

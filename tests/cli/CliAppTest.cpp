@@ -9,10 +9,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tallimo::cli {
@@ -252,6 +256,58 @@ TEST(Cli, BatchLineWithANulIsAnErrorLine) {
 ssize_t FailingRead(int, void*, std::size_t) {
     errno = EIO;
     return -1;
+}
+
+// The text that ChunkedRead serves, in reads of every size up to a whole buffer, as a pipe
+// gives them.
+std::string_view g_chunkedText;
+std::size_t g_chunkedReads = 0;
+
+ssize_t ChunkedRead(int, void* buffer, std::size_t size) {
+    constexpr std::array<std::size_t, 4> kSizes{65536, 1, 40000, 777};
+    const std::size_t count =
+        std::min({size, g_chunkedText.size(), kSizes[g_chunkedReads++ % kSizes.size()]});
+    std::memcpy(buffer, g_chunkedText.data(), count);
+    g_chunkedText.remove_prefix(count);
+    return static_cast<ssize_t>(count);
+}
+
+// Every line of the input, "<too long>" for one beyond the limit, as ReadBatchLine and
+// SkipRestOfLine give them.
+std::vector<std::string> BatchLines(std::istream& in) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (;;) {
+        const BatchLine next = ReadBatchLine(in, line);
+        if (next == BatchLine::End)
+            break;
+        if (next == BatchLine::TooLong) {
+            SkipRestOfLine(in);
+            lines.push_back("<too long>");
+        } else {
+            lines.push_back(line);
+        }
+    }
+    EXPECT_TRUE(in.eof());
+    return lines;
+}
+
+TEST(Cli, BatchLinesReadFromADescriptorAsFromAnyStream) {
+    const std::string atTheLimit(kMaxSlipBytes, 'a');
+    const std::string input = "\n" + std::string(70000, 'b') + "\r\n" + atTheLimit + "\n" + atTheLimit +
+                              "x\n" + std::string(3 * kMaxSlipBytes, 'c') + "\n\n" +
+                              std::string(kMaxSlipBytes + 1, 'd') + "\n" + atTheLimit +
+                              "\nlast line without its break";
+    std::istringstream stream(input);
+    const std::vector<std::string> expected = BatchLines(stream);
+    ASSERT_EQ(expected.size(), 9u);
+    EXPECT_EQ(expected[8], "last line without its break");
+
+    g_chunkedText = input;
+    g_chunkedReads = 0;
+    FileDescriptorBuffer buffer(0, "the input", false, &ChunkedRead);
+    std::istream in(&buffer);
+    EXPECT_EQ(BatchLines(in), expected);
 }
 
 TEST(Cli, AReadErrorIsAUsageErrorWithItsReason) {

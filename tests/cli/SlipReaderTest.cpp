@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -234,6 +236,117 @@ INSTANTIATE_TEST_SUITE_P(
                 "region.digits: must be a whole number from 0 to 99"},
         BadSlip{"DigitsExponent", R"({"region": {"digits": 2e0}})", "region.digits: must be a whole number"}),
     [](const testing::TestParamInfo<BadSlip>& info) { return std::string(info.param.what); });
+
+// ReadSlip reads the common slips by itself and hands every other text to
+// ReadSlipFromDocument: both must give the same slip, or the same message, for slips at the
+// edges of what the first one takes.
+struct EdgeSlip {
+    const char* what;
+    std::string json;
+};
+
+void PrintTo(const EdgeSlip& value, std::ostream* out) {
+    *out << value.what;
+}
+
+// The slip as text, every field, Rule 4 to the bit (a -0 would show in the report).
+std::string Describe(const Slip& slip) {
+    const CalcInputs& in = slip.inputs;
+    std::string text = in.stake + "|" + std::to_string(static_cast<int>(in.mode)) + "|" +
+                       (in.bet != nullptr ? std::string(in.bet->name) : "-");
+    for (std::size_t i = 0; i < kMaxSelections; ++i) {
+        text += "|" + in.prices[i] + "," + std::to_string(static_cast<int>(in.priceFormats[i])) + "," +
+                std::to_string(static_cast<int>(in.results[i])) + "," +
+                std::to_string(in.placeTerms[i].numerator) + "/" +
+                std::to_string(in.placeTerms[i].denominator) + "," +
+                std::to_string(std::bit_cast<std::uint64_t>(in.rule4Pence[i])) + "," +
+                (in.places[i] ? std::to_string(*in.places[i]) : "-") + "," +
+                (in.deadHeats[i]
+                     ? std::to_string(in.deadHeats[i]->tied) + "/" + std::to_string(in.deadHeats[i]->position)
+                     : "-");
+    }
+    const RegionalSettings& region = slip.region;
+    return text + "|" + region.decimalSeparator + "|" + region.thousandsSeparator + "|" +
+           region.currencySymbol + "|" + std::to_string(region.currencyLayout) + "|" +
+           std::to_string(region.currencyDigits);
+}
+
+std::string Outcome(Slip (*read)(std::string_view, const RegionalSettings&), const std::string& json) {
+    try {
+        return "slip " + Describe(read(json, Environment()));
+    } catch (const CliError& error) {
+        return std::string("error ") + error.what();
+    }
+}
+
+TEST_P(SlipReaderError, GivesTheDocumentReadersMessage) {
+    EXPECT_EQ(Outcome(&ReadSlip, GetParam().json), Outcome(&ReadSlipFromDocument, GetParam().json));
+}
+
+class SlipReaderAgreement : public testing::TestWithParam<EdgeSlip> {};
+
+TEST_P(SlipReaderAgreement, ReadsAsTheDocumentReaderDoes) {
+    const std::string& json = GetParam().json;
+    EXPECT_EQ(Outcome(&ReadSlip, json), Outcome(&ReadSlipFromDocument, json)) << json;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SlipReaderAgreement,
+    testing::Values(
+        EdgeSlip{"WorkedExample", std::string(test::kWorkedExampleSlip)},
+        EdgeSlip{"EveryField",
+                 R"({"bet": "double", "stake": "2.50", "mode": "each-way", "selections": [{"price": "5/2",
+                 "result": "placed", "terms": "1/4", "rule4": 15, "places": 3, "dead_heat": {"position": 2,
+                 "tied": 2}}, {"decimal": "3.5", "result": "won"}], "region": {"currency": "€", "layout": 3,
+                 "digits": 0, "thousands": " ", "decimal": ","}})"},
+        EdgeSlip{"WhiteSpaceEverywhere",
+                 " \t\r\n{ \"stake\" :\n\"1\" , \"selections\" : [ null , { } ] }\r\n "},
+        EdgeSlip{"EmptyObjectsAndArrays", R"({"selections": [], "region": {}})"},
+        EdgeSlip{"NullAndEmptyPrices", R"({"selections": [{"price": null}, {"american": ""}, null]})"},
+        EdgeSlip{"AmericanPrice", R"({"selections": [{"american": "-200"}, {"american": "+250"}]})"},
+        EdgeSlip{"Rule4Fraction", R"({"selections": [{"price": "2/1", "rule4": 7.5}]})"},
+        EdgeSlip{"Rule4Exponent", R"({"selections": [{"price": "2/1", "rule4": 1.5E1}]})"},
+        EdgeSlip{"Rule4Tiny", R"({"selections": [{"price": "2/1", "rule4": 1e-400}]})"},
+        EdgeSlip{"Rule4NegativeZero", R"({"selections": [{"price": "2/1", "rule4": -0}]})"},
+        EdgeSlip{"Rule4NegativeZeroFraction", R"({"selections": [{"price": "2/1", "rule4": -0.0}]})"},
+        EdgeSlip{"Rule4BeyondSixtyFourBits",
+                 R"({"selections": [{"price": "2/1", "rule4": 18446744073709551616}]})"},
+        EdgeSlip{"Rule4LeadingZero", R"({"selections": [{"price": "2/1", "rule4": 01}]})"},
+        EdgeSlip{"Rule4BareFraction", R"({"selections": [{"price": "2/1", "rule4": 1.}]})"},
+        EdgeSlip{"LayoutClamped", R"({"region": {"layout": 18446744073709551615}})"},
+        EdgeSlip{"LayoutNegativeZero", R"({"region": {"layout": -0}})"},
+        EdgeSlip{"PlacesNegativeZero", R"({"selections": [{"price": "2/1", "places": -0}]})"},
+        EdgeSlip{"PlacesBeyondAnInt", R"({"selections": [{"price": "2/1", "places": 2147483648}]})"},
+        EdgeSlip{"DeadHeatHalf", R"({"selections": [{"price": "2/1", "dead_heat": {"tied": 2}}]})"},
+        EdgeSlip{"DeadHeatTwice",
+                 R"({"selections": [{"price": "2/1", "dead_heat": {"tied": 2, "tied": 3}}]})"},
+        EdgeSlip{"EscapedKey", R"({"st\u0061ke": "1"})"},
+        EdgeSlip{"EscapedValue", R"({"stake": "1\u002e5", "region": {"currency": "\u00a3"}})"},
+        EdgeSlip{"Utf8Everywhere",
+                 "{\"region\": {\"currency\": \"\xf0\x9f\x92\xb0 \xe2\x82\xac \xc2\xa3\"}}"},
+        EdgeSlip{"Utf8Surrogate", "{\"region\": {\"currency\": \"\xed\xa0\x80\"}}"},
+        EdgeSlip{"Utf8Overlong", "{\"region\": {\"currency\": \"\xe0\x80\xaf\"}}"},
+        EdgeSlip{"Utf8BeyondTheLast", "{\"region\": {\"currency\": \"\xf4\x90\x80\x80\"}}"},
+        EdgeSlip{"Utf8CutShort", "{\"region\": {\"currency\": \"\xe2\x82\"}}"},
+        EdgeSlip{"DeleteInAString", "{\"stake\": \"1\x7f\"}"},
+        EdgeSlip{"ByteOrderMark", "\xef\xbb\xbf{\"stake\": \"1\"}"},
+        EdgeSlip{"TwoProblemsInOneSelection", R"({"selections": [{"terms": "2/5", "result": "lose"}]})"},
+        EdgeSlip{"TwoProblemsInTheSlip", R"({"stake": 1, "mode": "place", "selections": [{"odds": 1}]})"},
+        EdgeSlip{"ProblemThenSyntaxError", R"({"mode": "place", "stake": )"},
+        EdgeSlip{"DuplicateAfterAProblem", R"({"mode": "place", "mode": "win"})"},
+        EdgeSlip{"TwoPrices", R"({"selections": [{"price": "2/1", "decimal": "3"}]})"},
+        EdgeSlip{"TwoNullPrices", R"({"selections": [{"price": null, "decimal": null}]})"},
+        EdgeSlip{"NineSelections", R"({"selections": [null,null,null,null,null,null,null,null,null]})"},
+        EdgeSlip{"TrailingComma", R"({"stake": "1",})"},
+        EdgeSlip{"TrailingWhiteSpaceAndText", "{\"stake\": \"1\"} \n x"},
+        EdgeSlip{"NullSpelledShort", R"({"selections": [nul]})"},
+        EdgeSlip{"TermsWithoutEachWay", R"({"selections": [{"price": "2/1", "terms": "1/4"}]})"},
+        EdgeSlip{"BetNeedsMoreSelections", R"({"bet": "trixie", "selections": [{"price": "2/1"}]})"},
+        EdgeSlip{"DecimalPriceInTheRegion",
+                 R"({"region": {"decimal": ","}, "selections": [{"decimal": "3,5"}]})"},
+        EdgeSlip{"SeparatorsEqual", R"({"region": {"decimal": ",", "thousands": ","}})"},
+        EdgeSlip{"DuplicateRegionKey", R"({"region": {"decimal": ",", "decimal": ","}})"}),
+    [](const testing::TestParamInfo<EdgeSlip>& info) { return std::string(info.param.what); });
 
 } // namespace
 } // namespace tallimo::cli
