@@ -11,6 +11,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -40,8 +41,11 @@ int main(int argc, char** argv) {
 
     // The help and the version need no display: they are answered before the window system
     // is reached, with the core application alone. The arguments are read again once the
-    // whole application has taken its own (-platform, -display, ...) out of them.
-    {
+    // whole application has taken its own (-platform, -display, ...) out of them. Started
+    // without options, as from the desktop, there is nothing to answer and no time spent.
+    const bool optionsGiven = std::any_of(argv + std::min(argc, 1), argv + argc,
+                                          [](const char* argument) { return argument[0] == '-'; });
+    if (optionsGiven) {
         QCoreApplication core(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("tallimo"));
         Options options;
