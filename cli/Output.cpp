@@ -16,14 +16,6 @@ namespace tallimo::cli {
 
 namespace {
 
-// n choose k, for n up to eight.
-int Combinations(int n, int k) {
-    int result = 1;
-    for (int i = 1; i <= k; ++i)
-        result = result * (n - k + i) / i;
-    return result;
-}
-
 void WritePassReturns(JsonWriter& out, const ResultTables& tables, int count, FoldRange folds, bool winPass) {
     out.open('{');
     for (int k = std::max(folds.first, 1); k <= std::min(folds.last, kMaxSelections); ++k) {

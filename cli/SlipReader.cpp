@@ -167,18 +167,12 @@ json ParseSlipText(std::string_view text) {
     return document;
 }
 
-// A field name or value as JSON writes it, quoted and escaped and cut short, so that any
-// text shows safely.
-std::string Quoted(const std::string& text) {
-    return QuoteInput(text);
-}
-
 [[noreturn]] void WrongType(const std::string& path, std::string_view expected, const json& value) {
     throw CliError(path + ": must be " + std::string(expected) + ", not " + value.type_name());
 }
 
 [[noreturn]] void UnknownField(const std::string& where, const std::string& key) {
-    throw CliError((where.empty() ? std::string() : where + ": ") + "unknown field " + Quoted(key));
+    throw CliError((where.empty() ? std::string() : where + ": ") + "unknown field " + QuoteInput(key));
 }
 
 const std::string& RequireString(const json& value, const std::string& path) {
@@ -330,7 +324,7 @@ void CheckSlip(const Slip& slip, const std::optional<std::string>& betName) {
     if (!betName)
         return;
     if (FindBet(*betName) == nullptr)
-        throw CliError("bet: unknown bet " + Quoted(*betName) + "; must be one of " + BetNameList());
+        throw CliError("bet: unknown bet " + QuoteInput(*betName) + "; must be one of " + BetNameList());
     if (const auto problem = CheckBet(*betName, EnteredSelections(inputs)))
         throw CliError(*problem);
 }
