@@ -234,11 +234,11 @@ void LineSettler::settle(std::string_view line, std::string& out) {
     } else {
         const std::size_t start = out.size();
         try {
-            const Settlement& settlement = m_settler.settle(ReadSlip(line, m_environment));
-            if (settlement.returns)
-                AppendJsonOutput(out, *settlement.returns);
+            const SettledSlip& settled = m_settler.settle(ReadSlip(line, m_environment));
+            if (settled.rejected())
+                AppendJsonError(out, settled.joinedMessages());
             else
-                AppendJsonError(out, settlement.joinedMessages());
+                AppendJsonOutput(out, settled);
         } catch (const CliError& error) {
             out.resize(start);
             AppendJsonError(out, error.what());

@@ -67,27 +67,27 @@ void CheckWritten(std::ostream& output) {
 
 int RunSingle(OutputFormat format, std::istream& input, std::ostream& output, std::ostream& errors,
               const RegionalSettings& environment) {
-    const Slip slip = ReadSlip(ReadSlipText(input), environment);
-    const Settlement settlement = SettleSlip(slip);
-    if (!settlement.returns) {
-        for (const std::string& message : settlement.messages)
+    const SlipInput slip = ReadSlip(ReadSlipText(input), environment);
+    const SettledSlip settled = SettleSlip(slip);
+    if (settled.rejected()) {
+        for (const std::string& message : settled.messages)
             errors << kPrefix << message << '\n';
-        return kExitRejected;
+        return settled.usageError ? kExitUsage : kExitRejected;
     }
-    const Document& report = settlement.returns->report;
+    const Document& report = settled.report;
     switch (format) {
     case OutputFormat::Text:
         output << WriteTextOutput(report);
-        if (settlement.returns->betNamed) {
+        if (settled.settlement.betNamed) {
             // One blank line between the report and the bets line: a report that ends on a
             // pass total already ends with one.
             if (report.paragraphs.empty() || !report.paragraphs.back().text().empty())
                 output << '\n';
-            output << WriteBetsLine(*settlement.returns, slip.region) << '\n';
+            output << WriteBetsLine(settled.settlement, slip.region) << '\n';
         }
         break;
     case OutputFormat::Json:
-        output << WriteJsonOutput(*settlement.returns) << '\n';
+        output << WriteJsonOutput(settled) << '\n';
         break;
     case OutputFormat::Rtf:
         output << WriteRtf(report);

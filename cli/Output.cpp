@@ -1,7 +1,7 @@
 #include "cli/Output.h"
 
 #include "cli/JsonWriter.h"
-#include "engine/NamedBets.h"
+#include "engine/Settle.h"
 #include "engine/NumberText.h"
 #include "engine/ResultTables.h"
 #include "report/NumberFormat.h"
@@ -16,12 +16,17 @@ namespace tallimo::cli {
 
 namespace {
 
-void WritePassReturns(JsonWriter& out, const ResultTables& tables, int count, FoldRange folds, bool winPass) {
+// The returns of each fold size the pass settled, as written into its tables.
+void WritePassReturns(JsonWriter& out, const Settlement& settlement, Pass pass) {
+    const PassSettlement& settled = pass == Pass::Win ? settlement.win : settlement.place;
     out.open('{');
-    for (int k = std::max(folds.first, 1); k <= std::min(folds.last, kMaxSelections); ++k) {
-        const std::span<const double> table = winPass ? tables.winTable(k) : tables.workingTable(k);
-        out.key(kBetTypeLabels[static_cast<std::size_t>(k - 1)]).open('[');
-        for (const double value : table.first(static_cast<std::size_t>(Combinations(count, k))))
+    for (int k = 1; k <= kMaxSelections; ++k) {
+        if (!settled.folds.contains(k))
+            continue;
+        const auto index = static_cast<std::size_t>(k - 1);
+        out.key(kBetTypeLabels[index]).open('[');
+        for (const double value :
+             settlement.tables.table(pass, k).first(static_cast<std::size_t>(settled.written[index])))
             out.number(value);
         out.close(']');
     }
@@ -108,57 +113,58 @@ std::string WriteTextOutput(const Document& report) {
     return text;
 }
 
-std::string WriteBetsLine(const Returns& returns, const RegionalSettings& region) {
+std::string WriteBetsLine(const Settlement& settlement, const RegionalSettings& region) {
     std::string line = "Bets: ";
-    AppendWholeNumber(line, returns.lines);
-    line += "  Outlay: ";
-    line += FormatMoney(returns.outlay, region);
-    line += "  Profit: ";
-    line += FormatMoney(returns.profit, region);
+    AppendWholeNumber(line, static_cast<long long>(settlement.bets));
+    // An amount beyond a double's range is left out.
+    if (settlement.outlay) {
+        line += "  Outlay: ";
+        line += FormatMoney(*settlement.outlay, region);
+    }
+    if (settlement.profit) {
+        line += "  Profit: ";
+        line += FormatMoney(*settlement.profit, region);
+    }
     return line;
 }
 
-void AppendJsonOutput(std::string& output, const Returns& returns) {
-    const int winCount = returns.counts.winCount;
-    const int placeCount = returns.counts.placeCount;
-    const ReportTotals& totals = returns.totals;
-
+void AppendJsonOutput(std::string& output, const SettledSlip& settled) {
+    const Settlement& settlement = settled.settlement;
     JsonWriter out(output);
     out.open('{');
-    out.key("win_count").number(winCount);
-    out.key("place_count").number(placeCount);
+    out.key("win_count").number(settlement.win.count);
+    out.key("place_count").number(settlement.place.count);
     out.key("win");
-    WritePassReturns(out, returns.tables, winCount, returns.counts.winFolds, true);
+    WritePassReturns(out, settlement, Pass::Win);
     out.key("place");
-    WritePassReturns(out, returns.tables, placeCount, returns.counts.placeFolds, false);
+    WritePassReturns(out, settlement, Pass::Place);
     // The settled bet's fields: "bet", "bets" and the totals, with "outlay" and "profit".
     // Without a named bet the win, place and grand totals are null where the report writes
-    // none; a named bet's are all numbers.
-    const bool named = returns.betNamed;
+    // none; a named bet's are all numbers. An outlay or profit beyond a double's range is null.
+    const bool named = settlement.betNamed;
     const auto reported = [named](bool written, double value) {
         return named || written ? std::optional(value) : std::nullopt;
     };
-    out.key("bet").text(returns.bet);
-    out.key("bets").number(returns.lines);
+    out.key("bet").text(settlement.bet->name);
+    out.key("bets").number(static_cast<int>(settlement.bets));
     out.key("totals").open('{');
-    out.key("win").amount(reported(!returns.counts.winFolds.empty(), totals.win));
-    out.key("place").amount(reported(!returns.counts.placeFolds.empty(), totals.place));
-    out.key("grand").amount(
-        reported(totals.grand.has_value(), totals.grand.value_or(totals.win + totals.place)));
-    out.key("outlay").number(returns.outlay);
-    out.key("profit").number(returns.profit);
+    out.key("win").amount(reported(settlement.win.settled(), settlement.win.total));
+    out.key("place").amount(reported(settlement.place.settled(), settlement.place.total));
+    out.key("grand").amount(reported(settlement.grandTotal.has_value(), settlement.returned()));
+    out.key("outlay").amount(settlement.outlay);
+    out.key("profit").amount(settlement.profit);
     out.close('}');
     out.key("lines").open('[');
-    for (const Paragraph& paragraph : returns.report.paragraphs)
+    for (const Paragraph& paragraph : settled.report.paragraphs)
         WriteLine(out, paragraph);
     out.close(']');
     out.close('}');
 }
 
-std::string WriteJsonOutput(const Returns& returns) {
+std::string WriteJsonOutput(const SettledSlip& settled) {
     std::string text;
     text.reserve(std::size_t{32} * 1024);
-    AppendJsonOutput(text, returns);
+    AppendJsonOutput(text, settled);
     return text;
 }
 

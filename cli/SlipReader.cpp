@@ -1,8 +1,10 @@
 #include "cli/SlipReader.h"
 
+#include "cli/ProblemText.h"
 #include "cli/Quoting.h"
-#include "engine/NamedBets.h"
+#include "engine/Bets.h"
 #include "engine/NumberText.h"
+#include "engine/PriceParsing.h"
 #include "engine/SettlementTerms.h"
 #include "engine/Utf8.h"
 
@@ -11,14 +13,13 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace tallimo::cli {
@@ -27,159 +28,68 @@ namespace {
 
 using nlohmann::json;
 
-// The parser's message without its "[json.exception.parse_error.101] parse error" prefix.
-// Besides syntax errors the parser rejects numbers beyond a double ("1e400") with an
-// out_of_range exception; both are text that is not a slip.
-std::string DescribeParseError(const json::exception& error) {
-    std::string_view what = error.what();
-    if (const auto close = what.find("] "); what.starts_with("[json.exception.") && close != what.npos)
-        what.remove_prefix(close + 2);
-    std::string description;
-    if (what.starts_with("parse error ")) {
-        what.remove_prefix(std::string_view("parse error ").size());
-        description = "invalid JSON " + std::string(what); // "at line 1, column 2: ..."
-    } else {
-        description = "invalid JSON: " + std::string(what);
-    }
-    // The parser quotes the token it last read, which may be most of the input: keep its
-    // short prefix only.
-    constexpr std::string_view kLastRead = "last read: '";
-    const std::size_t start = description.find(kLastRead);
-    if (start == std::string::npos)
-        return description;
-    const std::size_t tokenStart = start + kLastRead.size();
-    std::size_t tokenEnd = description.rfind("'; expected ");
-    if (tokenEnd == std::string::npos || tokenEnd < tokenStart)
-        tokenEnd = description.ends_with('\'') ? description.size() - 1 : description.size();
-    if (tokenEnd < tokenStart)
-        return description;
-    const std::string_view token = std::string_view(description).substr(tokenStart, tokenEnd - tokenStart);
-    return description.substr(0, tokenStart) + ShortPrefix(token) + description.substr(tokenEnd);
-}
+// ---------------------------------------------------------------------------------------
+// The fields of a slip: one table for each kind of object, each field with its help.
 
-// Raised inside the parser when an object holds the same key twice.
-struct DuplicateKey {
-    std::string key;
+enum class Key {
+    Stake,
+    Mode,
+    Bet,
+    Selections,
+    Region,
+    Price,
+    Decimal,
+    American,
+    Result,
+    Terms,
+    Rule4,
+    Places,
+    DeadHeat,
+    Tied,
+    Position,
+    DecimalSeparator,
+    Thousands,
+    Currency,
+    Layout,
+    Digits,
 };
 
-// Builds the document from the parser's events, as json::parse does, and refuses an object
-// with a key given twice (the parser alone keeps the last one) at the key itself.
-class SlipDocumentBuilder final : public nlohmann::json_sax<json> {
-public:
-    explicit SlipDocumentBuilder(json& root)
-        : m_root(root) {}
-
-    bool null() override {
-        Add(nullptr);
-        return true;
-    }
-    bool boolean(bool value) override {
-        Add(value);
-        return true;
-    }
-    bool number_integer(number_integer_t value) override {
-        Add(value);
-        return true;
-    }
-    bool number_unsigned(number_unsigned_t value) override {
-        Add(value);
-        return true;
-    }
-    bool number_float(number_float_t value, const string_t&) override {
-        Add(value);
-        return true;
-    }
-    bool string(string_t& value) override {
-        Add(value);
-        return true;
-    }
-    bool binary(binary_t& value) override {
-        Add(json::binary(value));
-        return true;
-    }
-    bool start_object(std::size_t) override {
-        m_open.push_back(Add(json::value_t::object));
-        return true;
-    }
-    bool key(string_t& key) override {
-        auto& object = m_open.back()->get_ref<json::object_t&>();
-        const auto [field, added] = object.emplace(key, nullptr);
-        if (!added)
-            throw DuplicateKey{key};
-        m_field = &field->second;
-        return true;
-    }
-    bool end_object() override {
-        m_open.pop_back();
-        return true;
-    }
-    bool start_array(std::size_t) override {
-        m_open.push_back(Add(json::value_t::array));
-        return true;
-    }
-    bool end_array() override {
-        m_open.pop_back();
-        return true;
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
-        throw error;
-    }
-
-private:
-    // The value in its place: the whole document, the next element of the array open, or
-    // the value of the key just read.
-    template <typename Value>
-    json* Add(Value&& value) {
-        if (m_open.empty()) {
-            m_root = json(std::forward<Value>(value));
-            return &m_root;
-        }
-        if (json& open = *m_open.back(); open.is_array()) {
-            auto& array = open.get_ref<json::array_t&>();
-            array.emplace_back(std::forward<Value>(value));
-            return &array.back();
-        }
-        *m_field = json(std::forward<Value>(value));
-        return m_field;
-    }
-
-    json& m_root;
-    std::vector<json*> m_open;
-    json* m_field = nullptr;
+struct FieldRule {
+    std::string_view name;
+    Key key;
+    std::string_view help;
 };
 
-// The whole text parsed as one JSON value, refusing an object with a key given twice and a
-// NUL byte (the parser takes one as the end of the input and would ignore whatever follows
-// it).
-json ParseSlipText(std::string_view text) {
-    if (const std::size_t nul = text.find('\0'); nul != text.npos)
-        throw CliError("invalid JSON at byte " + WholeNumberText(static_cast<long long>(nul) + 1) +
-                       ": a NUL character");
-    json document;
-    SlipDocumentBuilder builder(document);
-    try {
-        json::sax_parse(text.begin(), text.end(), &builder);
-    } catch (const json::exception& error) {
-        throw CliError(DescribeParseError(error));
-    } catch (const DuplicateKey& duplicate) {
-        throw CliError("field " + QuoteInput(duplicate.key) + " given more than once");
-    }
-    return document;
-}
-
-[[noreturn]] void WrongType(const std::string& path, std::string_view expected, const json& value) {
-    throw CliError(path + ": must be " + std::string(expected) + ", not " + value.type_name());
-}
-
-[[noreturn]] void UnknownField(const std::string& where, const std::string& key) {
-    throw CliError((where.empty() ? std::string() : where + ": ") + "unknown field " + QuoteInput(key));
-}
-
-const std::string& RequireString(const json& value, const std::string& path) {
-    if (!value.is_string())
-        WrongType(path, "a string", value);
-    return value.get_ref<const std::string&>();
-}
+constexpr std::array kSlipFields{
+    FieldRule{"stake", Key::Stake,
+              "the stake per line as text, or as a JSON number read from its digits as written\n"
+              "(default \"0.50\", written with the region's decimal separator)"},
+    FieldRule{"mode", Key::Mode, "\"win\" (the default) or \"each-way\""},
+    FieldRule{"bet", Key::Bet, "the bet to settle (--list-bets): "},
+    FieldRule{"selections", Key::Selections, "an array of up to 8 entries, each null (not entered) or an object of:"},
+    FieldRule{"region", Key::Region, "the number and money formats, each field left out taken from the locale:"},
+};
+constexpr std::array kSelectionFields{
+    FieldRule{"price", Key::Price, "the price as typed: \"6/4\", \"6-4\", \"1.50\", \"nr\" for a non-runner"},
+    FieldRule{"decimal", Key::Decimal, "decimal odds instead of \"price\": \"2.50\""},
+    FieldRule{"american", Key::American, "American odds instead of \"price\": \"+150\", \"-200\""},
+    FieldRule{"result", Key::Result, ""},
+    FieldRule{"terms", Key::Terms, "the place terms, \"1/1\" to \"1/10\" (default \"1/5\")"},
+    FieldRule{"rule4", Key::Rule4, "a Rule 4 deduction in pence, 0 to 90, off the winnings in both passes"},
+    FieldRule{"places", Key::Places, "the places paid, 1 or more: a dead heat in the place pass needs them"},
+    FieldRule{"dead_heat", Key::DeadHeat, "a dead heat, an object of:"},
+};
+constexpr std::array kDeadHeatFields{
+    FieldRule{"tied", Key::Tied, "the runners tied, 2 or more"},
+    FieldRule{"position", Key::Position, "the position they tied for, 1 for the win"},
+};
+constexpr std::array kRegionFields{
+    FieldRule{"decimal", Key::DecimalSeparator, "the decimal separator, one character"},
+    FieldRule{"thousands", Key::Thousands, "the thousands separator, one character or \"\" for none"},
+    FieldRule{"currency", Key::Currency, "the currency symbol"},
+    FieldRule{"layout", Key::Layout, "0 \"£1\", 1 \"1£\", 2 \"£ 1\", 3 \"1 £\""},
+    FieldRule{"digits", Key::Digits, "the decimals of money amounts, 0 to 99"},
+};
 
 // A slip's word for one of the engine's values.
 template <typename Value>
@@ -188,159 +98,47 @@ struct Word {
     Value value;
 };
 
-// The value of the one of the given words that the text is.
+constexpr std::array kModes{Word<Mode>{"win", Mode::WinOnly}, Word<Mode>{"each-way", Mode::EachWay}};
+constexpr std::array kResults{Word<Result>{"won", Result::Won}, Word<Result>{"placed", Result::Placed},
+                              Word<Result>{"lost", Result::Lost}, Word<Result>{"void", Result::Void}};
+
+// "\"a\", \"b\" or \"c\"", the first marked as the default when it is one.
 template <typename Value, std::size_t N>
-Value RequireChoice(const json& value, const std::string& path, const std::array<Word<Value>, N>& words,
-                    std::string_view expected) {
-    const std::string& text = RequireString(value, path);
-    const auto found =
-        std::find_if(words.begin(), words.end(), [&](const Word<Value>& word) { return word.text == text; });
-    if (found == words.end())
-        throw CliError(path + ": must be " + std::string(expected));
-    return found->value;
-}
-
-// A whole number of 0 or more, as JSON writes it (no fraction, no exponent), up to limit:
-// anything above it is taken as limit when clampAbove, otherwise rejected.
-int RequireCount(const json& value, const std::string& path, int limit, bool clampAbove,
-                 std::string_view expected) {
-    if (!value.is_number_integer())
-        throw CliError(path + ": must be " + std::string(expected));
-    if (value.is_number_unsigned()) {
-        const auto number = value.get<std::uint64_t>();
-        if (number <= static_cast<std::uint64_t>(limit))
-            return static_cast<int>(number);
-        if (clampAbove)
-            return limit;
-        throw CliError(path + ": must be " + std::string(expected));
+std::string WordList(const std::array<Word<Value>, N>& words, bool firstIsDefault) {
+    std::string list;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i > 0)
+            list += i + 1 == N ? " or " : ", ";
+        list += '"';
+        list += words[i].text;
+        list += '"';
+        if (i == 0 && firstIsDefault)
+            list += " (the default)";
     }
-    // The parser keeps signed integers for negative numbers only, but "-0" is one too.
-    if (value.get<std::int64_t>() == 0)
-        return 0;
-    throw CliError(path + ": must be " + std::string(expected));
+    return list;
 }
 
-// The slip's words for the engine's values, in the one place that maps them.
-constexpr std::array<Word<Mode>, 2> kModes{{{"win", Mode::WinOnly}, {"each-way", Mode::EachWay}}};
-constexpr std::array<Word<Result>, 4> kResults{
-    {{"won", Result::Won}, {"placed", Result::Placed}, {"lost", Result::Lost}, {"void", Result::Void}}};
-constexpr std::array<Word<PriceFormat>, 3> kPriceFields{{{"price", PriceFormat::Fractional},
-                                                         {"decimal", PriceFormat::Decimal},
-                                                         {"american", PriceFormat::American}}};
-
-constexpr int kMostWholeNumber = std::numeric_limits<int>::max();
-
-// A whole number of at least `least`, as JSON writes it.
-int RequireWholeNumber(const json& value, const std::string& path, int least) {
-    const std::string expected = "a whole number of " + WholeNumberText(least) + " or more";
-    const int number = RequireCount(value, path, kMostWholeNumber, false, expected);
-    if (number < least)
-        throw CliError(path + ": must be " + expected);
-    return number;
-}
-
-DeadHeat ReadDeadHeat(const json& value, const std::string& path) {
-    if (!value.is_object())
-        WrongType(path, "an object", value);
-    std::optional<int> tied;
-    std::optional<int> position;
-    for (const auto& [key, field] : value.items()) {
-        if (key == "tied")
-            tied = RequireWholeNumber(field, path + ".tied", 0);
-        else if (key == "position")
-            position = RequireWholeNumber(field, path + ".position", 0);
-        else
-            UnknownField(path, key);
-    }
-    if (!tied)
-        throw CliError(path + ".tied: missing: a dead heat gives the runners tied");
-    if (!position)
-        throw CliError(path + ".position: missing: a dead heat gives the position shared");
-    return DeadHeat{.tied = *tied, .position = *position};
-}
-
-void ReadSelection(const json& value, std::size_t index, CalcInputs& inputs) {
-    const std::string path = SelectionPath(static_cast<int>(index));
-    if (value.is_null())
-        return; // not entered
-    if (!value.is_object())
-        WrongType(path, "null or an object", value);
-    int pricesGiven = 0;
-    for (const auto& [key, field] : value.items()) {
-        std::string fieldPath = path;
-        fieldPath += '.';
-        fieldPath += key;
-        const auto priceField = std::ranges::find(kPriceFields, key, &Word<PriceFormat>::text);
-        if (priceField != kPriceFields.end()) {
-            // null and "" are both a selection not entered; any other text goes on as typed.
-            if (!field.is_null())
-                inputs.prices[index] = RequireString(field, fieldPath);
-            inputs.priceFormats[index] = priceField->value;
-            ++pricesGiven;
-        } else if (key == "result") {
-            inputs.results[index] =
-                RequireChoice(field, fieldPath, kResults, "\"won\", \"placed\", \"lost\" or \"void\"");
-        } else if (key == "terms") {
-            const Reading<PlaceTerms> terms = ReadPlaceTerms(RequireString(field, fieldPath), fieldPath);
-            if (!terms)
-                throw CliError(terms.message);
-            inputs.placeTerms[index] = *terms.value;
-        } else if (key == "rule4") {
-            if (!field.is_number())
-                throw CliError(fieldPath + ": must be a number of pence from 0 to 90");
-            inputs.rule4Pence[index] = field.get<double>();
-        } else if (key == "places") {
-            inputs.places[index] = RequireWholeNumber(field, fieldPath, 1);
-        } else if (key == "dead_heat") {
-            inputs.deadHeats[index] = ReadDeadHeat(field, fieldPath);
-        } else {
-            UnknownField(path, key);
+// The names of every bet, each quoted, separated by ", ", aliases after their bet.
+std::string BetNameList() {
+    std::string list;
+    for (const BetDefinition& bet : Bets()) {
+        for (const std::string_view name : {bet.name, bet.alias}) {
+            if (name.empty())
+                continue;
+            if (!list.empty())
+                list += ", ";
+            list += '"';
+            list += name;
+            list += '"';
         }
     }
-    if (const auto problem = CheckPriceCount(pricesGiven, path))
-        throw CliError(*problem);
+    return list;
 }
 
-// The checks that need the whole slip: the terms of each selection against the mode, the
-// decimal and American prices in the slip's region, and the named bet against the number of
-// selections entered.
-void CheckSlip(const Slip& slip, const std::optional<std::string>& betName) {
-    const CalcInputs& inputs = slip.inputs;
-    for (std::size_t i = 0; i < kMaxSelections; ++i) {
-        const std::string path = SelectionPath(static_cast<int>(i));
-        if (const auto problem = CheckSelectionTerms(TermsOf(inputs, i), path, inputs.mode == Mode::EachWay))
-            throw CliError(*problem);
-        const std::string& price = inputs.prices[i];
-        if (price.empty())
-            continue;
-        Reading<Extended> reading{.value = Extended{}, .message = {}};
-        if (inputs.priceFormats[i] == PriceFormat::Decimal)
-            reading = ReadDecimalOdds(price, slip.region.decimalSeparator, path + ".decimal");
-        else if (inputs.priceFormats[i] == PriceFormat::American)
-            reading = ReadAmericanOdds(price, path + ".american");
-        if (!reading)
-            throw CliError(reading.message);
-    }
-    if (!betName)
-        return;
-    if (FindBet(*betName) == nullptr)
-        throw CliError("bet: unknown bet " + QuoteInput(*betName) + "; must be one of " + BetNameList());
-    if (const auto problem = CheckBet(*betName, EnteredSelections(inputs)))
-        throw CliError(*problem);
-}
+// ---------------------------------------------------------------------------------------
+// Region values the slip may not give: they would corrupt the numbers as a separator, or the
+// report's lines as part of the currency symbol.
 
-void ReadSelections(const json& value, CalcInputs& inputs) {
-    if (!value.is_array())
-        WrongType("selections", "an array", value);
-    if (value.size() > static_cast<std::size_t>(kMaxSelections))
-        throw CliError("selections: " + WholeNumberText(static_cast<long long>(value.size())) +
-                       " selections, more than the " + WholeNumberText(kMaxSelections) + " a slip holds");
-    for (std::size_t i = 0; i < value.size(); ++i)
-        ReadSelection(value[i], i, inputs);
-}
-
-// Kinds of character that would corrupt the numbers as a separator, or the report's lines
-// as part of the currency symbol.
 bool IsControl(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
@@ -370,7 +168,6 @@ bool HoldsControl(std::string_view text) {
     return false;
 }
 
-// What is wrong with each region text, or nothing when it may be used.
 const char* DecimalSeparatorProblem(std::string_view text) {
     if (!IsSingleCharacter(text))
         return "must be exactly one character";
@@ -394,449 +191,553 @@ const char* CurrencySymbolProblem(std::string_view text) {
     return HoldsControl(text) ? "must not hold a control character" : nullptr;
 }
 
-void ReadRegion(const json& value, RegionalSettings& region) {
-    if (!value.is_object())
-        WrongType("region", "an object", value);
-    bool separatorGiven = false;
-    std::string lastSeparator;
-    for (const auto& [key, field] : value.items()) {
-        const std::string path = "region." + key;
-        if (key == "decimal") {
-            const std::string& text = RequireString(field, path);
-            if (const char* problem = DecimalSeparatorProblem(text))
-                throw CliError(path + ": " + problem);
-            region.decimalSeparator = text;
-            separatorGiven = true;
-            lastSeparator = path;
-        } else if (key == "thousands") {
-            const std::string& text = RequireString(field, path);
-            if (const char* problem = ThousandsSeparatorProblem(text))
-                throw CliError(path + ": " + problem);
-            region.thousandsSeparator = text;
-            separatorGiven = true;
-            lastSeparator = path;
-        } else if (key == "currency") {
-            const std::string& text = RequireString(field, path);
-            if (const char* problem = CurrencySymbolProblem(text))
-                throw CliError(path + ": " + problem);
-            region.currencySymbol = text;
-        } else if (key == "layout") {
-            region.currencyLayout = RequireCount(field, path, 3, true, "a whole number of 0 or more");
-        } else if (key == "digits") {
-            region.currencyDigits =
-                RequireCount(field, path, kMaxCurrencyDigits, false,
-                             "a whole number from 0 to " + WholeNumberText(kMaxCurrencyDigits));
-        } else {
-            UnknownField("region", key);
+// ---------------------------------------------------------------------------------------
+// The reader: nlohmann's SAX parser hands over each event, and the slip is filled as they
+// come, without building a document. A problem is thrown as CliError at the value that has
+// it, naming the field.
+
+// A scalar value as the parser gives it.
+struct Scalar {
+    enum class Kind { Null, Boolean, Integer, Unsigned, Float, String } kind = Kind::Null;
+    bool boolean = false;
+    std::int64_t integer = 0;
+    std::uint64_t whole = 0;
+    double number = 0.0;
+    // A string's text, or a number's as written (a whole number's digits).
+    std::string_view text;
+
+    bool isNumber() const { return kind == Kind::Integer || kind == Kind::Unsigned || kind == Kind::Float; }
+    bool isWhole() const { return kind == Kind::Integer || kind == Kind::Unsigned; }
+    std::string_view typeName() const {
+        switch (kind) {
+        case Kind::Null:
+            return "null";
+        case Kind::Boolean:
+            return "boolean";
+        case Kind::String:
+            return "string";
+        default:
+            return "number";
         }
     }
-    // The locale's own pair is never refused; a pair the slip makes equal would print
-    // amounts such as "2,000,00".
-    if (separatorGiven && region.decimalSeparator == region.thousandsSeparator)
-        throw CliError(lastSeparator + ": the decimal and thousands separators must differ");
+};
+
+// The parser's message without its "[json.exception.parse_error.101] parse error" prefix.
+// Besides syntax errors the parser rejects numbers beyond a double ("1e400") with an
+// out_of_range exception; both are text that is not a slip.
+std::string DescribeParseError(std::string_view what) {
+    if (const auto close = what.find("] "); what.starts_with("[json.exception.") && close != what.npos)
+        what.remove_prefix(close + 2);
+    std::string description;
+    if (what.starts_with("parse error ")) {
+        what.remove_prefix(std::string_view("parse error ").size());
+        description = "invalid JSON " + std::string(what); // "at line 1, column 2: ..."
+    } else {
+        description = "invalid JSON: " + std::string(what);
+    }
+    // The parser quotes the token it last read, which may be most of the input: keep its
+    // short prefix only.
+    constexpr std::string_view kLastRead = "last read: '";
+    const std::size_t start = description.find(kLastRead);
+    if (start == std::string::npos)
+        return description;
+    const std::size_t tokenStart = start + kLastRead.size();
+    std::size_t tokenEnd = description.rfind("'; expected ");
+    if (tokenEnd == std::string::npos || tokenEnd < tokenStart)
+        tokenEnd = description.ends_with('\'') ? description.size() - 1 : description.size();
+    if (tokenEnd < tokenStart)
+        return description;
+    const std::string_view token = std::string_view(description).substr(tokenStart, tokenEnd - tokenStart);
+    return description.substr(0, tokenStart) + ShortPrefix(token) + description.substr(tokenEnd);
 }
 
-// Reads the slips of the common shape straight into a Slip, without building a document:
-// strings without escapes, whole numbers of 0 or more, and a Rule 4 deduction as any
-// number of 0 or more. Read gives nothing for any text it does not take as it is, from
-// text that is not JSON or a field with a problem to a field it is not sure of, and
-// ReadSlipFromDocument then reads the text again from the start; so each of those messages,
-// and the problem named first when there are several, comes from that one reader. What it
-// takes, it takes exactly as that reader does, and it runs the same checks of the whole
-// slip (CheckSlip) on the same slip.
-class QuickSlipReader {
-public:
-    explicit QuickSlipReader(std::string_view text)
-        : m_next(text.data())
-        , m_end(text.data() + text.size()) {}
+constexpr int kMostWholeNumber = std::numeric_limits<int>::max();
 
-    std::optional<Slip> Read(const RegionalSettings& environment) {
-        Slip slip{.inputs = {}, .region = environment};
-        bool stakeGiven = false;
-        std::optional<std::string_view> betName;
-        unsigned seen = 0;
-        const bool read = Object([&](std::string_view key) {
-            if (key == "stake") {
-                std::string_view stake;
-                if (!Once(seen, 1u) || !String(stake))
-                    return false;
-                slip.inputs.stake = stake;
-                stakeGiven = true;
-                return true;
-            }
-            if (key == "mode") {
-                std::string_view mode;
-                if (!Once(seen, 2u) || !String(mode))
-                    return false;
-                const auto found = std::ranges::find(kModes, mode, &Word<Mode>::text);
-                if (found == kModes.end())
-                    return false;
-                slip.inputs.mode = found->value;
-                return true;
-            }
-            if (key == "bet") {
-                std::string_view bet;
-                if (!Once(seen, 4u) || !String(bet))
-                    return false;
-                betName = bet;
-                return true;
-            }
-            if (key == "selections")
-                return Once(seen, 8u) && Selections(slip.inputs);
-            if (key == "region")
-                return Once(seen, 16u) && Region(slip.region);
-            return false;
-        });
-        SkipSpace();
-        if (!read || m_next != m_end)
-            return std::nullopt;
-        if (!stakeGiven)
-            slip.inputs.stake = DefaultStake(slip.region.decimalSeparator);
-        std::optional<std::string> bet;
-        if (betName)
-            bet.emplace(*betName);
-        CheckSlip(slip, bet);
-        if (bet)
-            slip.inputs.bet = FindBet(*bet);
-        return slip;
+class SlipBuilder final : public nlohmann::json_sax<json> {
+public:
+    explicit SlipBuilder(const RegionalSettings& environment)
+        : m_input{.slip = {}, .region = environment} {}
+
+    SlipInput finish() {
+        if (!m_stakeGiven)
+            m_input.slip.stake = DefaultStake(m_input.region.decimalSeparator);
+        m_input.slip.decimalSeparator = m_input.region.decimalSeparator;
+        return std::move(m_input);
+    }
+
+    bool null() override { return scalar(Scalar{}); }
+    bool boolean(bool value) override {
+        Scalar scalar{};
+        scalar.kind = Scalar::Kind::Boolean;
+        scalar.boolean = value;
+        return this->scalar(scalar);
+    }
+    bool number_integer(number_integer_t value) override {
+        m_digits.clear();
+        AppendWholeNumber(m_digits, value);
+        Scalar scalar{};
+        scalar.kind = Scalar::Kind::Integer;
+        scalar.integer = value;
+        scalar.number = static_cast<double>(value);
+        scalar.text = m_digits;
+        return this->scalar(scalar);
+    }
+    bool number_unsigned(number_unsigned_t value) override {
+        m_digits.resize(24);
+        const auto end = std::to_chars(m_digits.data(), m_digits.data() + m_digits.size(), value).ptr;
+        m_digits.resize(static_cast<std::size_t>(end - m_digits.data()));
+        Scalar scalar{};
+        scalar.kind = Scalar::Kind::Unsigned;
+        scalar.whole = value;
+        scalar.number = static_cast<double>(value);
+        scalar.text = m_digits;
+        return this->scalar(scalar);
+    }
+    bool number_float(number_float_t value, const string_t& written) override {
+        Scalar scalar{};
+        scalar.kind = Scalar::Kind::Float;
+        scalar.number = value;
+        scalar.text = written;
+        return this->scalar(scalar);
+    }
+    bool string(string_t& value) override {
+        Scalar scalar{};
+        scalar.kind = Scalar::Kind::String;
+        scalar.text = value;
+        return this->scalar(scalar);
+    }
+    bool binary(binary_t&) override { return scalar(Scalar{}); }
+
+    bool start_object(std::size_t) override {
+        if (m_frames.empty()) {
+            m_frames.push_back(Open(Object::Slip));
+            return true;
+        }
+        Frame& top = m_frames.back();
+        if (top.object == Object::Selections) {
+            startSelection();
+            return true;
+        }
+        switch (top.field->key) {
+        case Key::DeadHeat:
+            m_frames.push_back(Open(Object::DeadHeat, top.selection));
+            return true;
+        case Key::Region:
+            m_frames.push_back(Open(Object::Region));
+            return true;
+        default:
+            wrongType(top, "object");
+        }
+    }
+
+    bool end_object() override {
+        const Frame frame = m_frames.back();
+        m_frames.pop_back();
+        switch (frame.object) {
+        case Object::Selection:
+            endSelection(frame);
+            break;
+        case Object::DeadHeat:
+            endDeadHeat(frame);
+            break;
+        case Object::Region:
+            endRegion();
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+
+    bool start_array(std::size_t) override {
+        if (m_frames.empty())
+            throw CliError("a slip must be a JSON object, not array");
+        Frame& top = m_frames.back();
+        if (top.object != Object::Selections && top.field->key == Key::Selections) {
+            m_frames.push_back(Open(Object::Selections));
+            return true;
+        }
+        wrongType(top, "array");
+    }
+
+    bool end_array() override {
+        m_frames.pop_back();
+        return true;
+    }
+
+    bool key(string_t& name) override {
+        Frame& top = m_frames.back();
+        const std::span<const FieldRule> fields = FieldsOf(top.object);
+        const auto found = std::ranges::find(fields, std::string_view(name), &FieldRule::name);
+        if (found == fields.end())
+            throw CliError(Where(top) + "unknown field " + QuoteInput(name));
+        const unsigned bit = 1u << static_cast<unsigned>(found - fields.begin());
+        if ((top.seen & bit) != 0)
+            throw CliError(Where(top) + "field " + QuoteInput(name) + " given more than once");
+        top.seen |= bit;
+        top.field = &*found;
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
+        throw CliError(DescribeParseError(error.what()));
     }
 
 private:
-    // Whether the field with this bit has not been seen before in its object, noting it.
-    static bool Once(unsigned& seen, unsigned bit) {
-        if ((seen & bit) != 0)
-            return false;
-        seen |= bit;
-        return true;
-    }
+    enum class Object { Slip, Selections, Selection, DeadHeat, Region };
 
-    void SkipSpace() {
-        while (m_next != m_end && (*m_next == ' ' || *m_next == '\n' || *m_next == '\r' || *m_next == '\t'))
-            ++m_next;
-    }
-
-    // The next character after any white space, taken when it is c.
-    bool Take(char c) {
-        SkipSpace();
-        if (m_next == m_end || *m_next != c)
-            return false;
-        ++m_next;
-        return true;
-    }
-
-    bool Continues(std::size_t count, unsigned char least = 0x80, unsigned char most = 0xBF) {
-        if (static_cast<std::size_t>(m_end - m_next) < count)
-            return false;
-        for (std::size_t i = 0; i < count; ++i) {
-            const auto byte = static_cast<unsigned char>(m_next[i]);
-            if (byte < (i == 0 ? least : 0x80) || byte > (i == 0 ? most : 0xBF))
-                return false;
-        }
-        m_next += count;
-        return true;
-    }
-
-    // A string without escapes, as the bytes between its quotes: printable characters and
-    // well-formed UTF-8, as the JSON parser takes them.
-    bool String(std::string_view& text) {
-        if (!Take('"'))
-            return false;
-        const char* const start = m_next;
-        while (m_next != m_end) {
-            const auto byte = static_cast<unsigned char>(*m_next);
-            if (byte == '"') {
-                text = std::string_view(start, static_cast<std::size_t>(m_next - start));
-                ++m_next;
-                return true;
-            }
-            if (byte < 0x20 || byte == '\\')
-                return false;
-            ++m_next;
-            if (byte < 0x80)
-                continue;
-            bool continued = false;
-            if (byte >= 0xC2 && byte <= 0xDF)
-                continued = Continues(1);
-            else if (byte == 0xE0)
-                continued = Continues(2, 0xA0, 0xBF);
-            else if ((byte >= 0xE1 && byte <= 0xEC) || byte == 0xEE || byte == 0xEF)
-                continued = Continues(2);
-            else if (byte == 0xED)
-                continued = Continues(2, 0x80, 0x9F);
-            else if (byte == 0xF0)
-                continued = Continues(3, 0x90, 0xBF);
-            else if (byte >= 0xF1 && byte <= 0xF3)
-                continued = Continues(3);
-            else if (byte == 0xF4)
-                continued = Continues(3, 0x80, 0x8F);
-            if (!continued)
-                return false;
-        }
-        return false;
-    }
-
-    bool Digit() const { return m_next != m_end && *m_next >= '0' && *m_next <= '9'; }
-
-    // A number of 0 or more as JSON writes it, as the parser reads it: a whole number
-    // (integer, no fraction or exponent) exactly, any other as the nearest double.
-    bool Number(std::uint64_t& whole, double& value, bool& isWhole) {
-        SkipSpace();
-        const char* const start = m_next;
-        if (!Digit())
-            return false;
-        if (*m_next == '0')
-            ++m_next;
-        else
-            while (Digit())
-                ++m_next;
-        isWhole = true;
-        if (m_next != m_end && *m_next == '.') {
-            ++m_next;
-            if (!Digit())
-                return false;
-            while (Digit())
-                ++m_next;
-            isWhole = false;
-        }
-        if (m_next != m_end && (*m_next == 'e' || *m_next == 'E')) {
-            ++m_next;
-            if (m_next != m_end && (*m_next == '+' || *m_next == '-'))
-                ++m_next;
-            if (!Digit())
-                return false;
-            while (Digit())
-                ++m_next;
-            isWhole = false;
-        }
-        if (isWhole) {
-            const auto [end, error] = std::from_chars(start, m_next, whole);
-            if (error != std::errc{} || end != m_next)
-                return false; // beyond 64 bits: the parser takes it as a double
-            value = static_cast<double>(whole);
-            return true;
-        }
-        const auto [end, error] = std::from_chars(start, m_next, value);
-        return error == std::errc{} && end == m_next && std::isfinite(value);
-    }
-
-    // A whole number from least to most.
-    bool Count(int least, int most, int& count) {
-        std::uint64_t whole = 0;
-        double value = 0;
-        bool isWhole = false;
-        if (!Number(whole, value, isWhole) || !isWhole || whole < static_cast<std::uint64_t>(least) ||
-            whole > static_cast<std::uint64_t>(most))
-            return false;
-        count = static_cast<int>(whole);
-        return true;
-    }
-
-    bool Null() {
-        SkipSpace();
-        if (m_end - m_next < 4 || std::string_view(m_next, 4) != "null")
-            return false;
-        m_next += 4;
-        return true;
-    }
-
-    bool NullNext() {
-        SkipSpace();
-        return m_next != m_end && *m_next == 'n';
-    }
-
-    // An object, each field read by field(key) once its key and colon are read.
-    template <typename Field>
-    bool Object(Field&& field) {
-        if (!Take('{'))
-            return false;
-        if (Take('}'))
-            return true;
-        do {
-            std::string_view key;
-            if (!String(key) || !Take(':') || !field(key))
-                return false;
-        } while (Take(','));
-        return Take('}');
-    }
-
-    bool Selections(CalcInputs& inputs) {
-        if (!Take('['))
-            return false;
-        if (Take(']'))
-            return true;
-        std::size_t index = 0;
-        do {
-            if (index == kMaxSelections || !Selection(index, inputs))
-                return false;
-            ++index;
-        } while (Take(','));
-        return Take(']');
-    }
-
-    bool Selection(std::size_t index, CalcInputs& inputs) {
-        if (NullNext())
-            return Null(); // not entered
-        int pricesGiven = 0;
+    struct Frame {
+        Object object = Object::Slip;
+        // The field whose value comes next.
+        const FieldRule* field = nullptr;
         unsigned seen = 0;
-        return Object([&](std::string_view key) {
-                   const auto priceField = std::ranges::find(kPriceFields, key, &Word<PriceFormat>::text);
-                   if (priceField != kPriceFields.end()) {
-                       if (++pricesGiven > 1)
-                           return false;
-                       // null and "" are both a selection not entered.
-                       if (NullNext()) {
-                           if (!Null())
-                               return false;
-                       } else {
-                           std::string_view price;
-                           if (!String(price))
-                               return false;
-                           inputs.prices[index] = price;
-                       }
-                       inputs.priceFormats[index] = priceField->value;
-                       return true;
-                   }
-                   if (key == "result") {
-                       std::string_view result;
-                       if (!Once(seen, 1u) || !String(result))
-                           return false;
-                       const auto found = std::ranges::find(kResults, result, &Word<Result>::text);
-                       if (found == kResults.end())
-                           return false;
-                       inputs.results[index] = found->value;
-                       return true;
-                   }
-                   if (key == "terms") {
-                       std::string_view text;
-                       if (!Once(seen, 2u) || !String(text))
-                           return false;
-                       const Reading<PlaceTerms> terms = ReadPlaceTerms(text, {});
-                       if (!terms)
-                           return false;
-                       inputs.placeTerms[index] = *terms.value;
-                       return true;
-                   }
-                   if (key == "rule4") {
-                       std::uint64_t whole = 0;
-                       bool isWhole = false;
-                       return Once(seen, 4u) && Number(whole, inputs.rule4Pence[index], isWhole);
-                   }
-                   if (key == "places") {
-                       int places = 0;
-                       if (!Once(seen, 8u) || !Count(1, kMostWholeNumber, places))
-                           return false;
-                       inputs.places[index] = places;
-                       return true;
-                   }
-                   if (key == "dead_heat")
-                       return Once(seen, 16u) && DeadHeatObject(inputs.deadHeats[index]);
-                   return false;
-               }) &&
-               pricesGiven <= 1;
-    }
-
-    bool DeadHeatObject(std::optional<DeadHeat>& deadHeat) {
+        // The selection, from 1, of a selection or its dead heat.
+        int selection = 0;
+        // What a selection or a dead heat has given so far.
+        int pricesGiven = 0;
         std::optional<int> tied;
         std::optional<int> position;
-        const bool read = Object([&](std::string_view key) {
-            std::optional<int>& number = key == "tied" ? tied : position;
-            if ((key != "tied" && key != "position") || number)
-                return false;
-            int count = 0;
-            if (!Count(0, kMostWholeNumber, count))
-                return false;
-            number = count;
+    };
+
+    static Frame Open(Object object, int selection = 0) {
+        Frame frame;
+        frame.object = object;
+        frame.selection = selection;
+        return frame;
+    }
+
+    static std::span<const FieldRule> FieldsOf(Object object) {
+        switch (object) {
+        case Object::Selection:
+            return kSelectionFields;
+        case Object::DeadHeat:
+            return kDeadHeatFields;
+        case Object::Region:
+            return kRegionFields;
+        default:
+            return kSlipFields;
+        }
+    }
+
+    // What a message about the object's fields starts with.
+    static std::string Where(const Frame& frame) {
+        switch (frame.object) {
+        case Object::Selection:
+        case Object::DeadHeat:
+            return "selection " + WholeNumberText(frame.selection) + ": ";
+        case Object::Region:
+            return "region: ";
+        default:
+            return {};
+        }
+    }
+
+    // The message of the field's value: "stake: must be ...", "region.digits: must be ...",
+    // "selection 2: rule4 must be ...", "selection 2: dead_heat.tied must be ...".
+    static std::string About(const Frame& frame, std::string_view text) {
+        const std::string_view name = frame.field->name;
+        switch (frame.object) {
+        case Object::Selection:
+            return Where(frame) + std::string(name) + " " + std::string(text);
+        case Object::DeadHeat:
+            return Where(frame) + "dead_heat." + std::string(name) + " " + std::string(text);
+        case Object::Region:
+            return "region." + std::string(name) + ": " + std::string(text);
+        default:
+            return std::string(name) + ": " + std::string(text);
+        }
+    }
+
+    // The field's value as the problem Settle would find in it: the same words for a value
+    // of the wrong kind as for one out of range.
+    [[noreturn]] void refuse(const Frame& frame, Field field, Rule rule) const {
+        Slip quoted;
+        quoted.decimalSeparator = m_input.region.decimalSeparator;
+        throw CliError(DescribeProblem({frame.selection, field, rule}, quoted));
+    }
+
+    [[noreturn]] static void wrongType(const Frame& frame, std::string_view type) {
+        std::string_view expected = "a string";
+        switch (frame.field->key) {
+        case Key::Selections:
+            expected = "an array";
+            break;
+        case Key::DeadHeat:
+        case Key::Region:
+            expected = "an object";
+            break;
+        case Key::Stake:
+            expected = "a string or a number";
+            break;
+        default:
+            break;
+        }
+        throw CliError(About(frame, "must be " + std::string(expected) + ", not " + std::string(type)));
+    }
+
+    static std::string_view RequireString(const Frame& frame, const Scalar& value) {
+        if (value.kind != Scalar::Kind::String)
+            wrongType(frame, value.typeName());
+        return value.text;
+    }
+
+    template <typename Value, std::size_t N>
+    static Value RequireWord(const Frame& frame, const Scalar& value, const std::array<Word<Value>, N>& words) {
+        const std::string_view text = RequireString(frame, value);
+        const auto found = std::ranges::find(words, text, &Word<Value>::text);
+        if (found == words.end())
+            throw CliError(About(frame, "must be " + WordList(words, false)));
+        return found->value;
+    }
+
+    // A whole number as JSON writes it (no fraction or exponent), within int's range.
+    std::optional<int> wholeNumber(const Scalar& value) const {
+        if (value.kind == Scalar::Kind::Unsigned)
+            return value.whole <= static_cast<std::uint64_t>(kMostWholeNumber) ? std::optional(static_cast<int>(value.whole))
+                                                                               : std::nullopt;
+        if (value.kind == Scalar::Kind::Integer && value.integer >= std::numeric_limits<int>::min() &&
+            value.integer <= kMostWholeNumber)
+            return static_cast<int>(value.integer);
+        return std::nullopt;
+    }
+
+    // A count from 0 to `most` for a region field; above it is taken as `most` when clampAbove.
+    int regionCount(const Frame& frame, const Scalar& value, int most, bool clampAbove, std::string_view expected) const {
+        if (value.kind == Scalar::Kind::Unsigned) {
+            if (value.whole <= static_cast<std::uint64_t>(most))
+                return static_cast<int>(value.whole);
+            if (clampAbove)
+                return most;
+        }
+        // The parser gives negative numbers as signed integers, and "-0" as one too.
+        if (value.kind == Scalar::Kind::Integer && value.integer == 0)
+            return 0;
+        throw CliError(About(frame, "must be " + std::string(expected)));
+    }
+
+    // A whole number of a selection's field; a value of another kind is refused as Settle
+    // words the field, and one past int's range as too large.
+    int selectionCount(const Frame& frame, const Scalar& value, Field field) const {
+        if (const std::optional<int> number = wholeNumber(value))
+            return *number;
+        refuse(frame, field, value.isWhole() || (value.kind == Scalar::Kind::Float && IsWholeText(value.text))
+                                 ? Rule::TooLarge
+                                 : Rule::OutOfRange);
+    }
+
+    // Whether a number is written as a whole number: digits after an optional "-", a whole
+    // number too large for the parser's integers.
+    static bool IsWholeText(std::string_view text) {
+        if (text.starts_with('-'))
+            text.remove_prefix(1);
+        return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+    }
+
+    void startSelection() {
+        Frame& array = m_frames.back();
+        if (array.seen == kMaxSelections)
+            throw CliError("selections: at most " + WholeNumberText(kMaxSelections) + " entries");
+        ++array.seen;
+        m_frames.push_back(Open(Object::Selection, static_cast<int>(array.seen)));
+        m_selection = Selection{};
+    }
+
+    void endSelection(const Frame& frame) {
+        if (frame.pricesGiven > 1)
+            throw CliError(Where(frame) + "at most one of \"price\", \"decimal\" and \"american\"");
+        // A selection with no price is not entered, whatever else it holds.
+        if (!m_selection.price.empty())
+            m_input.slip.selections[static_cast<std::size_t>(frame.selection - 1)] = std::move(m_selection);
+    }
+
+    void endDeadHeat(const Frame& frame) {
+        if (!frame.tied)
+            throw CliError(Where(frame) + "dead_heat.tied missing: a dead heat gives the runners tied");
+        if (!frame.position)
+            throw CliError(Where(frame) + "dead_heat.position missing: a dead heat gives the position shared");
+        m_selection.deadHeat = DeadHeat{.tied = *frame.tied, .position = *frame.position};
+    }
+
+    void endRegion() {
+        // The locale's own pair is never refused; a pair the slip makes equal would print
+        // amounts such as "2,000,00".
+        const RegionalSettings& region = m_input.region;
+        if (m_separatorGiven && region.decimalSeparator == region.thousandsSeparator)
+            throw CliError(std::string("region.") + std::string(m_lastSeparator) +
+                           ": the decimal and thousands separators must differ");
+    }
+
+    bool scalar(const Scalar& value) {
+        if (m_frames.empty())
+            throw CliError("a slip must be a JSON object, not " + std::string(value.typeName()));
+        Frame& top = m_frames.back();
+        if (top.object == Object::Selections) {
+            if (value.kind != Scalar::Kind::Null) {
+                const Frame entry = Open(Object::Selection, static_cast<int>(top.seen) + 1);
+                throw CliError(Where(entry) + "must be null or an object, not " + std::string(value.typeName()));
+            }
+            if (top.seen == kMaxSelections)
+                throw CliError("selections: at most " + WholeNumberText(kMaxSelections) + " entries");
+            ++top.seen; // not entered
             return true;
-        });
-        if (!read || !tied || !position)
-            return false;
-        deadHeat = DeadHeat{.tied = *tied, .position = *position};
+        }
+        store(top, value);
         return true;
     }
 
-    bool Region(RegionalSettings& region) {
-        bool separatorGiven = false;
-        unsigned seen = 0;
-        const bool read = Object([&](std::string_view key) {
-            std::string_view text;
-            if (key == "decimal") {
-                if (!Once(seen, 1u) || !String(text) || DecimalSeparatorProblem(text) != nullptr)
-                    return false;
-                region.decimalSeparator = text;
-                separatorGiven = true;
-                return true;
-            }
-            if (key == "thousands") {
-                if (!Once(seen, 2u) || !String(text) || ThousandsSeparatorProblem(text) != nullptr)
-                    return false;
-                region.thousandsSeparator = text;
-                separatorGiven = true;
-                return true;
-            }
-            if (key == "currency") {
-                if (!Once(seen, 4u) || !String(text) || CurrencySymbolProblem(text) != nullptr)
-                    return false;
-                region.currencySymbol = text;
-                return true;
-            }
-            if (key == "layout") {
-                std::uint64_t whole = 0;
-                double value = 0;
-                bool isWhole = false;
-                if (!Once(seen, 8u) || !Number(whole, value, isWhole) || !isWhole)
-                    return false;
-                region.currencyLayout = static_cast<int>(std::min<std::uint64_t>(whole, 3));
-                return true;
-            }
-            if (key == "digits")
-                return Once(seen, 16u) && Count(0, kMaxCurrencyDigits, region.currencyDigits);
-            return false;
-        });
-        return read && !(separatorGiven && region.decimalSeparator == region.thousandsSeparator);
+    // Each field's value, read in one place.
+    void store(Frame& frame, const Scalar& value) {
+        Slip& slip = m_input.slip;
+        RegionalSettings& region = m_input.region;
+        switch (frame.field->key) {
+        case Key::Stake:
+            if (!value.isNumber())
+                RequireString(frame, value);
+            slip.stake = value.text;
+            m_stakeGiven = true;
+            return;
+        case Key::Mode:
+            slip.mode = RequireWord(frame, value, kModes);
+            return;
+        case Key::Bet: {
+            const std::string_view name = RequireString(frame, value);
+            slip.bet = FindBet(name);
+            if (slip.bet == nullptr)
+                throw CliError("bet: unknown bet " + QuoteInput(name) + "; must be one of " + BetNameList());
+            return;
+        }
+        case Key::Price:
+        case Key::Decimal:
+        case Key::American:
+            // null and "" are both a selection not entered; any other text goes on as typed.
+            ++frame.pricesGiven;
+            m_selection.format = frame.field->key == Key::Price     ? PriceFormat::Fractional
+                                 : frame.field->key == Key::Decimal ? PriceFormat::Decimal
+                                                                    : PriceFormat::American;
+            if (value.kind != Scalar::Kind::Null)
+                m_selection.price = RequireString(frame, value);
+            return;
+        case Key::Result:
+            m_selection.result = RequireWord(frame, value, kResults);
+            return;
+        case Key::Terms:
+            if (const std::optional<PlaceTerms> terms = ReadPlaceTerms(RequireString(frame, value)))
+                m_selection.terms = *terms;
+            else
+                refuse(frame, Field::Terms, Rule::OutOfRange);
+            return;
+        case Key::Rule4:
+            if (!value.isNumber())
+                refuse(frame, Field::Rule4, Rule::OutOfRange);
+            m_selection.rule4Pence = value.number;
+            return;
+        case Key::Places:
+            m_selection.places = selectionCount(frame, value, Field::Places);
+            return;
+        case Key::Tied:
+            frame.tied = selectionCount(frame, value, Field::DeadHeatTied);
+            return;
+        case Key::Position:
+            frame.position = selectionCount(frame, value, Field::DeadHeatPosition);
+            return;
+        case Key::DecimalSeparator:
+        case Key::Thousands: {
+            const std::string_view text = RequireString(frame, value);
+            const bool isDecimal = frame.field->key == Key::DecimalSeparator;
+            if (const char* problem = isDecimal ? DecimalSeparatorProblem(text) : ThousandsSeparatorProblem(text))
+                throw CliError(About(frame, problem));
+            (isDecimal ? region.decimalSeparator : region.thousandsSeparator) = text;
+            m_separatorGiven = true;
+            m_lastSeparator = frame.field->name;
+            return;
+        }
+        case Key::Currency: {
+            const std::string_view text = RequireString(frame, value);
+            if (const char* problem = CurrencySymbolProblem(text))
+                throw CliError(About(frame, problem));
+            region.currencySymbol = text;
+            return;
+        }
+        case Key::Layout:
+            region.currencyLayout = regionCount(frame, value, 3, true, "a whole number of 0 or more");
+            return;
+        case Key::Digits:
+            region.currencyDigits = regionCount(frame, value, kMaxCurrencyDigits, false,
+                                                "a whole number from 0 to " + WholeNumberText(kMaxCurrencyDigits));
+            return;
+        case Key::Selections:
+        case Key::Region:
+        case Key::DeadHeat:
+            wrongType(frame, value.typeName());
+        }
     }
 
-    const char* m_next;
-    const char* m_end;
+    SlipInput m_input;
+    std::vector<Frame> m_frames;
+    // The selection being read.
+    Selection m_selection;
+    bool m_stakeGiven = false;
+    bool m_separatorGiven = false;
+    std::string_view m_lastSeparator;
+    // A whole number's digits, as its Scalar's text.
+    std::string m_digits;
 };
+
+void AppendFieldHelp(std::string& help, std::span<const FieldRule> fields, std::size_t indent,
+                     std::size_t width) {
+    for (const FieldRule& field : fields) {
+        std::string name = "\"" + std::string(field.name) + "\"";
+        name.resize(std::max(width, name.size() + 1), ' ');
+        std::string text(field.help);
+        if (field.key == Key::Result)
+            text = WordList(kResults, true);
+        else if (field.key == Key::Bet)
+            text += BetNameList() + " (the default, every fold size)";
+        help.append(indent, ' ');
+        help += name;
+        // Continuation lines line up under the first.
+        for (std::size_t pos = 0; (pos = text.find('\n', pos)) != std::string::npos; pos += 1 + indent + width)
+            text.insert(pos + 1, indent + width, ' ');
+        help += text;
+        help += '\n';
+        if (field.key == Key::Selections)
+            AppendFieldHelp(help, kSelectionFields, indent + width, 12);
+        else if (field.key == Key::DeadHeat)
+            AppendFieldHelp(help, kDeadHeatFields, indent + width, 12);
+        else if (field.key == Key::Region)
+            AppendFieldHelp(help, kRegionFields, indent + width, 13);
+    }
+}
 
 } // namespace
 
-Slip ReadSlipFromDocument(std::string_view text, const RegionalSettings& environment) {
-    const json document = ParseSlipText(text);
-    if (!document.is_object())
-        throw CliError(std::string("a slip must be a JSON object, not ") + document.type_name());
-
-    Slip slip{.inputs = {}, .region = environment};
-    bool stakeGiven = false;
-    std::optional<std::string> betName;
-    for (const auto& [key, value] : document.items()) {
-        if (key == "stake") {
-            slip.inputs.stake = RequireString(value, "stake");
-            stakeGiven = true;
-        } else if (key == "mode") {
-            slip.inputs.mode = RequireChoice(value, "mode", kModes, "\"win\" or \"each-way\"");
-        } else if (key == "selections") {
-            ReadSelections(value, slip.inputs);
-        } else if (key == "region") {
-            ReadRegion(value, slip.region);
-        } else if (key == "bet") {
-            betName = RequireString(value, "bet");
-        } else {
-            UnknownField("", key);
-        }
-    }
-    if (!stakeGiven)
-        slip.inputs.stake = DefaultStake(slip.region.decimalSeparator);
-    CheckSlip(slip, betName);
-    if (betName)
-        slip.inputs.bet = FindBet(*betName);
-    return slip;
+SlipInput ReadSlip(std::string_view text, const RegionalSettings& environment) {
+    // The parser takes a NUL byte as the end of the input and would ignore whatever follows.
+    if (const std::size_t nul = text.find('\0'); nul != text.npos)
+        throw CliError("invalid JSON at byte " + WholeNumberText(static_cast<long long>(nul) + 1) +
+                       ": a NUL character");
+    SlipBuilder builder(environment);
+    json::sax_parse(text.begin(), text.end(), &builder);
+    return builder.finish();
 }
 
-Slip ReadSlip(std::string_view text, const RegionalSettings& environment) {
-    if (std::optional<Slip> slip = QuickSlipReader(text).Read(environment))
-        return *std::move(slip);
-    return ReadSlipFromDocument(text, environment);
+std::string SlipFieldsHelp() {
+    std::string help;
+    AppendFieldHelp(help, kSlipFields, 2, 14);
+    return help;
+}
+
+std::string SlipFieldNames() {
+    std::string names;
+    for (const std::span<const FieldRule> fields :
+         {std::span<const FieldRule>(kSlipFields), std::span<const FieldRule>(kSelectionFields),
+          std::span<const FieldRule>(kDeadHeatFields), std::span<const FieldRule>(kRegionFields)}) {
+        for (const FieldRule& field : fields) {
+            names += field.name;
+            names += '\n';
+        }
+    }
+    return names;
 }
 
 } // namespace tallimo::cli

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "cli/CliError.h"
-#include "engine/CalculationDriver.h"
+#include "engine/Slip.h"
 #include "report/RegionalSettings.h"
 
+#include <string>
 #include <string_view>
 
 namespace tallimo::cli {
@@ -12,25 +13,27 @@ namespace tallimo::cli {
 // the bound keeps a slip from asking for an amount of millions of digits.
 inline constexpr int kMaxCurrencyDigits = 99;
 
-// One slip: the calculator's inputs and the region that reads the stake and the prices
-// and formats the report.
-struct Slip {
-    CalcInputs inputs;
+// One slip as tallimo-cli reads it: the slip to settle and the region that reads its stake
+// and prices and formats its report. slip.decimalSeparator is the region's.
+struct SlipInput {
+    Slip slip;
     RegionalSettings region;
 };
 
 // Reads one slip, a JSON object with the optional fields "stake", "mode", "bet",
-// "selections" and "region". A selection holds at most one of "price", "decimal" and
-// "american", and optionally "result", "terms", "rule4", "places" and "dead_heat". Each
-// region field the slip leaves out is taken from environment. Throws CliError, naming the
-// field, for text that is not JSON, an unknown field, a value of the wrong type or out of
-// range, terms that do not fit the selection's result or the mode, a bet that is unknown or
-// needs another number of selections, and more than eight selections.
-Slip ReadSlip(std::string_view json, const RegionalSettings& environment);
+// "selections" and "region" (SlipFieldsHelp lists them all), each region field the slip
+// leaves out taken from environment. Throws CliError, naming the field, for text that is
+// not JSON, an unknown field or one given twice, a value of the wrong type, a word or a
+// region value that is not one of those allowed, a bet that is unknown, and more than eight
+// selections. The values that settle the bet (the stake, the prices, the terms against the
+// result and the mode, the bet against the selections) are Settle's to check.
+SlipInput ReadSlip(std::string_view json, const RegionalSettings& environment);
 
-// ReadSlip through the whole JSON document, which ReadSlip uses for every slip of an
-// uncommon shape (escapes, negative numbers) and every one with a problem in a field or in
-// its JSON: the same slip, or the same message, for any text.
-Slip ReadSlipFromDocument(std::string_view json, const RegionalSettings& environment);
+// The slip's fields and their values, as --help lists them, from the tables that ReadSlip
+// reads by.
+std::string SlipFieldsHelp();
+
+// Every field name of a slip, its selections, their dead heats and its region, one a line.
+std::string SlipFieldNames();
 
 } // namespace tallimo::cli

@@ -1,9 +1,10 @@
 #include "engine/Combinations.h"
 
+#include "engine/Bets.h"
 #include "engine/Errors.h"
+#include "engine/Slip.h"
 #include "engine/Extended.h"
 
-#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -27,10 +28,9 @@ inline double StoreReturn(Extended value) {
 // in extended precision; each return is that product times the factors of the inner
 // loops, left to right, then times the stake, and is rounded once when stored.
 template <int Depth, int K>
-void Fold(const std::array<double, kMaxSelections>& odds, int n, int first, Extended product, double stake,
-          double*& slot) {
+void Fold(const double* odds, int n, int first, Extended product, double stake, double*& slot) {
     for (int i = first; i <= n - K + Depth; ++i) {
-        const Extended factor = odds[static_cast<std::size_t>(i)];
+        const Extended factor = odds[i];
         const Extended running = Depth == 0 ? factor : product * factor;
         if constexpr (Depth + 1 == K)
             *slot++ = StoreReturn(running * static_cast<Extended>(stake));
@@ -39,37 +39,38 @@ void Fold(const std::array<double, kMaxSelections>& odds, int n, int first, Exte
     }
 }
 
-// Writes the return of every k-fold of the first n odds into the k-fold's working table.
 template <int K>
-void Folds(ResultTables& tables, int n, double stake) {
-    if (n < K || n > kMaxSelections)
-        return;
-    double* slot = tables.workingTable(K).data();
-    Fold<0, K>(tables.odds, n, 0, 1.0L, stake, slot);
+std::size_t Folds(std::span<const double> odds, double stake, std::span<double> out) {
+    const auto n = static_cast<int>(odds.size());
+    if (n < K || n > kMaxSelections || out.size() < Combinations(n, K))
+        return 0;
+    double* slot = out.data();
+    Fold<0, K>(odds.data(), n, 0, 1.0L, stake, slot);
+    return static_cast<std::size_t>(slot - out.data());
 }
 
 } // namespace
 
-void CalculateFolds(int k, ResultTables& tables, int n, double stake) {
+std::size_t CalculateFolds(int k, std::span<const double> odds, double stake, std::span<double> out) {
     switch (k) {
     case 1:
-        return Folds<1>(tables, n, stake);
+        return Folds<1>(odds, stake, out);
     case 2:
-        return Folds<2>(tables, n, stake);
+        return Folds<2>(odds, stake, out);
     case 3:
-        return Folds<3>(tables, n, stake);
+        return Folds<3>(odds, stake, out);
     case 4:
-        return Folds<4>(tables, n, stake);
+        return Folds<4>(odds, stake, out);
     case 5:
-        return Folds<5>(tables, n, stake);
+        return Folds<5>(odds, stake, out);
     case 6:
-        return Folds<6>(tables, n, stake);
+        return Folds<6>(odds, stake, out);
     case 7:
-        return Folds<7>(tables, n, stake);
+        return Folds<7>(odds, stake, out);
     case 8:
-        return Folds<8>(tables, n, stake);
+        return Folds<8>(odds, stake, out);
     default:
-        return;
+        return 0;
     }
 }
 

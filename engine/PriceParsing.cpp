@@ -1,7 +1,7 @@
 #include "engine/PriceParsing.h"
 
 #include "engine/Errors.h"
-#include "engine/PromptSink.h"
+#include "engine/SettlementTerms.h"
 #include "engine/Utf8.h"
 
 #include <array>
@@ -96,12 +96,6 @@ Extended Scale(Extended mantissa, long long d) {
         remaining -= step;
     }
     return value;
-}
-
-Extended ApplyTerms(Extended fractional, double placeTerms) {
-    if (placeTerms == kWinOdds)
-        return fractional + 1.0L;
-    return fractional * static_cast<Extended>(placeTerms) + 1.0L;
 }
 
 } // namespace
@@ -248,8 +242,8 @@ Extended ReadFractionalPrice(std::string_view text, std::string_view decimalSepa
     return fraction;
 }
 
-double ParseOdds(std::string_view priceText, double placeTerms, std::string_view decimalSeparator,
-                 PromptSink& prompts) {
+std::optional<double> ParseOdds(std::string_view priceText, Pass pass, PlaceTerms terms,
+                                std::string_view decimalSeparator) {
     if (IsNonRunnerPrice(priceText))
         return 1.0;
     if (priceText.empty())
@@ -257,14 +251,26 @@ double ParseOdds(std::string_view priceText, double placeTerms, std::string_view
     try {
         // Both readings give finite values, so the odds are never NaN; odds beyond a
         // double's range throw FloatingPointOverflow here.
-        return StoreAsDouble(ApplyTerms(ReadFractionalPrice(priceText, decimalSeparator), placeTerms));
+        return AdjustedOdds(ReadFractionalPrice(priceText, decimalSeparator), pass, terms, 0.0, Ratio{});
     } catch (...) {
-        // Whatever went wrong, the user sees the one price message; the error's own text
-        // is never shown.
+        // Whatever went wrong, it is the one problem of a price that cannot be read.
     }
-    prompts.showMessage(kPriceMessage);
-    prompts.requestEnd();
-    return 0.0;
+    return std::nullopt;
+}
+
+std::string StakeMessage(std::string_view decimalSeparator) {
+    constexpr std::string_view kExample = "0.50";
+    static_assert(kStakeMessage.ends_with(kExample));
+    std::string message(kStakeMessage.substr(0, kStakeMessage.size() - kExample.size()));
+    message += DefaultStake(decimalSeparator);
+    return message;
+}
+
+std::string DefaultStake(std::string_view decimalSeparator) {
+    std::string stake = "0";
+    stake += decimalSeparator;
+    stake += "50";
+    return stake;
 }
 
 } // namespace tallimo

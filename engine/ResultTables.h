@@ -1,56 +1,50 @@
 #pragma once
 
+#include "engine/Slip.h"
+
 #include <array>
 #include <cstddef>
 #include <span>
 
 namespace tallimo {
 
-inline constexpr int kMaxSelections = 8;
+// The number of entries of each fold size's table, singles to the 8-fold: the returns of
+// eight selections, C(8, k).
+inline constexpr std::array<std::size_t, kMaxSelections> kTableCapacities{8, 28, 56, 70, 56, 28, 8, 1};
 
-// The number of entries of each bet type's table, singles to the 8-fold. Each holds at least
-// the bets of eight selections (8, 28, 56, 70, 56, 28, 8, 1); the entries past them stay 0.
-inline constexpr std::array<std::size_t, kMaxSelections> kTableSizes{9, 30, 72, 72, 72, 30, 9, 9};
-
-// The returns of one calculation: for each bet type a working table, which every pass
-// writes, and a win copy, which keeps the win pass's returns while the place pass reuses
-// the working table. A table's live entries are its leading entries above zero.
+// The returns of one settlement: for each fold size a table of the win pass and one of the
+// place pass, each in the order the bet's lines come. A table's live entries are its
+// leading entries above zero; the entries past the returns written stay 0.
 class ResultTables {
-public:
-    // The decimal odds of the selections counted in the current pass, in selection order.
-    std::array<double, kMaxSelections> odds{};
-
-    // Zeroes the working tables of singles to 7-folds (not the 8-fold's, the win copies or
-    // the odds), as every press of Calculate does first.
-    void clearWorkingTables();
-
-    // The working table and the win copy of the k-fold, k from 1 (singles) to 8.
-    std::span<double> workingTable(int k) { return table(m_working, k); }
-    std::span<const double> workingTable(int k) const { return table(m_working, k); }
-    std::span<double> winTable(int k) { return table(m_win, k); }
-    std::span<const double> winTable(int k) const { return table(m_win, k); }
-
-private:
     static constexpr std::array<std::size_t, kMaxSelections + 1> kOffsets = [] {
         std::array<std::size_t, kMaxSelections + 1> offsets{};
-        for (std::size_t k = 0; k < kTableSizes.size(); ++k)
-            offsets[k + 1] = offsets[k] + kTableSizes[k];
+        for (std::size_t k = 0; k < kTableCapacities.size(); ++k)
+            offsets[k + 1] = offsets[k] + kTableCapacities[k];
         return offsets;
     }();
     using Storage = std::array<double, kOffsets.back()>;
 
-    static std::span<double> table(Storage& storage, int k);
-    static std::span<const double> table(const Storage& storage, int k);
+public:
+    // The table of the k-fold's returns in the pass, k from 1 (singles) to 8.
+    std::span<double> table(Pass pass, int k) {
+        return std::span(pass == Pass::Win ? m_win : m_place).subspan(Offset(k), Capacity(k));
+    }
+    std::span<const double> table(Pass pass, int k) const {
+        return std::span(pass == Pass::Win ? m_win : m_place).subspan(Offset(k), Capacity(k));
+    }
+    std::span<const double> winTable(int k) const { return table(Pass::Win, k); }
+    std::span<const double> placeTable(int k) const { return table(Pass::Place, k); }
 
-    // Every bet type's table, singles first, each kTableSizes long.
-    Storage m_working{};
+private:
+    static std::size_t Offset(int k) { return kOffsets[static_cast<std::size_t>(k - 1)]; }
+    static std::size_t Capacity(int k) { return kTableCapacities[static_cast<std::size_t>(k - 1)]; }
+
     Storage m_win{};
+    Storage m_place{};
 };
 
-// The number of leading entries of the table, up to and including highIndex, that are
-// strictly above zero: the returns a bet type's section lists.
-int CountLiveReturns(std::span<const double> table, int highIndex);
-// The same over the whole table.
+// The number of leading entries of the table that are strictly above zero: the returns a
+// fold size's section lists.
 int CountLiveReturns(std::span<const double> table);
 
 } // namespace tallimo

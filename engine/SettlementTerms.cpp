@@ -1,51 +1,27 @@
 #include "engine/SettlementTerms.h"
 
 #include "engine/Errors.h"
-#include "engine/NumberText.h"
 #include "engine/PriceParsing.h"
 
-#include <array>
 #include <charconv>
 #include <system_error>
 
 namespace tallimo {
 
-namespace {
-
-std::string Field(std::string_view where, std::string_view field) {
-    std::string path(where);
-    path += '.';
-    path += field;
-    return path;
-}
-
-std::string Problem(std::string_view path, std::string_view text) {
-    std::string message(path);
-    message += ": ";
-    message += text;
-    return message;
-}
-
-} // namespace
-
-double PlaceTerms::value() const {
-    return static_cast<double>(numerator) / static_cast<double>(denominator);
-}
-
 bool IsKnownPlaceTerms(PlaceTerms terms) {
     return terms.numerator == 1 && terms.denominator >= 1 && terms.denominator <= kMostTermsDenominator;
 }
 
-Ratio DeadHeatFactor(const SelectionTerms& terms, Pass pass) {
-    if (!terms.deadHeat)
+Ratio DeadHeatFactor(const Selection& selection, Pass pass) {
+    if (!selection.deadHeat)
         return {};
-    const DeadHeat& heat = *terms.deadHeat;
+    const DeadHeat& heat = *selection.deadHeat;
     const std::int64_t tied = heat.tied < 1 ? 1 : heat.tied;
     if (pass == Pass::Win)
         return heat.position == 1 ? Ratio{1, tied} : Ratio{0, 1};
-    if (!terms.places)
+    if (!selection.places)
         return {};
-    const std::int64_t share = static_cast<std::int64_t>(*terms.places) - heat.position + 1;
+    const std::int64_t share = static_cast<std::int64_t>(*selection.places) - heat.position + 1;
     if (share <= 0)
         return {0, 1};
     if (share >= tied)
@@ -53,9 +29,8 @@ Ratio DeadHeatFactor(const SelectionTerms& terms, Pass pass) {
     return {share, tied};
 }
 
-double AdjustedOdds(Extended fraction, double placeTerms, double rule4Pence, Ratio deadHeat) {
-    // The same steps as ParseOdds when there is no Rule 4 and no dead heat.
-    Extended winnings = placeTerms == kWinOdds ? fraction : fraction * static_cast<Extended>(placeTerms);
+double AdjustedOdds(Extended fraction, Pass pass, PlaceTerms terms, double rule4Pence, Ratio deadHeat) {
+    Extended winnings = pass == Pass::Win ? fraction : fraction * static_cast<Extended>(terms.value());
     if (rule4Pence != 0.0)
         winnings = winnings * (100.0L - static_cast<Extended>(rule4Pence)) / 100.0L;
     Extended odds = winnings + 1.0L;
@@ -80,37 +55,19 @@ bool CountsIn(Result result, Pass pass) {
     return false;
 }
 
-std::optional<double> PassOdds(const SelectionTerms& terms, Extended fraction, Pass pass) {
-    if (terms.result == Result::Void)
-        return 1.0;
-    if (!CountsIn(terms.result, pass))
-        return std::nullopt;
-    const Ratio deadHeat = DeadHeatFactor(terms, pass);
-    if (deadHeat.isZero())
-        return std::nullopt;
-    const double placeTerms = pass == Pass::Win ? kWinOdds : terms.terms.value();
-    return AdjustedOdds(fraction, placeTerms, terms.rule4Pence, deadHeat);
-}
-
-Reading<Extended> ReadDecimalOdds(std::string_view text, std::string_view decimalSeparator,
-                                  std::string_view where) {
+std::variant<Extended, Rule> ReadDecimalOdds(std::string_view text, std::string_view decimalSeparator) {
     Extended odds = 0.0L;
     try {
         odds = ParseDecimalNumber(text, decimalSeparator);
     } catch (const ConversionError&) {
-        return {std::nullopt, Problem(where, "must be decimal odds of 1 or more, such as \"3.50\"")};
+        return Rule::Unreadable;
     }
     if (!(odds >= 1.0L))
-        return {std::nullopt, Problem(where, "decimal odds below 1")};
-    return {odds - 1.0L, {}};
+        return Rule::BelowOne;
+    return odds - 1.0L;
 }
 
-Reading<Extended> ReadAmericanOdds(std::string_view text, std::string_view where) {
-    const auto refused = [where] {
-        return Reading<Extended>{std::nullopt,
-                                 Problem(where, "must be American odds of 100 or more with an optional sign, "
-                                                "such as \"+250\" or \"-200\"")};
-    };
+std::variant<Extended, Rule> ReadAmericanOdds(std::string_view text) {
     bool negative = false;
     std::string_view digits = text;
     if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) {
@@ -118,71 +75,61 @@ Reading<Extended> ReadAmericanOdds(std::string_view text, std::string_view where
         digits.remove_prefix(1);
     }
     if (digits.empty() || digits[0] < '0' || digits[0] > '9')
-        return refused();
+        return Rule::Unreadable;
     unsigned long long magnitude = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
-    if (error != std::errc() || end != digits.data() + digits.size() || magnitude < 100)
-        return refused();
+    if (end != digits.data() + digits.size())
+        return Rule::Unreadable;
+    if (error == std::errc::result_out_of_range)
+        return Rule::TooLarge;
+    if (error != std::errc() || magnitude < 100)
+        return Rule::Unreadable;
     const auto value = static_cast<Extended>(magnitude);
-    return {negative ? 100.0L / value : value / 100.0L, {}};
+    return negative ? 100.0L / value : value / 100.0L;
 }
 
-Reading<PlaceTerms> ReadPlaceTerms(std::string_view text, std::string_view where) {
-    // "1/" and a denominator of 1 to 10 as WholeNumberText writes it, with no sign or
+std::optional<PlaceTerms> ReadPlaceTerms(std::string_view text) {
+    // "1/" and a denominator of 1 to 10 as a whole number is written, with no sign or
     // leading zero; read without building each text, as every slip's selections carry terms.
     static_assert(kMostTermsDenominator == 10);
     if (text.starts_with("1/")) {
         const std::string_view denominator = text.substr(2);
         if (denominator == "10")
-            return {PlaceTerms{1, 10}, {}};
+            return PlaceTerms{1, 10};
         if (denominator.size() == 1 && denominator[0] >= '1' && denominator[0] <= '9')
-            return {PlaceTerms{1, denominator[0] - '0'}, {}};
+            return PlaceTerms{1, denominator[0] - '0'};
     }
-    return {std::nullopt, Problem(where, "must be one of \"1/1\" to \"1/10\"")};
-}
-
-std::string SelectionPath(int index) {
-    return "selections[" + WholeNumberText(index) + "]";
-}
-
-std::optional<std::string> CheckSelectionTerms(const SelectionTerms& terms, std::string_view where,
-                                               bool eachWay) {
-    if (!(terms.rule4Pence >= 0.0 && terms.rule4Pence <= kMostRule4Pence))
-        return Problem(Field(where, "rule4"), "must be a number of pence from 0 to 90");
-    if (!IsKnownPlaceTerms(terms.terms))
-        return Problem(Field(where, "terms"), "must be one of \"1/1\" to \"1/10\"");
-    if (terms.places && *terms.places < 1)
-        return Problem(Field(where, "places"), "must be a whole number of 1 or more");
-    if (!terms.deadHeat)
-        return std::nullopt;
-
-    const DeadHeat& heat = *terms.deadHeat;
-    if (heat.tied < 2)
-        return Problem(Field(where, "dead_heat.tied"), "a dead heat needs 2 or more runners");
-    if (heat.position < 1)
-        return Problem(Field(where, "dead_heat.position"), "must be a whole number of 1 or more");
-    if (terms.result != Result::Won && terms.result != Result::Placed)
-        return std::nullopt; // a loser or a void selection settles without it
-
-    const std::string position = Field(where, "dead_heat.position");
-    if (heat.position == 1 && terms.result == Result::Placed)
-        return Problem(position,
-                       "a dead heat for position 1 is a win, but the selection is marked \"placed\"");
-    if (heat.position > 1 && terms.result == Result::Won)
-        return Problem(position, "the selection is marked \"won\", so its dead heat must be for position 1");
-    const bool settledInPlacePass = heat.position > 1 || eachWay;
-    if (settledInPlacePass && !terms.places)
-        return Problem(Field(where, "places"), "a dead heat in the place pass needs the places paid");
-    if (terms.places && heat.position > *terms.places)
-        return Problem(position, "position " + WholeNumberText(heat.position) + " is beyond the " +
-                                     WholeNumberText(*terms.places) + " places paid");
     return std::nullopt;
 }
 
-std::optional<std::string> CheckPriceCount(int pricesGiven, std::string_view where) {
-    if (pricesGiven <= 1)
+std::optional<Problem> CheckSelection(const Selection& selection, int number, bool eachWay) {
+    const auto problem = [number](Field field, Rule rule) { return Problem{number, field, rule}; };
+    if (!(selection.rule4Pence >= 0.0 && selection.rule4Pence <= kMostRule4Pence))
+        return problem(Field::Rule4, Rule::OutOfRange);
+    if (!IsKnownPlaceTerms(selection.terms))
+        return problem(Field::Terms, Rule::OutOfRange);
+    if (selection.places && *selection.places < 1)
+        return problem(Field::Places, Rule::OutOfRange);
+    if (!selection.deadHeat)
         return std::nullopt;
-    return Problem(where, "at most one of \"price\", \"decimal\" and \"american\"");
+
+    const DeadHeat& heat = *selection.deadHeat;
+    if (heat.tied < 2)
+        return problem(Field::DeadHeatTied, Rule::OutOfRange);
+    if (heat.position < 1)
+        return problem(Field::DeadHeatPosition, Rule::OutOfRange);
+    if (selection.result != Result::Won && selection.result != Result::Placed)
+        return std::nullopt; // a loser or a void selection settles without it
+    if (heat.position == 1 && selection.result == Result::Placed)
+        return problem(Field::DeadHeatPosition, Rule::WinDeadHeatNotWon);
+    if (heat.position > 1 && selection.result == Result::Won)
+        return problem(Field::DeadHeatPosition, Rule::PlaceDeadHeatOnWon);
+    const bool settledInPlacePass = heat.position > 1 || eachWay;
+    if (settledInPlacePass && !selection.places)
+        return problem(Field::Places, Rule::NeedsPlaces);
+    if (selection.places && heat.position > *selection.places)
+        return problem(Field::DeadHeatPosition, Rule::BeyondPlaces);
+    return std::nullopt;
 }
 
 } // namespace tallimo

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "engine/NamedBets.h"
 
 #include <array>
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -11,7 +9,7 @@ namespace tallimo {
 
 class RichTextView;
 struct RegionalSettings;
-class ResultTables;
+struct Settlement;
 
 // Labels of the bet types, singles to the 8-fold.
 inline constexpr std::array<std::string_view, 8> kBetTypeLabels = {"Singles", "Doubles", "Trebles", "4Folds",
@@ -19,31 +17,14 @@ inline constexpr std::array<std::string_view, 8> kBetTypeLabels = {"Singles", "D
 inline constexpr std::string_view kWinPassLabel = "Win";
 inline constexpr std::string_view kPlacePassLabel = "Place";
 
-// Writes one bet type's section of one pass (header, list of returns, total, empty line)
-// from the live entries of the table, and returns startTotal plus the section's returns.
-double WriteBetTypeSection(RichTextView& view, const RegionalSettings& region, std::string_view passLabel,
-                           std::string_view betTypeLabel, double startTotal, std::span<const double> table);
+// Writes one fold size's section of one pass (header, list of returns, total, empty line)
+// from the live entries of the table, with the total the settlement gave them.
+void WriteBetTypeSection(RichTextView& view, const RegionalSettings& region, std::string_view passLabel,
+                         std::string_view betTypeLabel, std::span<const double> table, double total);
 
-// The totals as the report writes them: each pass's, 0 for a pass that counted nothing, and
-// the grand total, which the report writes only when both passes counted.
-struct ReportTotals {
-    double win = 0.0;
-    double place = 0.0;
-    std::optional<double> grand;
-};
-
-// Replaces the view's text with the whole report: the win sections from the win copies,
-// up to the win count, and the place sections from the working tables, up to the place
-// count, with the pass totals and, when both passes counted, the grand total. A total
-// beyond a double's range throws FloatingPointOverflow.
-ReportTotals WriteReturnsReport(RichTextView& view, const ResultTables& tables,
-                                const RegionalSettings& region, int placeCount, int winCount);
-
-// The same report of a named bet, whose passes settled only the given fold sizes: each pass
-// writes the sections of its fold sizes, and its total when it settled any; the grand total
-// comes when both passes settled some. With folds 1 to the pass's count this is the report
-// above.
-ReportTotals WriteReturnsReport(RichTextView& view, const ResultTables& tables,
-                                const RegionalSettings& region, FoldRange placeFolds, FoldRange winFolds);
+// Replaces the view's text with the whole report of the settlement: each pass writes the
+// sections of the fold sizes it settled, win first, from its tables, and its total when it
+// settled any; the grand total comes when both passes settled some.
+void WriteReturnsReport(RichTextView& view, const Settlement& settlement, const RegionalSettings& region);
 
 } // namespace tallimo

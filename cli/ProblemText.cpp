@@ -1,0 +1,131 @@
+#include "cli/ProblemText.h"
+
+#include "engine/Bets.h"
+#include "engine/NumberText.h"
+#include "engine/PriceParsing.h"
+
+namespace tallimo::cli {
+
+namespace {
+
+std::string_view FieldName(Field field, const Selection* selection) {
+    switch (field) {
+    case Field::Stake:
+        return "stake";
+    case Field::Price:
+        if (selection != nullptr && selection->format == PriceFormat::Decimal)
+            return "decimal";
+        if (selection != nullptr && selection->format == PriceFormat::American)
+            return "american";
+        return "price";
+    case Field::Result:
+        return "result";
+    case Field::Terms:
+        return "terms";
+    case Field::Places:
+        return "places";
+    case Field::Rule4:
+        return "rule4";
+    case Field::DeadHeatTied:
+        return "dead_heat.tied";
+    case Field::DeadHeatPosition:
+        return "dead_heat.position";
+    case Field::Bet:
+        return "bet";
+    case Field::Returns:
+        return "returns";
+    }
+    return "";
+}
+
+// What the field must be, for a value out of its range or of the wrong kind.
+std::string Expected(Field field, const Selection* selection, std::string_view decimalSeparator) {
+    switch (field) {
+    case Field::Rule4:
+        return "must be a number of pence from 0 to 90";
+    case Field::Terms:
+        return "must be one of \"1/1\" to \"1/10\"";
+    case Field::Places:
+    case Field::DeadHeatPosition:
+        return "must be a whole number of 1 or more";
+    case Field::DeadHeatTied:
+        return "must be a whole number of 2 or more: a dead heat needs 2 or more runners";
+    case Field::Price:
+        if (selection != nullptr && selection->format == PriceFormat::American)
+            return "must be American odds of 100 or more with an optional sign, such as \"+250\" or \"-200\"";
+        return "must be decimal odds of 1 or more, such as \"3" + std::string(decimalSeparator) + "50\"";
+    default:
+        return "is not valid";
+    }
+}
+
+} // namespace
+
+std::string DescribeProblem(const Problem& problem, const Slip& slip) {
+    const Selection* selection = nullptr;
+    if (problem.selection >= 1 && problem.selection <= kMaxSelections &&
+        slip.selections[static_cast<std::size_t>(problem.selection - 1)])
+        selection = &*slip.selections[static_cast<std::size_t>(problem.selection - 1)];
+    const std::string_view field = FieldName(problem.field, selection);
+
+    if (problem.field == Field::Stake && problem.rule != Rule::TooLarge)
+        return StakeMessage(slip.decimalSeparator);
+    if (problem.rule == Rule::TooLarge && (problem.field == Field::Stake || problem.field == Field::Returns))
+        return std::string(kOverflowMessage);
+    if (problem.field == Field::Bet) {
+        const BetDefinition& bet = slip.bet != nullptr ? *slip.bet : DefaultBet();
+        return "bet: \"" + std::string(bet.name) + "\" needs exactly " +
+               WholeNumberText(bet.selections.value_or(0)) + " selections, not " +
+               WholeNumberText(EnteredSelections(slip));
+    }
+
+    std::string message = "selection " + WholeNumberText(problem.selection) + ": ";
+    if (problem.field == Field::Price && selection != nullptr && selection->format == PriceFormat::Fractional)
+        return message + std::string(kPriceMessage);
+    message += field;
+    message += ' ';
+    switch (problem.rule) {
+    case Rule::Unreadable:
+    case Rule::OutOfRange:
+    case Rule::NotPositive:
+        message += Expected(problem.field, selection, slip.decimalSeparator);
+        break;
+    case Rule::BelowOne:
+        message += "odds below 1";
+        break;
+    case Rule::TooLarge:
+        message += problem.field == Field::Price ? "odds too large" : "too large";
+        break;
+    case Rule::WinDeadHeatNotWon:
+        message += "1 is a dead heat for the win, but the selection is marked \"placed\"";
+        break;
+    case Rule::PlaceDeadHeatOnWon:
+        message += "must be 1: the selection is marked \"won\"";
+        break;
+    case Rule::NeedsPlaces:
+        message += "missing: a dead heat in the place pass needs the places paid";
+        break;
+    case Rule::BeyondPlaces:
+        message += WholeNumberText(selection != nullptr && selection->deadHeat ? selection->deadHeat->position : 0);
+        message += " is beyond the ";
+        message += WholeNumberText(selection != nullptr ? selection->places.value_or(0) : 0);
+        message += " places paid";
+        break;
+    case Rule::WrongSelectionCount:
+        break;
+    }
+    return message;
+}
+
+bool IsUsageProblem(const Problem& problem, const Slip& slip) {
+    if (problem.field == Field::Stake || problem.field == Field::Returns)
+        return false;
+    if (problem.field == Field::Price && problem.rule == Rule::Unreadable && problem.selection >= 1 &&
+        problem.selection <= kMaxSelections) {
+        const std::optional<Selection>& selection = slip.selections[static_cast<std::size_t>(problem.selection - 1)];
+        return selection && selection->format != PriceFormat::Fractional;
+    }
+    return true;
+}
+
+} // namespace tallimo::cli

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/Problem.h"
+#include "engine/Slip.h"
+
+#include <string>
+
+namespace tallimo::cli {
+
+inline constexpr std::string_view kOverflowMessage = "Floating point overflow.";
+
+// tallimo-cli's message for a problem that Settle found in the slip, quoting the slip's
+// values where it names them: "selection 2: rule4 must be a number of pence from 0 to 90".
+// A stake and a fractional price get the calculator window's own texts.
+std::string DescribeProblem(const Problem& problem, const Slip& slip);
+
+// Whether the problem is the slip's own misuse of a field (a usage error, exit 2) rather
+// than a bet the calculator itself refuses: a stake or a fractional price it cannot read,
+// and returns beyond range, reject the slip (exit 1).
+bool IsUsageProblem(const Problem& problem, const Slip& slip);
+
+} // namespace tallimo::cli

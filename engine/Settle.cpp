@@ -1,0 +1,269 @@
+#include "engine/Settle.h"
+
+#include "engine/Combinations.h"
+#include "engine/Errors.h"
+#include "engine/Extended.h"
+#include "engine/PriceParsing.h"
+#include "engine/SettlementTerms.h"
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+namespace tallimo {
+
+namespace {
+
+// A price as read once: the fraction it pays, odds 1 for a non-runner, or the rule it broke.
+struct ReadPrice {
+    std::optional<Extended> fraction;
+    bool nonRunner = false;
+    Rule failure = Rule::Unreadable;
+};
+
+ReadPrice ReadSelectionPrice(const Selection& selection, std::string_view decimalSeparator) {
+    ReadPrice read;
+    std::variant<Extended, Rule> reading = Rule::Unreadable;
+    switch (selection.format) {
+    case PriceFormat::Fractional:
+        if (IsNonRunnerPrice(selection.price)) {
+            read.nonRunner = true;
+            return read;
+        }
+        try {
+            reading = ReadFractionalPrice(selection.price, decimalSeparator);
+        } catch (...) {
+            // Whatever went wrong, the calculator names the one price problem.
+        }
+        break;
+    case PriceFormat::Decimal:
+        reading = ReadDecimalOdds(selection.price, decimalSeparator);
+        break;
+    case PriceFormat::American:
+        reading = ReadAmericanOdds(selection.price);
+        break;
+    }
+    if (const Extended* fraction = std::get_if<Extended>(&reading))
+        read.fraction = *fraction;
+    else
+        read.failure = std::get<Rule>(reading);
+    return read;
+}
+
+// A sum of returns beyond a double's range is an overflow, as in any other calculation.
+double Add(double total, double amount) {
+    const double sum = total + amount;
+    if (std::isinf(sum))
+        throw FloatingPointOverflow();
+    return sum;
+}
+
+// Thrown once the problem that ends the settlement has been added.
+struct Stopped {};
+
+// Settles what the slip's values allow, adding the problems found; throws Stopped, or
+// FloatingPointOverflow for a return or total beyond a double's range.
+class SlipSettler {
+public:
+    SlipSettler(const Slip& slip, Settlement& settlement)
+        : m_slip(slip)
+        , m_out(settlement) {}
+
+    void run() {
+        // The selections entered, in the calculator's order: the bet's first, second, ...
+        for (std::size_t slot = 0; slot < kMaxSelections; ++slot) {
+            const std::optional<Selection>& selection = m_slip.selections[slot];
+            if (!selection)
+                continue;
+            m_entered[m_enteredCount] = {&*selection, static_cast<int>(slot) + 1, {}};
+            ++m_enteredCount;
+        }
+        if (!checkSelections() || !checkBet() || !readStake())
+            return;
+        m_out.bets = LineCount(*m_out.bet, m_enteredCount, m_slip.eachWay());
+        runPass(Pass::Win, m_out.win);
+        if (m_slip.eachWay())
+            runPass(Pass::Place, m_out.place);
+        if (m_out.win.settled() && m_out.place.settled())
+            m_out.grandTotal = Add(m_out.win.total, m_out.place.total);
+        settleMoney();
+    }
+
+private:
+    struct Entered {
+        const Selection* selection = nullptr;
+        int number = 0; // in the calculator's order, from 1
+        ReadPrice price;
+    };
+
+    void problem(int selection, Field field, Rule rule) { m_out.problems.push_back({selection, field, rule}); }
+
+    // Each selection's terms, then its price, read once; a decimal or American price that
+    // cannot be read stops the settlement here, a fractional one only in the pass that uses it.
+    bool checkSelections() {
+        for (Entered& entered : std::span(m_entered).first(m_enteredCount)) {
+            if (const std::optional<Problem> found =
+                    CheckSelection(*entered.selection, entered.number, m_slip.eachWay())) {
+                m_out.problems.push_back(*found);
+                return false;
+            }
+            entered.price = ReadSelectionPrice(*entered.selection, m_slip.decimalSeparator);
+            if (!entered.price.fraction && !entered.price.nonRunner &&
+                entered.selection->format != PriceFormat::Fractional) {
+                problem(entered.number, Field::Price, entered.price.failure);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool checkBet() {
+        if (m_slip.bet != nullptr) {
+            m_out.bet = m_slip.bet;
+            m_out.betNamed = true;
+        }
+        if (TakesSelections(*m_out.bet, m_enteredCount))
+            return true;
+        problem(0, Field::Bet, Rule::WrongSelectionCount);
+        return false;
+    }
+
+    bool readStake() {
+        Extended stake = 0.0L;
+        try {
+            stake = ParseDecimalNumber(m_slip.stake, m_slip.decimalSeparator);
+        } catch (const ConversionError&) {
+            problem(0, Field::Stake, Rule::Unreadable);
+            return false;
+        }
+        if (!(stake > 0.0L)) {
+            problem(0, Field::Stake, Rule::NotPositive);
+            return false;
+        }
+        try {
+            m_out.stake = StoreAsDouble(stake);
+        } catch (const FloatingPointOverflow&) {
+            problem(0, Field::Stake, Rule::TooLarge);
+            return false;
+        }
+        return true;
+    }
+
+    // The odds with which the selection counts in the pass, or nothing when it does not
+    // count there. A fractional price that cannot be read, or whose odds lie beyond a double's
+    // range, is a problem of this pass and counts with odds 0; a decimal or American one
+    // beyond that range is TooLarge and ends the settlement.
+    std::optional<double> passOdds(const Entered& entered, Pass pass) {
+        const Selection& selection = *entered.selection;
+        if (selection.result == Result::Void)
+            return 1.0;
+        if (!CountsIn(selection.result, pass))
+            return std::nullopt;
+        const Ratio deadHeat = DeadHeatFactor(selection, pass);
+        if (deadHeat.isZero())
+            return std::nullopt;
+        if (entered.price.nonRunner)
+            return 1.0;
+        if (entered.price.fraction) {
+            try {
+                return AdjustedOdds(*entered.price.fraction, pass, selection.terms, selection.rule4Pence, deadHeat);
+            } catch (const FloatingPointOverflow&) {
+                if (selection.format != PriceFormat::Fractional) {
+                    problem(entered.number, Field::Price, Rule::TooLarge);
+                    throw Stopped{};
+                }
+            }
+        }
+        problem(entered.number, Field::Price, Rule::Unreadable);
+        return 0.0;
+    }
+
+    void runPass(Pass pass, PassSettlement& out) {
+        std::array<std::optional<double>, kMaxSelections> odds{};
+        for (std::size_t i = 0; i < m_enteredCount; ++i) {
+            odds[i] = passOdds(m_entered[i], pass);
+            if (odds[i])
+                ++out.count;
+        }
+        for (const BetPart& part : m_out.bet->parts()) {
+            std::array<double, kMaxSelections> partOdds{};
+            std::size_t counting = 0;
+            int size = 0;
+            for (std::size_t i = 0; i < m_enteredCount; ++i) {
+                if ((part.selections & (1u << i)) == 0)
+                    continue;
+                ++size;
+                if (odds[i])
+                    partOdds[counting++] = *odds[i];
+            }
+            const FoldSizes sizes = PartFoldSizes(part, size, static_cast<int>(counting));
+            for (int k = 1; k <= kMaxSelections; ++k) {
+                if (!sizes.contains(k))
+                    continue;
+                out.folds.add(k);
+                int& written = out.written[static_cast<std::size_t>(k - 1)];
+                written += static_cast<int>(CalculateFolds(k, std::span(partOdds).first(counting), m_out.stake,
+                                                           m_out.tables.table(pass, k).subspan(
+                                                               static_cast<std::size_t>(written))));
+            }
+        }
+        // The totals of the fold sizes settled, each of its live returns in table order, and
+        // the pass's total of them, singles first.
+        for (int k = 1; k <= kMaxSelections; ++k) {
+            const auto index = static_cast<std::size_t>(k - 1);
+            if (!out.folds.contains(k))
+                continue;
+            const std::span<const double> table = m_out.tables.table(pass, k);
+            double total = 0.0;
+            for (const double value : table.first(static_cast<std::size_t>(CountLiveReturns(table))))
+                total = Add(total, value);
+            out.foldTotals[index] = total;
+        }
+        for (const double total : out.foldTotals)
+            out.total = Add(out.total, total);
+    }
+
+    // The outlay and the profit, each worked out in extended precision and rounded to a
+    // double once; beyond a double's range they are left out, the returns standing.
+    void settleMoney() {
+        try {
+            m_out.outlay = StoreAsDouble(static_cast<Extended>(m_out.stake) * static_cast<Extended>(m_out.bets));
+            m_out.profit = StoreAsDouble(static_cast<Extended>(m_out.returned()) - static_cast<Extended>(*m_out.outlay));
+        } catch (const FloatingPointOverflow&) {
+            // Nothing to add: what is beyond range stays unknown.
+        }
+    }
+
+    const Slip& m_slip;
+    Settlement& m_out;
+    std::array<Entered, kMaxSelections> m_entered{};
+    std::size_t m_enteredCount = 0;
+};
+
+} // namespace
+
+int EnteredSelections(const Slip& slip) {
+    return static_cast<int>(std::ranges::count_if(slip.selections, [](const auto& s) { return s.has_value(); }));
+}
+
+void Settle(const Slip& slip, Settlement& settlement) {
+    std::vector<Problem> problems = std::move(settlement.problems);
+    problems.clear();
+    settlement = Settlement{};
+    settlement.problems = std::move(problems);
+    try {
+        SlipSettler(slip, settlement).run();
+    } catch (const Stopped&) {
+        // The problem is in the list.
+    } catch (const FloatingPointOverflow&) {
+        settlement.problems.push_back({0, Field::Returns, Rule::TooLarge});
+    }
+}
+
+Settlement Settle(const Slip& slip) {
+    Settlement settlement;
+    Settle(slip, settlement);
+    return settlement;
+}
+
+} // namespace tallimo

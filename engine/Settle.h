@@ -1,0 +1,85 @@
+#pragma once
+
+// Settling a slip: the one settlement that the calculator window and tallimo-cli both call.
+//
+// Settle reads each value of the slip once (the stake, then every price in its format),
+// checks each selection's terms and the bet against the selections entered, then runs the
+// win pass and, each way, the place pass. A pass counts the selections that count in it (a
+// winner, in the place pass also a placed selection, a void selection with odds 1 in both;
+// a loser and a dead heat that pays nothing in the pass drop out) and works out, part by
+// part of the bet, the returns of the part's fold sizes over its counting selections. A line
+// with a selection that does not count returns 0 in that pass, so the lines that can return
+// anything are exactly those combinations; the tables hold them, and nothing else.
+//
+// A void selection is not dropped: it stays among the counting selections with odds 1. In a
+// Yankee with one void, a double of the void and a winner is in effect a single on the
+// winner, but it is still one of the Yankee's doubles, with its own stake. A loser, on the
+// other hand, drops out: in a Patent of two winners and a loser the pass settles the two
+// singles and the double of the winners; an accumulator with a loser settles nothing.
+
+#include "engine/Bets.h"
+#include "engine/Problem.h"
+#include "engine/ResultTables.h"
+#include "engine/Slip.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tallimo {
+
+// One pass of a settlement.
+struct PassSettlement {
+    // The selections that counted.
+    int count = 0;
+    // The fold sizes the pass settled; none when it settled nothing.
+    FoldSizes folds;
+    // The number of returns written into each fold size's table, singles first.
+    std::array<int, kMaxSelections> written{};
+    // The total of each fold size's live returns, summed in table order, singles first.
+    std::array<double, kMaxSelections> foldTotals{};
+    // The fold totals summed, singles first; 0 when the pass settled nothing.
+    double total = 0.0;
+
+    bool settled() const { return !folds.empty(); }
+};
+
+struct Settlement {
+    ResultTables tables;
+    PassSettlement win;
+    PassSettlement place;
+    // The win and place totals summed, when both passes settled.
+    std::optional<double> grandTotal;
+    // The bet settled, "all" when the slip names none.
+    const BetDefinition* bet = &DefaultBet();
+    bool betNamed = false;
+    // The bet's lines over the selections entered, doubled each way.
+    std::uint64_t bets = 0;
+    // The stake as read.
+    double stake = 0.0;
+    // The stake times the lines, and the returns less the outlay; nothing when beyond a
+    // double's range.
+    std::optional<double> outlay;
+    std::optional<double> profit;
+    // What the settlement could not take, in the order it found them. A problem of the stake,
+    // of a selection's terms, of a decimal or American price or of the bet stops the
+    // settlement before the passes; a fractional price that cannot be read counts with odds
+    // 0, with one problem for each pass that reads it, as the calculator does; a return or
+    // total beyond a double's range stops it where it arises.
+    std::vector<Problem> problems;
+
+    // The returns add up to the grand total, or to the one pass that settled.
+    double returned() const { return grandTotal.value_or(win.total + place.total); }
+    // Whether there is a report to show: the bet is named, or a selection counted.
+    bool hasReport() const { return betNamed || win.count > 0 || place.count > 0; }
+};
+
+// Settles the slip; see the top of this file.
+Settlement Settle(const Slip& slip);
+
+// Settles into an existing settlement, reusing its storage: a batch settles every slip
+// through one.
+void Settle(const Slip& slip, Settlement& settlement);
+
+} // namespace tallimo
