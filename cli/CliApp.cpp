@@ -3,14 +3,17 @@
 #include "cli/BatchRunner.h"
 #include "cli/CliError.h"
 #include "cli/InputReader.h"
+#include "cli/JsonWriter.h"
 #include "cli/Output.h"
 #include "cli/Quoting.h"
 #include "cli/Settlement.h"
 #include "cli/SlipReader.h"
+#include "engine/Bets.h"
 #include "engine/NumberText.h"
 #include "report/RtfWriter.h"
 
 #include <fcntl.h>
+#include <getopt.h>
 
 #include <cerrno>
 #include <charconv>
@@ -18,6 +21,8 @@
 #include <istream>
 #include <memory>
 #include <new>
+#include <algorithm>
+#include <vector>
 #include <ostream>
 
 namespace tallimo::cli {
@@ -99,47 +104,69 @@ int RunSingle(OutputFormat format, std::istream& input, std::ostream& output, st
 } // namespace
 
 Options ParseOptions(std::span<const std::string> arguments) {
+    // getopt_long reads a C argument vector and keeps its place in globals: it is given a
+    // copy whose strings it may permute, and is reset before each call.
+    std::vector<std::string> copies(arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    static char programName[] = "tallimo-cli";
+    argv.push_back(programName);
+    for (std::string& argument : copies)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    enum : int { kListBets = 256 };
+    static const option kLongOptions[] = {
+        {"format", required_argument, nullptr, 'f'}, {"batch", no_argument, nullptr, 'b'},
+        {"jobs", required_argument, nullptr, 'j'},   {"list-bets", no_argument, nullptr, kListBets},
+        {"help", no_argument, nullptr, 'h'},         {"version", no_argument, nullptr, 'V'},
+        {nullptr, 0, nullptr, 0},
+    };
     Options options;
     bool formatGiven = false;
-    bool fileGiven = false;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (!optionsEnded && argument == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && (argument == "--format" || argument == "-f")) {
-            if (i + 1 == arguments.size())
-                throw CliError(argument + " needs a value: text, json or rtf");
-            options.format = ReadFormat(arguments[++i]);
+    bool jobsGiven = false;
+    optind = 0; // a full reset, as a second call in the same process needs
+    opterr = 0; // the messages are the program's own
+    const int argc = static_cast<int>(argv.size()) - 1;
+    int option = 0;
+    // The operands ("-" among them, and whatever follows "--") are moved to the end.
+    while ((option = getopt_long(argc, argv.data(), ":f:j:hV", kLongOptions, nullptr)) != -1) {
+        switch (option) {
+        case 'f':
+            options.format = ReadFormat(optarg);
             formatGiven = true;
-        } else if (!optionsEnded && argument.starts_with("--format=")) {
-            options.format =
-                ReadFormat(std::string_view(argument).substr(std::string_view("--format=").size()));
-            formatGiven = true;
-        } else if (!optionsEnded && (argument == "--jobs" || argument == "-j")) {
-            if (i + 1 == arguments.size())
-                throw CliError(argument + " needs a value: the number of threads");
-            options.jobs = ReadJobs(arguments[++i]);
-        } else if (!optionsEnded && argument.starts_with("-j")) {
-            options.jobs = ReadJobs(std::string_view(argument).substr(2));
-        } else if (!optionsEnded && argument.starts_with("--jobs=")) {
-            options.jobs = ReadJobs(std::string_view(argument).substr(std::string_view("--jobs=").size()));
-        } else if (!optionsEnded && argument == "--batch") {
+            break;
+        case 'b':
             options.batch = true;
-        } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
+            break;
+        case 'j':
+            options.jobs = ReadJobs(optarg);
+            jobsGiven = true;
+            break;
+        case kListBets:
+            options.listBets = true;
+            break;
+        case 'h':
             options.help = true;
-        } else if (!optionsEnded && (argument == "--version" || argument == "-V")) {
+            break;
+        case 'V':
             options.version = true;
-        } else if (!optionsEnded && argument.size() > 1 && argument.starts_with('-')) {
-            throw CliError("unknown option " + QuoteInput(argument));
-        } else if (fileGiven) {
-            throw CliError("more than one FILE: " + QuoteInput(options.file) + " and " +
-                           QuoteInput(argument));
-        } else {
-            options.file = argument;
-            fileGiven = true;
+            break;
+        case ':': {
+            const std::string name = argv[static_cast<std::size_t>(optind - 1)];
+            throw CliError(name + (optopt == 'f' || name.starts_with("--f") ? " needs a value: text, json or rtf"
+                                                                            : " needs a value: the number of threads"));
+        }
+        default:
+            throw CliError("unknown option " + QuoteInput(argv[static_cast<std::size_t>(optind - 1)]));
         }
     }
+    if (argc - optind > 1)
+        throw CliError("more than one FILE: " + QuoteInput(argv[static_cast<std::size_t>(optind)]) + " and " +
+                       QuoteInput(argv[static_cast<std::size_t>(optind + 1)]));
+    if (optind < argc)
+        options.file = argv[static_cast<std::size_t>(optind)];
+    if (jobsGiven && !options.batch)
+        throw CliError("--jobs settles a batch: give --batch too");
     if (options.batch && formatGiven && options.format != OutputFormat::Json)
         throw CliError("--batch writes JSON Lines: --format must be json or left out");
     if (options.batch)
@@ -190,8 +217,8 @@ namespace {
 
 int RunOptions(const Options& options, std::istream& standardInput, std::ostream& output,
                std::ostream& errors, const RegionalSettings& environment) {
-    if (options.help || options.version) {
-        output << (options.help ? HelpText() : VersionText() + '\n');
+    if (options.help || options.version || options.listBets) {
+        output << (options.help ? HelpText() : options.version ? VersionText() + '\n' : BetListText(options.format));
         CheckWritten(output);
         return kExitReport;
     }
@@ -222,24 +249,13 @@ Options:
   -f, --format FORMAT   write the report as text (the default), json or rtf
   --batch               read JSON Lines, one slip a line, and write one JSON line for each
   -j, --jobs N          settle a batch with N threads (default: the number of online cores)
+  --list-bets           list every bet with its selections and lines, and exit
   -h, --help            show this help and exit
   -V, --version         show the version and exit
 
 The slip's fields, each optional:
-  "stake"       the stake per bet as text (default "0.50", written with the region's
-                decimal separator)
-  "mode"        "win" (the default) or "each-way"
-  "selections"  an array of up to 8, each null (not entered) or an object of:
-                "price"   the price as typed: "6/4", "6-4", "1.50", "nr" for a non-runner
-                "result"  "won" (the default) or "placed"
-                "terms"   the place terms, "1/5" (the default) or "1/4"
-  "region"      the number and money formats, each field left out taken from the locale:
-                "decimal"    the decimal separator, one character
-                "thousands"  the thousands separator, one character or "" for none
-                "currency"   the currency symbol
-                "layout"     0 "£1", 1 "1£", 2 "£ 1", 3 "1 £"
-                "digits"     the decimals of money amounts, 0 to 99
-Messages name a selection by its number, counted from 1.
+)" + SlipFieldsHelp() +
+            R"(Messages name a selection by its number, counted from 1.
 
 A slip, and a line of a batch, holds at most )" +
             std::string(kMaxSlipText) + R"(.
@@ -247,9 +263,63 @@ A slip, and a line of a batch, holds at most )" +
 Exit status:
   0  the report was written; in a batch, every line was answered
   1  the slip was rejected or nothing counted (the message on standard error)
-  2  a usage error, an input that cannot be read or an output that cannot be written
+  2  a usage error, a field of the slip out of range or at odds with another, an input
+     that cannot be read or an output that cannot be written
 )";
     return help;
+}
+
+std::string BetListText(OutputFormat format) {
+    std::string out;
+    if (format == OutputFormat::Json) {
+        JsonWriter json(out);
+        json.open('[');
+        for (const BetDefinition& bet : Bets()) {
+            json.open('{').key("bet").text(bet.name).key("title").text(bet.title);
+            json.key("selections").open('[');
+            for (int n = 1; n <= kMaxSelections; ++n) {
+                if (TakesSelections(bet, n))
+                    json.number(n);
+            }
+            json.close(']').key("lines").open('[');
+            for (int n = 1; n <= kMaxSelections; ++n) {
+                if (TakesSelections(bet, n))
+                    json.number(static_cast<int>(LineCount(bet, n, false)));
+            }
+            json.close(']');
+            if (!bet.alias.empty())
+                json.key("alias").text(bet.alias);
+            json.close('}');
+        }
+        json.close(']');
+        out += '\n';
+        return out;
+    }
+    for (const BetDefinition& bet : Bets()) {
+        std::string name(bet.name);
+        if (!bet.alias.empty())
+            name += ", " + std::string(bet.alias);
+        name.resize(std::max<std::size_t>(name.size() + 2, 26), ' ');
+        out += name;
+        std::string title(bet.title);
+        title.resize(std::max<std::size_t>(title.size() + 2, 18), ' ');
+        out += title;
+        if (bet.selections) {
+            out += WholeNumberText(*bet.selections) + " selections, " +
+                   WholeNumberText(static_cast<long long>(LineCount(bet, *bet.selections, false))) + " lines";
+        } else {
+            const std::uint64_t fewest = LineCount(bet, 1, false);
+            const std::uint64_t most = LineCount(bet, kMaxSelections, false);
+            out += "1 to " + WholeNumberText(kMaxSelections) + " selections, " +
+                   WholeNumberText(static_cast<long long>(fewest));
+            if (most != fewest)
+                out += " to " + WholeNumberText(static_cast<long long>(most));
+            out += most == 1 ? " line" : " lines";
+        }
+        out += '\n';
+    }
+    out += "Each way, every bet has twice the lines.\n";
+    return out;
 }
 
 std::string VersionText() {

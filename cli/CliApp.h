@@ -16,13 +16,15 @@ struct Options {
     bool batch = false;
     bool help = false;
     bool version = false;
+    bool listBets = false;
     // The threads of a batch; 0 for the number of online cores.
     int jobs = 0;
     // Empty or "-" for standard input.
     std::string file;
 };
 
-inline constexpr std::string_view kUsage = "usage: tallimo-cli [-f text|json|rtf] [--batch [-j N]] [FILE]";
+inline constexpr std::string_view kUsage =
+    "usage: tallimo-cli [-f text|json|rtf] [--batch [-j N]] [--list-bets] [FILE]";
 
 // The most threads --jobs takes.
 inline constexpr int kMaxJobs = 1024;
@@ -30,6 +32,10 @@ inline constexpr int kMaxJobs = 1024;
 // What --help prints: the usage, every option, the slip's fields, the size limit and the
 // exit statuses. Each option's line begins with two spaces and the option.
 std::string HelpText();
+
+// What --list-bets prints: every bet, its selections and its lines, as text or, with
+// OutputFormat::Json, as one JSON array.
+std::string BetListText(OutputFormat format);
 
 // What --version prints, without its line break: "tallimo-cli " and the project's version.
 std::string VersionText();

@@ -62,10 +62,10 @@ struct FieldRule {
 
 constexpr std::array kSlipFields{
     FieldRule{"stake", Key::Stake,
-              "the stake per line as text, or as a JSON number read from its digits as written\n"
-              "(default \"0.50\", written with the region's decimal separator)"},
+              "the stake per line as text, or a JSON number read as it is written (default \"0.50\", "
+              "written with the region's decimal separator)"},
     FieldRule{"mode", Key::Mode, "\"win\" (the default) or \"each-way\""},
-    FieldRule{"bet", Key::Bet, "the bet to settle (--list-bets): "},
+    FieldRule{"bet", Key::Bet, "the bet to settle (see --list-bets): "},
     FieldRule{"selections", Key::Selections, "an array of up to 8 entries, each null (not entered) or an object of:"},
     FieldRule{"region", Key::Region, "the number and money formats, each field left out taken from the locale:"},
 };
@@ -683,6 +683,8 @@ private:
     std::string m_digits;
 };
 
+constexpr std::size_t kHelpColumns = 92;
+
 void AppendFieldHelp(std::string& help, std::span<const FieldRule> fields, std::size_t indent,
                      std::size_t width) {
     for (const FieldRule& field : fields) {
@@ -695,10 +697,26 @@ void AppendFieldHelp(std::string& help, std::span<const FieldRule> fields, std::
             text += BetNameList() + " (the default, every fold size)";
         help.append(indent, ' ');
         help += name;
-        // Continuation lines line up under the first.
-        for (std::size_t pos = 0; (pos = text.find('\n', pos)) != std::string::npos; pos += 1 + indent + width)
-            text.insert(pos + 1, indent + width, ' ');
-        help += text;
+        // Words wrapped at kHelpColumns, continuation lines under the first.
+        std::size_t column = indent + name.size();
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find(' ', start);
+            if (end == std::string::npos)
+                end = text.size();
+            const std::string_view word = std::string_view(text).substr(start, end - start);
+            if (column + word.size() > kHelpColumns && column > indent + name.size()) {
+                help += '\n';
+                help.append(indent + name.size(), ' ');
+                column = indent + name.size();
+            } else if (column > indent + name.size()) {
+                help += ' ';
+                ++column;
+            }
+            help += word;
+            column += word.size();
+            start = end + 1;
+        }
         help += '\n';
         if (field.key == Key::Selections)
             AppendFieldHelp(help, kSelectionFields, indent + width, 12);

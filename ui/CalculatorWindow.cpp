@@ -2,8 +2,9 @@
 
 #include "ui_CalculatorWindow.h"
 
-#include "engine/CalculationDriver.h"
-#include "engine/PromptSink.h"
+#include "engine/Errors.h"
+#include "engine/PriceParsing.h"
+#include "engine/Settle.h"
 #include "report/ReturnsReport.h"
 #include "ui/BannerImage.h"
 #include "ui/Dialogs.h"
@@ -28,14 +29,9 @@
 namespace tallimo {
 namespace {
 
-// The engine's messages as modal boxes, and its end request as the program's.
-class WindowPromptSink final : public PromptSink {
-public:
-    void showMessage(std::string_view text) override {
-        Dialogs::current().showPrompt(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    }
-    void requestEnd() override { RequestEnd(); }
-};
+void ShowPrompt(std::string_view text) {
+    Dialogs::current().showPrompt(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
 
 constexpr int kClientWidth = 549;
 constexpr int kClientHeight = 443;
@@ -53,8 +49,7 @@ CalculatorWindow::CalculatorWindow(ResultsWindow& results, const RegionalSetting
     : QWidget(parent)
     , m_ui(std::make_unique<Ui::CalculatorWindow>())
     , m_results(results)
-    , m_region(region)
-    , m_prompts(std::make_unique<WindowPromptSink>()) {
+    , m_region(region) {
     InitResources();
     // The window font first, so the controls are created in it.
     setFont(fonts::WindowFont());
@@ -92,7 +87,7 @@ CalculatorWindow::CalculatorWindow(ResultsWindow& results, const RegionalSetting
     // A pasted text is kept whole, however long: the reading of a price or a stake has no
     // length limit of its own, and a cut text would read as another number without a word.
     m_ui->stakeEdit->setMaxLength(std::numeric_limits<int>::max());
-    for (const Selection& selection : m_selections)
+    for (const SelectionControls& selection : m_selections)
         selection.priceEdit->setMaxLength(std::numeric_limits<int>::max());
 
     applyFonts();
@@ -171,7 +166,7 @@ void CalculatorWindow::nameForAssistiveTechnology() {
     m_ui->stakeEdit->setAccessibleName(QStringLiteral("Stake"));
     m_ui->modeGroup->setAccessibleName(QStringLiteral("Bet mode"));
     for (std::size_t i = 0; i < m_selections.size(); ++i) {
-        const Selection& selection = m_selections[i];
+        const SelectionControls& selection = m_selections[i];
         const QString number = QString::number(i + 1);
         selection.priceEdit->setAccessibleName(QStringLiteral("Selection %1 price").arg(number));
         selection.resultGroup->setAccessibleName(QStringLiteral("Selection %1 result").arg(number));
@@ -182,7 +177,6 @@ void CalculatorWindow::nameForAssistiveTechnology() {
 }
 
 void CalculatorWindow::calculate() {
-    m_tables.clearWorkingTables();
     if (m_results.isVisible()) {
         m_results.hide();
         return;
@@ -209,29 +203,49 @@ Value ValueOfItem(int index, int item, Value picked, Value otherwise) {
 
 } // namespace
 
-CalcInputs CalculatorWindow::readInputs() const {
-    CalcInputs inputs;
-    inputs.stake = m_ui->stakeEdit->text().toStdString();
+Slip CalculatorWindow::readSlip() const {
+    Slip slip;
+    slip.stake = m_ui->stakeEdit->text().toStdString();
+    slip.decimalSeparator = m_region.decimalSeparator;
     for (std::size_t i = 0; i < m_selections.size(); ++i) {
-        const Selection& selection = m_selections[i];
-        inputs.prices[i] = selection.priceEdit->text().toStdString();
+        const SelectionControls& controls = m_selections[i];
+        const QString price = controls.priceEdit->text();
+        if (price.isEmpty())
+            continue;
+        Selection& selection = slip.selections[i].emplace();
+        selection.price = price.toStdString();
         // Only "Won" counts in the win pass; only "1/4" is a quarter.
-        inputs.results[i] = ValueOfItem(selection.resultGroup->itemIndex(), 0, Result::Won, Result::Placed);
-        inputs.placeTerms[i] =
-            ValueOfItem(selection.termsGroup->itemIndex(), 0, PlaceTerms::Quarter, PlaceTerms::Fifth);
+        selection.result = ValueOfItem(controls.resultGroup->itemIndex(), 0, Result::Won, Result::Placed);
+        selection.terms = ValueOfItem(controls.termsGroup->itemIndex(), 0, PlaceTerms::Quarter, PlaceTerms::Fifth);
     }
     // Only "Each Way" adds the place pass.
-    inputs.mode = ValueOfItem(m_ui->modeGroup->itemIndex(), 1, Mode::EachWay, Mode::WinOnly);
-    return inputs;
+    slip.mode = ValueOfItem(m_ui->modeGroup->itemIndex(), 1, Mode::EachWay, Mode::WinOnly);
+    return slip;
 }
 
 bool CalculatorWindow::calculateReturns() {
-    const CalcInputs inputs = readInputs();
-    const std::optional<PassCounts> counts =
-        RunCalculation(m_tables, inputs, m_region.decimalSeparator, *m_prompts);
-    if (!counts || (counts->placeCount <= 0 && counts->winCount <= 0))
+    const Settlement settlement = Settle(readSlip());
+    // The problems in the order the settlement met them: a stake it cannot read ends the
+    // press; each price it cannot read shows its message and asks the program to end once
+    // the report is out; returns beyond range end the press in the error box.
+    for (const Problem& problem : settlement.problems) {
+        switch (problem.field) {
+        case Field::Stake:
+            if (problem.rule == Rule::TooLarge)
+                throw FloatingPointOverflow();
+            ShowPrompt(StakeMessage(m_region.decimalSeparator));
+            return false;
+        case Field::Price:
+            ShowPrompt(kPriceMessage);
+            RequestEnd();
+            break;
+        default:
+            throw FloatingPointOverflow();
+        }
+    }
+    if (!settlement.hasReport())
         return false;
-    WriteReturnsReport(m_results.reportView(), m_tables, m_region, counts->placeCount, counts->winCount);
+    WriteReturnsReport(m_results.reportView(), settlement, m_region);
     return true;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 // The calculator window. A press of Calculate reads the stake, the eight selections and the
-// bet mode from the controls once, runs the returns engine over the result tables held
-// here, and has the report written into the results window, which it then shows; the next
-// press hides it again. The engine reaches the user through a prompt sink that shows modal
-// boxes and makes the end request. Six controls are links to web pages.
+// bet mode from the controls once into a slip, settles it in the engine, and has the
+// report written into the results window, which it then shows; the next
+// press hides it again. The problems the settlement finds are shown here as modal boxes,
+// with the end request for a price that cannot be read. Six controls are links to web pages.
 
-#include "engine/ResultTables.h"
+#include "engine/Slip.h"
 #include "report/RegionalSettings.h"
 
 #include <QWidget>
@@ -23,10 +23,8 @@ class CalculatorWindow;
 
 namespace tallimo {
 
-class PromptSink;
 class RadioGroupBox;
 class ResultsWindow;
-struct CalcInputs;
 
 class CalculatorWindow : public QWidget {
     Q_OBJECT
@@ -44,14 +42,14 @@ private Q_SLOTS:
 
 private:
     // The controls of one selection.
-    struct Selection {
+    struct SelectionControls {
         QLineEdit* priceEdit;
         RadioGroupBox* resultGroup;
         RadioGroupBox* termsGroup;
     };
 
     bool calculateReturns();
-    CalcInputs readInputs() const;
+    Slip readSlip() const;
     void applyFonts();
     void connectHandlers();
     // The accessible names and descriptions that the captions alone do not give.
@@ -59,11 +57,9 @@ private:
 
     std::unique_ptr<Ui::CalculatorWindow> m_ui;
     ResultsWindow& m_results;
-    std::array<Selection, kMaxSelections> m_selections{};
+    std::array<SelectionControls, kMaxSelections> m_selections{};
 
-    ResultTables m_tables;
     RegionalSettings m_region;
-    std::unique_ptr<PromptSink> m_prompts;
 };
 
 } // namespace tallimo

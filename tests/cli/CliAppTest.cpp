@@ -3,7 +3,9 @@
 #include "cli/InputReader.h"
 #include "cli/Output.h"
 #include "cli/Settlement.h"
-#include "engine/CalculationDriver.h"
+#include "cli/ProblemText.h"
+#include "engine/PriceParsing.h"
+#include "cli/ProblemText.h"
 #include "engine/PriceParsing.h"
 
 #include <gtest/gtest.h>

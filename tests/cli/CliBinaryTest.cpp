@@ -1,5 +1,5 @@
 // Runs the built tallimo-cli as a separate process, with files for its standard streams.
-#include "engine/CalculationDriver.h"
+#include "engine/PriceParsing.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

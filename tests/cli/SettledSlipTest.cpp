@@ -66,9 +66,9 @@ class SettledExamples : public testing::TestWithParam<SettledExample> {};
 
 TEST_P(SettledExamples, GiveThePublishedFigures) {
     const SettledExample& example = GetParam();
-    const Settlement settlement = SettleSlip(ReadSlip(example.slip, RegionalSettings{}));
-    ASSERT_TRUE(settlement.returns) << settlement.joinedMessages();
-    const json result = json::parse(WriteJsonOutput(*settlement.returns));
+    const SettledSlip settled = SettleSlip(ReadSlip(example.slip, RegionalSettings{}));
+    ASSERT_FALSE(settled.rejected()) << settled.joinedMessages();
+    const json result = json::parse(WriteJsonOutput(settled));
     EXPECT_NEAR(result["totals"]["grand"].get<double>(), example.grand, 1e-9) << result["totals"];
     EXPECT_EQ(result["bets"], example.bets);
     EXPECT_NEAR(result["totals"]["outlay"].get<double>(), example.outlay, 1e-9);

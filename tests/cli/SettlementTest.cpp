@@ -1,5 +1,6 @@
 #include "cli/Settlement.h"
 #include "cli/Output.h"
+#include "cli/ProblemText.h"
 
 #include "engine/PriceParsing.h"
 #include "report/ReturnsReport.h"
@@ -24,17 +25,15 @@ const std::string kWorkedExample(test::kWorkedExampleSlip);
 
 // Settles a slip that must give a report.
 struct Settled {
-    Slip slip;
-    Returns returns;
+    SlipInput slip;
+    SettledSlip returns;
 };
 
 Settled SettleGood(const std::string& text) {
-    const Slip slip = ReadSlip(text, RegionalSettings{});
-    const Settlement settlement = SettleSlip(slip);
-    EXPECT_TRUE(settlement.returns) << settlement.joinedMessages();
-    if (!settlement.returns)
-        return {slip, {}};
-    return {slip, *settlement.returns};
+    const SlipInput slip = ReadSlip(text, RegionalSettings{});
+    SettledSlip settled = SettleSlip(slip);
+    EXPECT_FALSE(settled.rejected()) << settled.joinedMessages();
+    return {slip, std::move(settled)};
 }
 
 json JsonOf(const std::string& text) {
@@ -129,8 +128,8 @@ TEST(JsonOutput, NumbersReadBackAsTheSameDouble) {
         const json& win = result["win"][label];
         const json& place = result["place"][label];
         for (std::size_t i = 0; i < win.size(); ++i) {
-            EXPECT_TRUE(same(win[i].get<double>(), settled.returns.tables.winTable(k)[i])) << label << i;
-            EXPECT_TRUE(same(place[i].get<double>(), settled.returns.tables.workingTable(k)[i]))
+            EXPECT_TRUE(same(win[i].get<double>(), settled.returns.settlement.tables.winTable(k)[i])) << label << i;
+            EXPECT_TRUE(same(place[i].get<double>(), settled.returns.settlement.tables.placeTable(k)[i]))
                 << label << i;
         }
     }
@@ -188,9 +187,9 @@ void PrintTo(const Rejection& value, std::ostream* out) {
 class SettlementRejection : public testing::TestWithParam<Rejection> {};
 
 TEST_P(SettlementRejection, GivesNoReturnsAndTheProgramsMessages) {
-    const Settlement settlement = SettleSlip(ReadSlip(GetParam().slip, RegionalSettings{}));
-    EXPECT_FALSE(settlement.returns);
-    EXPECT_EQ(settlement.messages, GetParam().messages);
+    const SettledSlip settled = SettleSlip(ReadSlip(GetParam().slip, RegionalSettings{}));
+    EXPECT_TRUE(settled.rejected());
+    EXPECT_EQ(settled.messages, GetParam().messages);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -205,6 +204,12 @@ INSTANTIATE_TEST_SUITE_P(
                               R"({"stake": "0.50", "region": {"decimal": ",", "thousands": "."},)"
                               R"( "selections": [{"price": "2/1"}]})",
                               {"You must enter the Stake in the following format: for 50p enter: 0,50"}},
+                    Rejection{"StakeZero",
+                              R"({"stake": "0", "selections": [{"price": "2/1"}]})",
+                              {std::string(kStakeMessage)}},
+                    Rejection{"StakeBelowZero",
+                              R"({"stake": "-2", "bet": "singles", "selections": [{"price": "2/1"}]})",
+                              {std::string(kStakeMessage)}},
                     Rejection{"PriceUnreadable",
                               R"({"selections": [{"price": "2/1"}, {"price": "evens"}]})",
                               {"selection 2: " + std::string(kPriceMessage)}},
@@ -237,13 +242,24 @@ INSTANTIATE_TEST_SUITE_P(
                               {std::string(kNothingCountsMessage)}}),
     [](const testing::TestParamInfo<Rejection>& info) { return std::string(info.param.what); });
 
+TEST(JsonOutput, AnOutlayBeyondADoubleIsNullWhileTheReturnsAreSettled) {
+    // A 309-digit stake each way at 1.50 placed: the place return, 1.3E308, is in range, the
+    // outlay of twice the stake is not.
+    const std::string stake = "1" + std::string(308, '0');
+    const json result = JsonOf(R"({"stake": ")" + stake +
+                               R"(", "mode": "each-way", "selections": [{"price": "1.50", "result": "placed"}]})");
+    EXPECT_EQ(result["place"]["Singles"][0].get<double>(), 1.3e308);
+    EXPECT_TRUE(result["totals"]["outlay"].is_null());
+    EXPECT_TRUE(result["totals"]["profit"].is_null());
+}
+
 TEST(JsonOutput, StaysValidWhenTheLocaleCurrencyIsNotUtf8) {
     RegionalSettings latin1;
     latin1.currencySymbol = "\xA3"; // £ in ISO 8859-1
-    const Slip slip = ReadSlip(R"({"selections": [{"price": "2/1"}]})", latin1);
-    const Settlement settlement = SettleSlip(slip);
-    ASSERT_TRUE(settlement.returns);
-    const json result = json::parse(WriteJsonOutput(*settlement.returns));
+    const SlipInput slip = ReadSlip(R"({"selections": [{"price": "2/1"}]})", latin1);
+    const SettledSlip settled = SettleSlip(slip);
+    ASSERT_FALSE(settled.rejected());
+    const json result = json::parse(WriteJsonOutput(settled));
     EXPECT_EQ(result["lines"][4]["text"], "Total value of Win Singles: \uFFFD1.50");
 }
 

@@ -24,19 +24,19 @@ RegionalSettings Environment() {
 }
 
 TEST(SlipReader, ReadsEveryFieldOfTheWorkedExample) {
-    const Slip slip = ReadSlip(test::kWorkedExampleSlip, Environment());
-    EXPECT_EQ(slip.inputs.stake, "1");
-    EXPECT_EQ(slip.inputs.mode, Mode::EachWay);
-    EXPECT_EQ(slip.inputs.prices[0], "3/1");
-    EXPECT_EQ(slip.inputs.prices[1], "1/1");
-    EXPECT_EQ(slip.inputs.results[0], Result::Won);
-    EXPECT_EQ(slip.inputs.results[1], Result::Placed);
-    EXPECT_EQ(slip.inputs.placeTerms[0], PlaceTerms::Quarter);
-    EXPECT_EQ(slip.inputs.placeTerms[1], PlaceTerms::Quarter);
-    for (std::size_t i = 2; i < kMaxSelections; ++i) {
-        EXPECT_EQ(slip.inputs.prices[i], "") << i;
-        EXPECT_EQ(slip.inputs.placeTerms[i], PlaceTerms::Fifth) << i;
-    }
+    const SlipInput slip = ReadSlip(test::kWorkedExampleSlip, Environment());
+    EXPECT_EQ(slip.slip.stake, "1");
+    EXPECT_EQ(slip.slip.mode, Mode::EachWay);
+    const auto& selections = slip.slip.selections;
+    ASSERT_TRUE(selections[0] && selections[1]);
+    EXPECT_EQ(selections[0]->price, "3/1");
+    EXPECT_EQ(selections[1]->price, "1/1");
+    EXPECT_EQ(selections[0]->result, Result::Won);
+    EXPECT_EQ(selections[1]->result, Result::Placed);
+    EXPECT_EQ(selections[0]->terms, PlaceTerms::Quarter);
+    EXPECT_EQ(selections[1]->terms, PlaceTerms::Quarter);
+    for (std::size_t i = 2; i < kMaxSelections; ++i)
+        EXPECT_FALSE(selections[i]) << i;
     EXPECT_EQ(slip.region.currencySymbol, "£");
     EXPECT_EQ(slip.region.currencyLayout, 0);
     EXPECT_EQ(slip.region.currencyDigits, 2);
@@ -45,13 +45,11 @@ TEST(SlipReader, ReadsEveryFieldOfTheWorkedExample) {
 }
 
 TEST(SlipReader, AnEmptySlipTakesTheDefaultsAndTheWholeEnvironment) {
-    const Slip slip = ReadSlip("{}", Environment());
-    const CalcInputs defaults;
-    EXPECT_EQ(slip.inputs.stake, "0,50"); // the default stake follows the region
-    EXPECT_EQ(slip.inputs.mode, Mode::WinOnly);
-    EXPECT_EQ(slip.inputs.prices, defaults.prices);
-    EXPECT_EQ(slip.inputs.results, defaults.results);
-    EXPECT_EQ(slip.inputs.placeTerms, defaults.placeTerms);
+    const SlipInput slip = ReadSlip("{}", Environment());
+    EXPECT_EQ(slip.slip.stake, "0,50"); // the default stake follows the region
+    EXPECT_EQ(slip.slip.mode, Mode::WinOnly);
+    EXPECT_EQ(EnteredSelections(slip.slip), 0);
+    EXPECT_EQ(slip.slip.bet, nullptr);
     EXPECT_EQ(slip.region.decimalSeparator, ",");
     EXPECT_EQ(slip.region.thousandsSeparator, ".");
     EXPECT_EQ(slip.region.currencySymbol, "€");
@@ -60,7 +58,7 @@ TEST(SlipReader, AnEmptySlipTakesTheDefaultsAndTheWholeEnvironment) {
 }
 
 TEST(SlipReader, EachAbsentRegionFieldComesFromTheEnvironment) {
-    const Slip slip = ReadSlip(R"({"region": {"decimal": ".", "thousands": ""}})", Environment());
+    const SlipInput slip = ReadSlip(R"({"region": {"decimal": ".", "thousands": ""}})", Environment());
     EXPECT_EQ(slip.region.decimalSeparator, ".");
     EXPECT_EQ(slip.region.thousandsSeparator, "");
     EXPECT_EQ(slip.region.currencySymbol, "€");
@@ -69,21 +67,24 @@ TEST(SlipReader, EachAbsentRegionFieldComesFromTheEnvironment) {
 }
 
 TEST(SlipReader, PricesPassUnchangedAndNullOrEmptyIsNotEntered) {
-    const Slip slip = ReadSlip(R"({"mode": "win", "selections": [null, {"price": null}, {"price": ""},
+    const SlipInput slip = ReadSlip(R"({"mode": "win", "selections": [null, {"price": null}, {"price": ""},
         {"price": " "}, {"price": " 5/2 "}, {"price": "NR"}, {}, {"price": "é\u0000x"}]})",
                                Environment());
     const std::vector<std::string> expected = {"", "", "", " ", " 5/2 ", "NR", "", std::string("é\0x", 4)};
-    for (std::size_t i = 0; i < kMaxSelections; ++i)
-        EXPECT_EQ(slip.inputs.prices[i], expected[i]) << "selection " << i;
-    EXPECT_EQ(slip.inputs.mode, Mode::WinOnly);
+    for (std::size_t i = 0; i < kMaxSelections; ++i) {
+        const std::optional<Selection>& selection = slip.slip.selections[i];
+        EXPECT_EQ(selection ? selection->price : "", expected[i]) << "selection " << i;
+        EXPECT_EQ(selection.has_value(), !expected[i].empty()) << "selection " << i;
+    }
+    EXPECT_EQ(slip.slip.mode, Mode::WinOnly);
 }
 
 TEST(SlipReader, ResultAndTermsDefaultToWonAndOneFifth) {
-    const Slip slip =
+    const SlipInput slip =
         ReadSlip(R"({"selections": [{"price": "2/1"}, {"price": "2/1", "terms": "1/5"}]})", Environment());
-    EXPECT_EQ(slip.inputs.results[0], Result::Won);
-    EXPECT_EQ(slip.inputs.placeTerms[0], PlaceTerms::Fifth);
-    EXPECT_EQ(slip.inputs.placeTerms[1], PlaceTerms::Fifth);
+    EXPECT_EQ(slip.slip.selections[0]->result, Result::Won);
+    EXPECT_EQ(slip.slip.selections[0]->terms, PlaceTerms::Fifth);
+    EXPECT_EQ(slip.slip.selections[1]->terms, PlaceTerms::Fifth);
 }
 
 TEST(SlipReader, LayoutAboveThreeIsTakenAsThree) {
@@ -97,24 +98,24 @@ TEST(SlipReader, LayoutAboveThreeIsTakenAsThree) {
 }
 
 TEST(SlipReader, SeparatorsCountCharactersNotBytes) {
-    const Slip slip = ReadSlip(R"({"region": {"decimal": "٫", "thousands": "’"}})", Environment());
+    const SlipInput slip = ReadSlip(R"({"region": {"decimal": "٫", "thousands": "’"}})", Environment());
     EXPECT_EQ(slip.region.decimalSeparator, "٫");
     EXPECT_EQ(slip.region.thousandsSeparator, "’");
 }
 
 TEST(SlipReader, TheDefaultStakeUsesTheSlipsDecimalSeparator) {
-    EXPECT_EQ(ReadSlip("{}", RegionalSettings{}).inputs.stake, "0.50");
-    EXPECT_EQ(ReadSlip(R"({"region": {"decimal": "٫"}})", Environment()).inputs.stake, "0٫50");
-    EXPECT_EQ(ReadSlip(R"({"region": {"decimal": ",", "thousands": "."}})", RegionalSettings{}).inputs.stake,
+    EXPECT_EQ(ReadSlip("{}", RegionalSettings{}).slip.stake, "0.50");
+    EXPECT_EQ(ReadSlip(R"({"region": {"decimal": "٫"}})", Environment()).slip.stake, "0٫50");
+    EXPECT_EQ(ReadSlip(R"({"region": {"decimal": ",", "thousands": "."}})", RegionalSettings{}).slip.stake,
               "0,50");
-    EXPECT_EQ(ReadSlip(R"({"stake": "2"})", Environment()).inputs.stake, "2");
+    EXPECT_EQ(ReadSlip(R"({"stake": "2"})", Environment()).slip.stake, "2");
 }
 
 class AcceptedThousandsTest : public testing::TestWithParam<const char*> {};
 
 TEST_P(AcceptedThousandsTest, SpacesAndPunctuationGroupDigits) {
     const std::string thousands = GetParam();
-    const Slip slip = ReadSlip(R"({"region": {"thousands": ")" + thousands + R"("}})", Environment());
+    const SlipInput slip = ReadSlip(R"({"region": {"thousands": ")" + thousands + R"("}})", Environment());
     EXPECT_EQ(slip.region.thousandsSeparator, thousands);
 }
 
@@ -184,23 +185,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadSlip{"NotAnObject", "[1, 2]", "a slip must be a JSON object, not array"},
         BadSlip{"UnknownField", R"({"stakes": "1"})", "unknown field \"stakes\""},
         BadSlip{"UnknownSelectionField", R"({"selections": [{"odds": "2/1"}]})",
-                "selections[0]: unknown field \"odds\""},
+                "selection 1: unknown field \"odds\""},
         BadSlip{"UnknownRegionField", R"({"region": {"symbol": "$"}})", "region: unknown field \"symbol\""},
-        BadSlip{"StakeNumber", R"({"stake": 1})", "stake: must be a string, not number"},
-        BadSlip{"StakeNull", R"({"stake": null})", "stake: must be a string, not null"},
+                BadSlip{"StakeNull", R"({"stake": null})", "stake: must be a string or a number, not null"},
         BadSlip{"ModeUnknown", R"({"mode": "place"})", "mode: must be \"win\" or \"each-way\""},
         BadSlip{"ModeNumber", R"({"mode": 1})", "mode: must be a string, not number"},
         BadSlip{"SelectionsObject", R"({"selections": {}})", "selections: must be an array, not object"},
         BadSlip{"NineSelections", R"({"selections": [null,null,null,null,null,null,null,null,null]})",
-                "selections: 9 selections, more than the 8"},
+                "selections: at most 8 entries"},
         BadSlip{"SelectionNumber", R"({"selections": [null, 5]})",
-                "selections[1]: must be null or an object, not number"},
+                "selection 2: must be null or an object, not number"},
         BadSlip{"PriceNumber", R"({"selections": [{"price": 2.5}]})",
-                "selections[0].price: must be a string, not number"},
+                "selection 1: price must be a string, not number"},
         BadSlip{"ResultUnknown", R"({"selections": [{"result": "lose"}]})",
-                "selections[0].result: must be \"won\", \"placed\", \"lost\" or \"void\""},
+                "selection 1: result must be \"won\", \"placed\", \"lost\" or \"void\""},
         BadSlip{"TermsUnknown", R"({"selections": [{"terms": "2/5"}]})",
-                "selections[0].terms: must be one of \"1/1\" to \"1/10\""},
+                "selection 1: terms must be one of \"1/1\" to \"1/10\""},
         BadSlip{"RegionArray", R"({"region": []})", "region: must be an object, not array"},
         BadSlip{"DecimalEmpty", R"({"region": {"decimal": ""}})",
                 "region.decimal: must be exactly one character"},
@@ -237,115 +237,69 @@ INSTANTIATE_TEST_SUITE_P(
         BadSlip{"DigitsExponent", R"({"region": {"digits": 2e0}})", "region.digits: must be a whole number"}),
     [](const testing::TestParamInfo<BadSlip>& info) { return std::string(info.param.what); });
 
-// ReadSlip reads the common slips by itself and hands every other text to
-// ReadSlipFromDocument: both must give the same slip, or the same message, for slips at the
-// edges of what the first one takes.
+// Slips at the edges of what the reader takes, each read into the slip it gives.
 struct EdgeSlip {
     const char* what;
     std::string json;
+    std::string slip; // Describe of the slip read
 };
 
 void PrintTo(const EdgeSlip& value, std::ostream* out) {
     *out << value.what;
 }
 
-// The slip as text, every field, Rule 4 to the bit (a -0 would show in the report).
-std::string Describe(const Slip& slip) {
-    const CalcInputs& in = slip.inputs;
-    std::string text = in.stake + "|" + std::to_string(static_cast<int>(in.mode)) + "|" +
-                       (in.bet != nullptr ? std::string(in.bet->name) : "-");
-    for (std::size_t i = 0; i < kMaxSelections; ++i) {
-        text += "|" + in.prices[i] + "," + std::to_string(static_cast<int>(in.priceFormats[i])) + "," +
-                std::to_string(static_cast<int>(in.results[i])) + "," +
-                std::to_string(in.placeTerms[i].numerator) + "/" +
-                std::to_string(in.placeTerms[i].denominator) + "," +
-                std::to_string(std::bit_cast<std::uint64_t>(in.rule4Pence[i])) + "," +
-                (in.places[i] ? std::to_string(*in.places[i]) : "-") + "," +
-                (in.deadHeats[i]
-                     ? std::to_string(in.deadHeats[i]->tied) + "/" + std::to_string(in.deadHeats[i]->position)
-                     : "-");
+// The first selection and the region as text, Rule 4 to the bit (a -0 would show in the
+// report): "price,format,result,terms,rule4 bits,places,dead heat|decimal|thousands|currency|layout|digits".
+std::string Describe(const SlipInput& input) {
+    std::string text = input.slip.stake + "|";
+    if (const std::optional<Selection>& first = input.slip.selections[0]) {
+        text += first->price + "," + std::to_string(static_cast<int>(first->format)) + "," +
+                std::to_string(static_cast<int>(first->result)) + "," + std::to_string(first->terms.numerator) +
+                "/" + std::to_string(first->terms.denominator) + "," +
+                std::to_string(std::bit_cast<std::uint64_t>(first->rule4Pence)) + "," +
+                (first->places ? std::to_string(*first->places) : "-") + "," +
+                (first->deadHeat ? std::to_string(first->deadHeat->tied) + "/" +
+                                       std::to_string(first->deadHeat->position)
+                                 : "-");
+    } else {
+        text += "-";
     }
-    const RegionalSettings& region = slip.region;
-    return text + "|" + region.decimalSeparator + "|" + region.thousandsSeparator + "|" +
-           region.currencySymbol + "|" + std::to_string(region.currencyLayout) + "|" +
-           std::to_string(region.currencyDigits);
+    const RegionalSettings& region = input.region;
+    return text + "|" + region.decimalSeparator + "|" + region.thousandsSeparator + "|" + region.currencySymbol +
+           "|" + std::to_string(region.currencyLayout) + "|" + std::to_string(region.currencyDigits);
 }
 
-std::string Outcome(Slip (*read)(std::string_view, const RegionalSettings&), const std::string& json) {
-    try {
-        return "slip " + Describe(read(json, Environment()));
-    } catch (const CliError& error) {
-        return std::string("error ") + error.what();
-    }
+class SlipReaderEdge : public testing::TestWithParam<EdgeSlip> {};
+
+TEST_P(SlipReaderEdge, ReadsTheSlipItHolds) {
+    EXPECT_EQ(Describe(ReadSlip(GetParam().json, Environment())), GetParam().slip);
 }
 
-TEST_P(SlipReaderError, GivesTheDocumentReadersMessage) {
-    EXPECT_EQ(Outcome(&ReadSlip, GetParam().json), Outcome(&ReadSlipFromDocument, GetParam().json));
-}
-
-class SlipReaderAgreement : public testing::TestWithParam<EdgeSlip> {};
-
-TEST_P(SlipReaderAgreement, ReadsAsTheDocumentReaderDoes) {
-    const std::string& json = GetParam().json;
-    EXPECT_EQ(Outcome(&ReadSlip, json), Outcome(&ReadSlipFromDocument, json)) << json;
-}
+constexpr const char* kEnvironmentRegion = "|,|.|€|3|2";
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, SlipReaderAgreement,
+    Table, SlipReaderEdge,
     testing::Values(
-        EdgeSlip{"WorkedExample", std::string(test::kWorkedExampleSlip)},
-        EdgeSlip{"EveryField",
-                 R"({"bet": "double", "stake": "2.50", "mode": "each-way", "selections": [{"price": "5/2",
-                 "result": "placed", "terms": "1/4", "rule4": 15, "places": 3, "dead_heat": {"position": 2,
-                 "tied": 2}}, {"decimal": "3.5", "result": "won"}], "region": {"currency": "€", "layout": 3,
-                 "digits": 0, "thousands": " ", "decimal": ","}})"},
-        EdgeSlip{"WhiteSpaceEverywhere",
-                 " \t\r\n{ \"stake\" :\n\"1\" , \"selections\" : [ null , { } ] }\r\n "},
-        EdgeSlip{"EmptyObjectsAndArrays", R"({"selections": [], "region": {}})"},
-        EdgeSlip{"NullAndEmptyPrices", R"({"selections": [{"price": null}, {"american": ""}, null]})"},
-        EdgeSlip{"AmericanPrice", R"({"selections": [{"american": "-200"}, {"american": "+250"}]})"},
-        EdgeSlip{"Rule4Fraction", R"({"selections": [{"price": "2/1", "rule4": 7.5}]})"},
-        EdgeSlip{"Rule4Exponent", R"({"selections": [{"price": "2/1", "rule4": 1.5E1}]})"},
-        EdgeSlip{"Rule4Tiny", R"({"selections": [{"price": "2/1", "rule4": 1e-400}]})"},
-        EdgeSlip{"Rule4NegativeZero", R"({"selections": [{"price": "2/1", "rule4": -0}]})"},
-        EdgeSlip{"Rule4NegativeZeroFraction", R"({"selections": [{"price": "2/1", "rule4": -0.0}]})"},
-        EdgeSlip{"Rule4BeyondSixtyFourBits",
-                 R"({"selections": [{"price": "2/1", "rule4": 18446744073709551616}]})"},
-        EdgeSlip{"Rule4LeadingZero", R"({"selections": [{"price": "2/1", "rule4": 01}]})"},
-        EdgeSlip{"Rule4BareFraction", R"({"selections": [{"price": "2/1", "rule4": 1.}]})"},
-        EdgeSlip{"LayoutClamped", R"({"region": {"layout": 18446744073709551615}})"},
-        EdgeSlip{"LayoutNegativeZero", R"({"region": {"layout": -0}})"},
-        EdgeSlip{"PlacesNegativeZero", R"({"selections": [{"price": "2/1", "places": -0}]})"},
-        EdgeSlip{"PlacesBeyondAnInt", R"({"selections": [{"price": "2/1", "places": 2147483648}]})"},
-        EdgeSlip{"DeadHeatHalf", R"({"selections": [{"price": "2/1", "dead_heat": {"tied": 2}}]})"},
-        EdgeSlip{"DeadHeatTwice",
-                 R"({"selections": [{"price": "2/1", "dead_heat": {"tied": 2, "tied": 3}}]})"},
-        EdgeSlip{"EscapedKey", R"({"st\u0061ke": "1"})"},
-        EdgeSlip{"EscapedValue", R"({"stake": "1\u002e5", "region": {"currency": "\u00a3"}})"},
-        EdgeSlip{"Utf8Everywhere",
-                 "{\"region\": {\"currency\": \"\xf0\x9f\x92\xb0 \xe2\x82\xac \xc2\xa3\"}}"},
-        EdgeSlip{"Utf8Surrogate", "{\"region\": {\"currency\": \"\xed\xa0\x80\"}}"},
-        EdgeSlip{"Utf8Overlong", "{\"region\": {\"currency\": \"\xe0\x80\xaf\"}}"},
-        EdgeSlip{"Utf8BeyondTheLast", "{\"region\": {\"currency\": \"\xf4\x90\x80\x80\"}}"},
-        EdgeSlip{"Utf8CutShort", "{\"region\": {\"currency\": \"\xe2\x82\"}}"},
-        EdgeSlip{"DeleteInAString", "{\"stake\": \"1\x7f\"}"},
-        EdgeSlip{"ByteOrderMark", "\xef\xbb\xbf{\"stake\": \"1\"}"},
-        EdgeSlip{"TwoProblemsInOneSelection", R"({"selections": [{"terms": "2/5", "result": "lose"}]})"},
-        EdgeSlip{"TwoProblemsInTheSlip", R"({"stake": 1, "mode": "place", "selections": [{"odds": 1}]})"},
-        EdgeSlip{"ProblemThenSyntaxError", R"({"mode": "place", "stake": )"},
-        EdgeSlip{"DuplicateAfterAProblem", R"({"mode": "place", "mode": "win"})"},
-        EdgeSlip{"TwoPrices", R"({"selections": [{"price": "2/1", "decimal": "3"}]})"},
-        EdgeSlip{"TwoNullPrices", R"({"selections": [{"price": null, "decimal": null}]})"},
-        EdgeSlip{"NineSelections", R"({"selections": [null,null,null,null,null,null,null,null,null]})"},
-        EdgeSlip{"TrailingComma", R"({"stake": "1",})"},
-        EdgeSlip{"TrailingWhiteSpaceAndText", "{\"stake\": \"1\"} \n x"},
-        EdgeSlip{"NullSpelledShort", R"({"selections": [nul]})"},
-        EdgeSlip{"TermsWithoutEachWay", R"({"selections": [{"price": "2/1", "terms": "1/4"}]})"},
-        EdgeSlip{"BetNeedsMoreSelections", R"({"bet": "trixie", "selections": [{"price": "2/1"}]})"},
-        EdgeSlip{"DecimalPriceInTheRegion",
-                 R"({"region": {"decimal": ","}, "selections": [{"decimal": "3,5"}]})"},
-        EdgeSlip{"SeparatorsEqual", R"({"region": {"decimal": ",", "thousands": ","}})"},
-        EdgeSlip{"DuplicateRegionKey", R"({"region": {"decimal": ",", "decimal": ","}})"}),
+        EdgeSlip{"WhiteSpaceEverywhere", " \t\r\n{ \"stake\" :\n\"1\" , \"selections\" : [ null , { } ] }\r\n ",
+                 std::string("1|-") + kEnvironmentRegion},
+        EdgeSlip{"EmptyObjectsAndArrays", R"({"selections": [], "region": {}})",
+                 std::string("0,50|-") + kEnvironmentRegion},
+        EdgeSlip{"AmericanPrice", R"({"selections": [{"american": "-200"}]})",
+                 std::string("0,50|-200,2,0,1/5,0,-,-") + kEnvironmentRegion},
+        EdgeSlip{"Rule4Fraction", R"({"selections": [{"price": "2/1", "rule4": 7.5}]})",
+                 std::string("0,50|2/1,0,0,1/5,4620130267728707584,-,-") + kEnvironmentRegion},
+        EdgeSlip{"Rule4NegativeZeroFraction", R"({"selections": [{"price": "2/1", "rule4": -0.0}]})",
+                 std::string("0,50|2/1,0,0,1/5,9223372036854775808,-,-") + kEnvironmentRegion},
+        EdgeSlip{"PlacesNegativeZero", R"({"selections": [{"price": "2/1", "places": -0}]})",
+                 std::string("0,50|2/1,0,0,1/5,0,0,-") + kEnvironmentRegion},
+        EdgeSlip{"EveryDeadHeatField",
+                 R"({"selections": [{"price": "2/1", "dead_heat": {"position": 2, "tied": 3}, "places": 3}]})",
+                 std::string("0,50|2/1,0,0,1/5,0,3,3/2") + kEnvironmentRegion},
+        EdgeSlip{"StakeAsAWholeNumber", R"({"stake": 1})", std::string("1|-") + kEnvironmentRegion},
+        EdgeSlip{"StakeAsANumberAsWritten", R"({"stake": 0.50})", std::string("0.50|-") + kEnvironmentRegion},
+        EdgeSlip{"EscapedValue", R"({"stake": "1\u002e5", "region": {"currency": "\u00a3"}})",
+                 "1.5|-|,|.|£|3|2"},
+        EdgeSlip{"LayoutClamped", R"({"region": {"layout": 18446744073709551615}})", "0,50|-|,|.|€|3|2"}),
     [](const testing::TestParamInfo<EdgeSlip>& info) { return std::string(info.param.what); });
 
 } // namespace
