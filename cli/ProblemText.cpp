@@ -49,7 +49,7 @@ std::string Expected(Field field, const Selection* selection, std::string_view d
     case Field::DeadHeatPosition:
         return "must be a whole number of 1 or more";
     case Field::DeadHeatTied:
-        return "must be a whole number of 2 or more: a dead heat needs 2 or more runners";
+        return "must be 2 or more: a dead heat needs 2 or more runners";
     case Field::Price:
         if (selection != nullptr && selection->format == PriceFormat::American)
             return "must be American odds of 100 or more with an optional sign, such as \"+250\" or \"-200\"";
@@ -97,7 +97,7 @@ std::string DescribeProblem(const Problem& problem, const Slip& slip) {
         message += problem.field == Field::Price ? "odds too large" : "too large";
         break;
     case Rule::WinDeadHeatNotWon:
-        message += "1 is a dead heat for the win, but the selection is marked \"placed\"";
+        message += "is 1, a dead heat for the win, but the selection is marked \"placed\"";
         break;
     case Rule::PlaceDeadHeatOnWon:
         message += "must be 1: the selection is marked \"won\"";

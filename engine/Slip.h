@@ -67,10 +67,10 @@ struct Selection {
     Result result = Result::Won;
     PlaceTerms terms = PlaceTerms::Fifth;
     // Places paid each way; needed only to settle a dead heat in the place pass.
-    std::optional<int> places;
+    std::optional<int> places{};
     // Pence in the pound taken off the winnings, 0 to 90, in both passes.
     double rule4Pence = 0.0;
-    std::optional<DeadHeat> deadHeat;
+    std::optional<DeadHeat> deadHeat{};
 };
 
 struct Slip {

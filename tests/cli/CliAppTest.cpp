@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                {},
                R"({"selections": [{},{},{},{},{},{},{},{},{}]})",
                kExitUsage,
-               "more than the 8"}),
+               "selections: at most 8 entries"}),
     [](const testing::TestParamInfo<BadRun>& info) { return std::string(info.param.what); });
 
 INSTANTIATE_TEST_SUITE_P(

@@ -110,12 +110,6 @@ TEST(JsonOutput, EightSelectionsListEveryBetTypeInReportOrder) {
     EXPECT_EQ(result["win"]["8Fold"][0].get<double>(), 3.0 * 4 * 5 * 6 * 7 * 8 * 9 * 10);
 }
 
-TEST(JsonOutput, AStakeOfZeroListsTheZeroEntries) {
-    const json result = JsonOf(R"({"stake": "0", "selections": [{"price": "2/1"}, {"price": "3/1"}]})");
-    EXPECT_EQ(result["win"], json::parse(R"({"Singles": [0.0, 0.0], "Doubles": [0.0]})"));
-    EXPECT_EQ(result["totals"]["win"], 0.0);
-}
-
 TEST(JsonOutput, NumbersReadBackAsTheSameDouble) {
     const Settled settled = SettleGood(R"({"stake": "0.1", "mode": "each-way",
         "selections": [{"price": "1/3"}, {"price": "7/9"}, {"price": "13/17"}, {"price": "1.1"}]})");

@@ -127,7 +127,7 @@ TEST(SlipReader, MessagesQuoteOnlyAShortPrefixOfTheInput) {
     const std::string longToken(100000, 'a');
     for (const std::string& text :
          {R"({")" + longKey + R"(": 1})", R"({"region": {")" + longKey + R"(": 1}})",
-          "[\"" + longToken + "\t\"]", R"({"stake": "1", ")" + longToken + "\n\": 1}",
+          R"({"stake": ")" + longToken + "\t\"}", R"({"stake": "1", ")" + longToken + "\n\": 1}",
           R"({")" + longKey + R"(": 1, ")" + longKey + R"(": 2})"}) {
         try {
             ReadSlip(text, Environment());
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "field \"price\" given more than once"},
         BadSlip{"DuplicateRegionKey", R"({"region": {"decimal": ".", "decimal": ","}})",
                 "field \"decimal\" given more than once"},
-        BadSlip{"NumberBeyondADouble", R"({"stake": [1e3000]})", "invalid JSON"},
+        BadSlip{"NumberBeyondADouble", R"({"stake": 1e3000})", "invalid JSON"},
         BadSlip{"IllFormedUtf8", "{\"stake\": \"\xff\"}", "invalid JSON"},
         BadSlip{"NotAnObject", "[1, 2]", "a slip must be a JSON object, not array"},
         BadSlip{"UnknownField", R"({"stakes": "1"})", "unknown field \"stakes\""},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CalculationDriver.h"
+#include "engine/PriceParsing.h"
 #include "engine/PriceParsing.h"
 #include "tests/support/FakeDialogs.h"
 #include "ui/CalculatorWindow.h"

@@ -4,7 +4,8 @@
 // selection 2 at 1/1 Placed, both at 1/4 the odds; pounds with two decimals. Plain C++, for
 // the tests of every folder.
 
-#include "engine/ResultTables.h"
+#include "engine/Settle.h"
+#include "engine/Slip.h"
 #include "report/RegionalSettings.h"
 #include "report/ReturnsReport.h"
 #include "report/RichTextView.h"
@@ -23,13 +24,20 @@ inline constexpr std::string_view kWorkedExampleSlip = R"({"stake": "1", "mode":
 inline constexpr int kWorkedPlaceCount = 2;
 inline constexpr int kWorkedWinCount = 1;
 
-inline ResultTables WorkedExampleTables() {
-    ResultTables tables;
-    tables.winTable(1)[0] = 4.0;
-    tables.workingTable(1)[0] = 1.75;
-    tables.workingTable(1)[1] = 1.25;
-    tables.workingTable(2)[0] = 2.1875;
-    return tables;
+// The same bet as the engine's slip.
+inline Slip WorkedExampleSlip() {
+    Slip slip;
+    slip.stake = "1";
+    slip.mode = Mode::EachWay;
+    slip.selections[0] = Selection{.price = "3/1", .terms = PlaceTerms::Quarter};
+    slip.selections[1] = Selection{.price = "1/1", .result = Result::Placed, .terms = PlaceTerms::Quarter};
+    return slip;
+}
+
+// Its settlement: a win single of 4.00; place singles of 1.75 and 1.25 and a place double of
+// 2.1875.
+inline Settlement WorkedExampleSettlement() {
+    return Settle(WorkedExampleSlip());
 }
 
 inline RegionalSettings PoundsRegion() {
@@ -43,7 +51,7 @@ inline RegionalSettings PoundsRegion() {
 }
 
 inline void ShowWorkedExample(RichTextView& view) {
-    WriteReturnsReport(view, WorkedExampleTables(), PoundsRegion(), kWorkedPlaceCount, kWorkedWinCount);
+    WriteReturnsReport(view, WorkedExampleSettlement(), PoundsRegion());
 }
 
 // One line of the worked example's report: every line is bold and centred.
