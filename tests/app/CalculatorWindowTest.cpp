@@ -212,7 +212,11 @@ TEST_P(RejectedStake, ShowsOnlyTheStakeMessage) {
 
 INSTANTIATE_TEST_SUITE_P(CalculatorWindow, RejectedStake,
                          ::testing::Values(RejectedStakeCase{"NotANumber", "abc"},
-                                           RejectedStakeCase{"Empty", ""}),
+                                           RejectedStakeCase{"Empty", ""},
+                                           // A stake of nothing or less is no bet.
+                                           RejectedStakeCase{"Zero", "0"},
+                                           RejectedStakeCase{"ZeroWithDecimals", "0.00"},
+                                           RejectedStakeCase{"BelowZero", "-1"}),
                          RowName());
 
 TEST_F(CalculatorWindowTest, OverflowShowsTheErrorBoxAndTheWindowCarriesOn) {
