@@ -15,15 +15,15 @@
 #include <fcntl.h>
 #include <getopt.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <istream>
 #include <memory>
 #include <new>
-#include <algorithm>
-#include <vector>
 #include <ostream>
+#include <vector>
 
 namespace tallimo::cli {
 
@@ -116,9 +116,12 @@ Options ParseOptions(std::span<const std::string> arguments) {
 
     enum : int { kListBets = 256 };
     static const option kLongOptions[] = {
-        {"format", required_argument, nullptr, 'f'}, {"batch", no_argument, nullptr, 'b'},
-        {"jobs", required_argument, nullptr, 'j'},   {"list-bets", no_argument, nullptr, kListBets},
-        {"help", no_argument, nullptr, 'h'},         {"version", no_argument, nullptr, 'V'},
+        {"format", required_argument, nullptr, 'f'},
+        {"batch", no_argument, nullptr, 'b'},
+        {"jobs", required_argument, nullptr, 'j'},
+        {"list-bets", no_argument, nullptr, kListBets},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},
         {nullptr, 0, nullptr, 0},
     };
     Options options;
@@ -153,8 +156,9 @@ Options ParseOptions(std::span<const std::string> arguments) {
             break;
         case ':': {
             const std::string name = argv[static_cast<std::size_t>(optind - 1)];
-            throw CliError(name + (optopt == 'f' || name.starts_with("--f") ? " needs a value: text, json or rtf"
-                                                                            : " needs a value: the number of threads"));
+            throw CliError(name + (optopt == 'f' || name.starts_with("--f")
+                                       ? " needs a value: text, json or rtf"
+                                       : " needs a value: the number of threads"));
         }
         default:
             throw CliError("unknown option " + QuoteInput(argv[static_cast<std::size_t>(optind - 1)]));
@@ -218,7 +222,9 @@ namespace {
 int RunOptions(const Options& options, std::istream& standardInput, std::ostream& output,
                std::ostream& errors, const RegionalSettings& environment) {
     if (options.help || options.version || options.listBets) {
-        output << (options.help ? HelpText() : options.version ? VersionText() + '\n' : BetListText(options.format));
+        output << (options.help      ? HelpText()
+                   : options.version ? VersionText() + '\n'
+                                     : BetListText(options.format));
         CheckWritten(output);
         return kExitReport;
     }

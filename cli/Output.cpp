@@ -1,9 +1,9 @@
 #include "cli/Output.h"
 
 #include "cli/JsonWriter.h"
-#include "engine/Settle.h"
 #include "engine/NumberText.h"
 #include "engine/ResultTables.h"
+#include "engine/Settle.h"
 #include "report/NumberFormat.h"
 #include "report/ReturnsReport.h"
 

@@ -22,8 +22,8 @@ std::string WriteBetsLine(const Settlement& settlement, const RegionalSettings& 
 // The whole result as one line of JSON, without a line break: the counts, the returns of
 // each bet type, the totals (null where the report writes none) and the report's lines,
 // with the bet settled, its line count and in the totals its outlay and profit (null beyond
-// a double's range). A named bet's totals are all numbers. Append writes it at the end of out, as a batch does into
-// its one output buffer.
+// a double's range). A named bet's totals are all numbers. Append writes it at the end of out, as a batch
+// does into its one output buffer.
 void AppendJsonOutput(std::string& out, const SettledSlip& settled);
 std::string WriteJsonOutput(const SettledSlip& settled);
 

@@ -106,7 +106,8 @@ std::string DescribeProblem(const Problem& problem, const Slip& slip) {
         message += "missing: a dead heat in the place pass needs the places paid";
         break;
     case Rule::BeyondPlaces:
-        message += WholeNumberText(selection != nullptr && selection->deadHeat ? selection->deadHeat->position : 0);
+        message +=
+            WholeNumberText(selection != nullptr && selection->deadHeat ? selection->deadHeat->position : 0);
         message += " is beyond the ";
         message += WholeNumberText(selection != nullptr ? selection->places.value_or(0) : 0);
         message += " places paid";
@@ -122,7 +123,8 @@ bool IsUsageProblem(const Problem& problem, const Slip& slip) {
         return false;
     if (problem.field == Field::Price && problem.rule == Rule::Unreadable && problem.selection >= 1 &&
         problem.selection <= kMaxSelections) {
-        const std::optional<Selection>& selection = slip.selections[static_cast<std::size_t>(problem.selection - 1)];
+        const std::optional<Selection>& selection =
+            slip.selections[static_cast<std::size_t>(problem.selection - 1)];
         return selection && selection->format != PriceFormat::Fractional;
     }
     return true;

@@ -66,8 +66,10 @@ constexpr std::array kSlipFields{
               "written with the region's decimal separator)"},
     FieldRule{"mode", Key::Mode, "\"win\" (the default) or \"each-way\""},
     FieldRule{"bet", Key::Bet, "the bet to settle (see --list-bets): "},
-    FieldRule{"selections", Key::Selections, "an array of up to 8 entries, each null (not entered) or an object of:"},
-    FieldRule{"region", Key::Region, "the number and money formats, each field left out taken from the locale:"},
+    FieldRule{"selections", Key::Selections,
+              "an array of up to 8 entries, each null (not entered) or an object of:"},
+    FieldRule{"region", Key::Region,
+              "the number and money formats, each field left out taken from the locale:"},
 };
 constexpr std::array kSelectionFields{
     FieldRule{"price", Key::Price, "the price as typed: \"6/4\", \"6-4\", \"1.50\", \"nr\" for a non-runner"},
@@ -158,16 +160,6 @@ char32_t CodePointOf(std::string_view text) {
     return DecodeUtf8(text, 0)->codePoint;
 }
 
-bool HoldsControl(std::string_view text) {
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::optional<Utf8Character> character = DecodeUtf8(text, pos);
-        if (!character || IsControl(character->codePoint))
-            return true;
-        pos += character->length;
-    }
-    return false;
-}
-
 const char* DecimalSeparatorProblem(std::string_view text) {
     if (!IsSingleCharacter(text))
         return "must be exactly one character";
@@ -188,7 +180,7 @@ const char* ThousandsSeparatorProblem(std::string_view text) {
 }
 
 const char* CurrencySymbolProblem(std::string_view text) {
-    return HoldsControl(text) ? "must not hold a control character" : nullptr;
+    return IsPrintableText(text) ? nullptr : "must not hold a control character";
 }
 
 // ---------------------------------------------------------------------------------------
@@ -235,20 +227,14 @@ std::string DescribeParseError(std::string_view what) {
     } else {
         description = "invalid JSON: " + std::string(what);
     }
-    // The parser quotes the token it last read, which may be most of the input: keep its
-    // short prefix only.
-    constexpr std::string_view kLastRead = "last read: '";
-    const std::size_t start = description.find(kLastRead);
-    if (start == std::string::npos)
+    // The parser quotes the token it read, which may be most of the input: keep its short
+    // prefix only.
+    const std::size_t open = description.find('\'');
+    const std::size_t close = description.rfind('\'');
+    if (open == std::string::npos || close <= open)
         return description;
-    const std::size_t tokenStart = start + kLastRead.size();
-    std::size_t tokenEnd = description.rfind("'; expected ");
-    if (tokenEnd == std::string::npos || tokenEnd < tokenStart)
-        tokenEnd = description.ends_with('\'') ? description.size() - 1 : description.size();
-    if (tokenEnd < tokenStart)
-        return description;
-    const std::string_view token = std::string_view(description).substr(tokenStart, tokenEnd - tokenStart);
-    return description.substr(0, tokenStart) + ShortPrefix(token) + description.substr(tokenEnd);
+    const std::string_view token = std::string_view(description).substr(open + 1, close - open - 1);
+    return description.substr(0, open + 1) + ShortPrefix(token) + description.substr(close);
 }
 
 constexpr int kMostWholeNumber = std::numeric_limits<int>::max();
@@ -482,7 +468,8 @@ private:
     }
 
     template <typename Value, std::size_t N>
-    static Value RequireWord(const Frame& frame, const Scalar& value, const std::array<Word<Value>, N>& words) {
+    static Value RequireWord(const Frame& frame, const Scalar& value,
+                             const std::array<Word<Value>, N>& words) {
         const std::string_view text = RequireString(frame, value);
         const auto found = std::ranges::find(words, text, &Word<Value>::text);
         if (found == words.end())
@@ -493,8 +480,9 @@ private:
     // A whole number as JSON writes it (no fraction or exponent), within int's range.
     std::optional<int> wholeNumber(const Scalar& value) const {
         if (value.kind == Scalar::Kind::Unsigned)
-            return value.whole <= static_cast<std::uint64_t>(kMostWholeNumber) ? std::optional(static_cast<int>(value.whole))
-                                                                               : std::nullopt;
+            return value.whole <= static_cast<std::uint64_t>(kMostWholeNumber)
+                       ? std::optional(static_cast<int>(value.whole))
+                       : std::nullopt;
         if (value.kind == Scalar::Kind::Integer && value.integer >= std::numeric_limits<int>::min() &&
             value.integer <= kMostWholeNumber)
             return static_cast<int>(value.integer);
@@ -502,7 +490,8 @@ private:
     }
 
     // A count from 0 to `most` for a region field; above it is taken as `most` when clampAbove.
-    int regionCount(const Frame& frame, const Scalar& value, int most, bool clampAbove, std::string_view expected) const {
+    int regionCount(const Frame& frame, const Scalar& value, int most, bool clampAbove,
+                    std::string_view expected) const {
         if (value.kind == Scalar::Kind::Unsigned) {
             if (value.whole <= static_cast<std::uint64_t>(most))
                 return static_cast<int>(value.whole);
@@ -520,9 +509,10 @@ private:
     int selectionCount(const Frame& frame, const Scalar& value, Field field) const {
         if (const std::optional<int> number = wholeNumber(value))
             return *number;
-        refuse(frame, field, value.isWhole() || (value.kind == Scalar::Kind::Float && IsWholeText(value.text))
-                                 ? Rule::TooLarge
-                                 : Rule::OutOfRange);
+        refuse(frame, field,
+               value.isWhole() || (value.kind == Scalar::Kind::Float && IsWholeText(value.text))
+                   ? Rule::TooLarge
+                   : Rule::OutOfRange);
     }
 
     // Whether a number is written as a whole number: digits after an optional "-", a whole
@@ -554,7 +544,8 @@ private:
         if (!frame.tied)
             throw CliError(Where(frame) + "dead_heat.tied missing: a dead heat gives the runners tied");
         if (!frame.position)
-            throw CliError(Where(frame) + "dead_heat.position missing: a dead heat gives the position shared");
+            throw CliError(Where(frame) +
+                           "dead_heat.position missing: a dead heat gives the position shared");
         m_selection.deadHeat = DeadHeat{.tied = *frame.tied, .position = *frame.position};
     }
 
@@ -574,7 +565,8 @@ private:
         if (top.object == Object::Selections) {
             if (value.kind != Scalar::Kind::Null) {
                 const Frame entry = Open(Object::Selection, static_cast<int>(top.seen) + 1);
-                throw CliError(Where(entry) + "must be null or an object, not " + std::string(value.typeName()));
+                throw CliError(Where(entry) + "must be null or an object, not " +
+                               std::string(value.typeName()));
             }
             if (top.seen == kMaxSelections)
                 throw CliError("selections: at most " + WholeNumberText(kMaxSelections) + " entries");
@@ -644,7 +636,8 @@ private:
         case Key::Thousands: {
             const std::string_view text = RequireString(frame, value);
             const bool isDecimal = frame.field->key == Key::DecimalSeparator;
-            if (const char* problem = isDecimal ? DecimalSeparatorProblem(text) : ThousandsSeparatorProblem(text))
+            if (const char* problem =
+                    isDecimal ? DecimalSeparatorProblem(text) : ThousandsSeparatorProblem(text))
                 throw CliError(About(frame, problem));
             (isDecimal ? region.decimalSeparator : region.thousandsSeparator) = text;
             m_separatorGiven = true;
@@ -662,8 +655,9 @@ private:
             region.currencyLayout = regionCount(frame, value, 3, true, "a whole number of 0 or more");
             return;
         case Key::Digits:
-            region.currencyDigits = regionCount(frame, value, kMaxCurrencyDigits, false,
-                                                "a whole number from 0 to " + WholeNumberText(kMaxCurrencyDigits));
+            region.currencyDigits =
+                regionCount(frame, value, kMaxCurrencyDigits, false,
+                            "a whole number from 0 to " + WholeNumberText(kMaxCurrencyDigits));
             return;
         case Key::Selections:
         case Key::Region:

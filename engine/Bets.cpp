@@ -54,8 +54,9 @@ const BetDefinition& DefaultBet() {
 }
 
 const BetDefinition* FindBet(std::string_view name) {
-    const auto found = std::ranges::find_if(
-        kBets, [name](const BetDefinition& bet) { return bet.name == name || (!bet.alias.empty() && bet.alias == name); });
+    const auto found = std::ranges::find_if(kBets, [name](const BetDefinition& bet) {
+        return bet.name == name || (!bet.alias.empty() && bet.alias == name);
+    });
     return found == kBets.end() ? nullptr : &*found;
 }
 

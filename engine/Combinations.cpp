@@ -2,8 +2,8 @@
 
 #include "engine/Bets.h"
 #include "engine/Errors.h"
-#include "engine/Slip.h"
 #include "engine/Extended.h"
+#include "engine/Slip.h"
 
 #include <cmath>
 #include <cstddef>

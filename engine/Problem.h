@@ -21,12 +21,12 @@ enum class Field {
 };
 
 enum class Rule {
-    Unreadable,       // the text does not read as its field's kind of number
-    NotPositive,      // a stake of zero or below is no bet
-    BelowOne,         // decimal odds below 1
-    TooLarge,         // beyond a double's range
-    OutOfRange,       // outside the field's range: Rule 4 0 to 90, terms 1/1 to 1/10, places 1 or
-                      // more, a dead heat of 2 or more runners for position 1 or more
+    Unreadable,          // the text does not read as its field's kind of number
+    NotPositive,         // a stake of zero or below is no bet
+    BelowOne,            // decimal odds below 1
+    TooLarge,            // beyond a double's range
+    OutOfRange,          // outside the field's range: Rule 4 0 to 90, terms 1/1 to 1/10, places 1 or
+                         // more, a dead heat of 2 or more runners for position 1 or more
     WinDeadHeatNotWon,   // a dead heat for position 1 on a selection marked placed
     PlaceDeadHeatOnWon,  // a dead heat for a lower position on a selection marked won
     NeedsPlaces,         // a dead heat settled in the place pass without the places paid

@@ -96,7 +96,9 @@ private:
         ReadPrice price;
     };
 
-    void problem(int selection, Field field, Rule rule) { m_out.problems.push_back({selection, field, rule}); }
+    void problem(int selection, Field field, Rule rule) {
+        m_out.problems.push_back({selection, field, rule});
+    }
 
     // Each selection's terms, then its price, read once; a decimal or American price that
     // cannot be read stops the settlement here, a fractional one only in the pass that uses it.
@@ -166,7 +168,8 @@ private:
             return 1.0;
         if (entered.price.fraction) {
             try {
-                return AdjustedOdds(*entered.price.fraction, pass, selection.terms, selection.rule4Pence, deadHeat);
+                return AdjustedOdds(*entered.price.fraction, pass, selection.terms, selection.rule4Pence,
+                                    deadHeat);
             } catch (const FloatingPointOverflow&) {
                 if (selection.format != PriceFormat::Fractional) {
                     problem(entered.number, Field::Price, Rule::TooLarge);
@@ -202,9 +205,9 @@ private:
                     continue;
                 out.folds.add(k);
                 int& written = out.written[static_cast<std::size_t>(k - 1)];
-                written += static_cast<int>(CalculateFolds(k, std::span(partOdds).first(counting), m_out.stake,
-                                                           m_out.tables.table(pass, k).subspan(
-                                                               static_cast<std::size_t>(written))));
+                written += static_cast<int>(
+                    CalculateFolds(k, std::span(partOdds).first(counting), m_out.stake,
+                                   m_out.tables.table(pass, k).subspan(static_cast<std::size_t>(written))));
             }
         }
         // The totals of the fold sizes settled, each of its live returns in table order, and
@@ -227,8 +230,10 @@ private:
     // double once; beyond a double's range they are left out, the returns standing.
     void settleMoney() {
         try {
-            m_out.outlay = StoreAsDouble(static_cast<Extended>(m_out.stake) * static_cast<Extended>(m_out.bets));
-            m_out.profit = StoreAsDouble(static_cast<Extended>(m_out.returned()) - static_cast<Extended>(*m_out.outlay));
+            m_out.outlay =
+                StoreAsDouble(static_cast<Extended>(m_out.stake) * static_cast<Extended>(m_out.bets));
+            m_out.profit =
+                StoreAsDouble(static_cast<Extended>(m_out.returned()) - static_cast<Extended>(*m_out.outlay));
         } catch (const FloatingPointOverflow&) {
             // Nothing to add: what is beyond range stays unknown.
         }
@@ -243,7 +248,8 @@ private:
 } // namespace
 
 int EnteredSelections(const Slip& slip) {
-    return static_cast<int>(std::ranges::count_if(slip.selections, [](const auto& s) { return s.has_value(); }));
+    return static_cast<int>(
+        std::ranges::count_if(slip.selections, [](const auto& s) { return s.has_value(); }));
 }
 
 void Settle(const Slip& slip, Settlement& settlement) {

@@ -216,7 +216,8 @@ Slip CalculatorWindow::readSlip() const {
         selection.price = price.toStdString();
         // Only "Won" counts in the win pass; only "1/4" is a quarter.
         selection.result = ValueOfItem(controls.resultGroup->itemIndex(), 0, Result::Won, Result::Placed);
-        selection.terms = ValueOfItem(controls.termsGroup->itemIndex(), 0, PlaceTerms::Quarter, PlaceTerms::Fifth);
+        selection.terms =
+            ValueOfItem(controls.termsGroup->itemIndex(), 0, PlaceTerms::Quarter, PlaceTerms::Fifth);
     }
     // Only "Each Way" adds the place pass.
     slip.mode = ValueOfItem(m_ui->modeGroup->itemIndex(), 1, Mode::EachWay, Mode::WinOnly);

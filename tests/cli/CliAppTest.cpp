@@ -2,10 +2,8 @@
 
 #include "cli/InputReader.h"
 #include "cli/Output.h"
+#include "cli/ProblemText.h"
 #include "cli/Settlement.h"
-#include "cli/ProblemText.h"
-#include "engine/PriceParsing.h"
-#include "cli/ProblemText.h"
 #include "engine/PriceParsing.h"
 
 #include <gtest/gtest.h>

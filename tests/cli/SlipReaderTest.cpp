@@ -69,7 +69,7 @@ TEST(SlipReader, EachAbsentRegionFieldComesFromTheEnvironment) {
 TEST(SlipReader, PricesPassUnchangedAndNullOrEmptyIsNotEntered) {
     const SlipInput slip = ReadSlip(R"({"mode": "win", "selections": [null, {"price": null}, {"price": ""},
         {"price": " "}, {"price": " 5/2 "}, {"price": "NR"}, {}, {"price": "é\u0000x"}]})",
-                               Environment());
+                                    Environment());
     const std::vector<std::string> expected = {"", "", "", " ", " 5/2 ", "NR", "", std::string("é\0x", 4)};
     for (std::size_t i = 0; i < kMaxSelections; ++i) {
         const std::optional<Selection>& selection = slip.slip.selections[i];
@@ -128,7 +128,9 @@ TEST(SlipReader, MessagesQuoteOnlyAShortPrefixOfTheInput) {
     for (const std::string& text :
          {R"({")" + longKey + R"(": 1})", R"({"region": {")" + longKey + R"(": 1}})",
           R"({"stake": ")" + longToken + "\t\"}", R"({"stake": "1", ")" + longToken + "\n\": 1}",
-          R"({")" + longKey + R"(": 1, ")" + longKey + R"(": 2})"}) {
+          R"({")" + longKey + R"(": 1, ")" + longKey + R"(": 2})",
+          // A number of a million digits, beyond a double.
+          R"({"selections": [{"rule4": )" + std::string(1000000, '9') + "}]}"}) {
         try {
             ReadSlip(text, Environment());
             ADD_FAILURE() << "accepted";
@@ -187,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSlip{"UnknownSelectionField", R"({"selections": [{"odds": "2/1"}]})",
                 "selection 1: unknown field \"odds\""},
         BadSlip{"UnknownRegionField", R"({"region": {"symbol": "$"}})", "region: unknown field \"symbol\""},
-                BadSlip{"StakeNull", R"({"stake": null})", "stake: must be a string or a number, not null"},
+        BadSlip{"StakeNull", R"({"stake": null})", "stake: must be a string or a number, not null"},
         BadSlip{"ModeUnknown", R"({"mode": "place"})", "mode: must be \"win\" or \"each-way\""},
         BadSlip{"ModeNumber", R"({"mode": 1})", "mode: must be a string, not number"},
         BadSlip{"SelectionsObject", R"({"selections": {}})", "selections: must be an array, not object"},
@@ -226,6 +228,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "region.decimal: the decimal and thousands separators must differ"},
         BadSlip{"CurrencyLineBreak", R"({"region": {"currency": "£\nGrand Total: £999"}})",
                 "region.currency: must not hold a control character"},
+        BadSlip{"CurrencyLineSeparator", R"({"region": {"currency": "£\u2028"}})",
+                "region.currency: must not hold a control character"},
+        BadSlip{"CurrencyParagraphSeparator", R"({"region": {"currency": "\u2029£"}})",
+                "region.currency: must not hold a control character"},
         BadSlip{"CurrencyEscape", R"({"region": {"currency": "\u001b[31m"}})", "region.currency: must not"},
         BadSlip{"CurrencyNumber", R"({"region": {"currency": 1}})", "region.currency: must be a string"},
         BadSlip{"LayoutNegative", R"({"region": {"layout": -1}})", "region.layout: must be a whole number"},
@@ -254,19 +260,20 @@ std::string Describe(const SlipInput& input) {
     std::string text = input.slip.stake + "|";
     if (const std::optional<Selection>& first = input.slip.selections[0]) {
         text += first->price + "," + std::to_string(static_cast<int>(first->format)) + "," +
-                std::to_string(static_cast<int>(first->result)) + "," + std::to_string(first->terms.numerator) +
-                "/" + std::to_string(first->terms.denominator) + "," +
-                std::to_string(std::bit_cast<std::uint64_t>(first->rule4Pence)) + "," +
+                std::to_string(static_cast<int>(first->result)) + "," +
+                std::to_string(first->terms.numerator) + "/" + std::to_string(first->terms.denominator) +
+                "," + std::to_string(std::bit_cast<std::uint64_t>(first->rule4Pence)) + "," +
                 (first->places ? std::to_string(*first->places) : "-") + "," +
-                (first->deadHeat ? std::to_string(first->deadHeat->tied) + "/" +
-                                       std::to_string(first->deadHeat->position)
-                                 : "-");
+                (first->deadHeat
+                     ? std::to_string(first->deadHeat->tied) + "/" + std::to_string(first->deadHeat->position)
+                     : "-");
     } else {
         text += "-";
     }
     const RegionalSettings& region = input.region;
-    return text + "|" + region.decimalSeparator + "|" + region.thousandsSeparator + "|" + region.currencySymbol +
-           "|" + std::to_string(region.currencyLayout) + "|" + std::to_string(region.currencyDigits);
+    return text + "|" + region.decimalSeparator + "|" + region.thousandsSeparator + "|" +
+           region.currencySymbol + "|" + std::to_string(region.currencyLayout) + "|" +
+           std::to_string(region.currencyDigits);
 }
 
 class SlipReaderEdge : public testing::TestWithParam<EdgeSlip> {};
@@ -280,7 +287,8 @@ constexpr const char* kEnvironmentRegion = "|,|.|€|3|2";
 INSTANTIATE_TEST_SUITE_P(
     Table, SlipReaderEdge,
     testing::Values(
-        EdgeSlip{"WhiteSpaceEverywhere", " \t\r\n{ \"stake\" :\n\"1\" , \"selections\" : [ null , { } ] }\r\n ",
+        EdgeSlip{"WhiteSpaceEverywhere",
+                 " \t\r\n{ \"stake\" :\n\"1\" , \"selections\" : [ null , { } ] }\r\n ",
                  std::string("1|-") + kEnvironmentRegion},
         EdgeSlip{"EmptyObjectsAndArrays", R"({"selections": [], "region": {}})",
                  std::string("0,50|-") + kEnvironmentRegion},
@@ -292,9 +300,10 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string("0,50|2/1,0,0,1/5,9223372036854775808,-,-") + kEnvironmentRegion},
         EdgeSlip{"PlacesNegativeZero", R"({"selections": [{"price": "2/1", "places": -0}]})",
                  std::string("0,50|2/1,0,0,1/5,0,0,-") + kEnvironmentRegion},
-        EdgeSlip{"EveryDeadHeatField",
-                 R"({"selections": [{"price": "2/1", "dead_heat": {"position": 2, "tied": 3}, "places": 3}]})",
-                 std::string("0,50|2/1,0,0,1/5,0,3,3/2") + kEnvironmentRegion},
+        EdgeSlip{
+            "EveryDeadHeatField",
+            R"({"selections": [{"price": "2/1", "dead_heat": {"position": 2, "tied": 3}, "places": 3}]})",
+            std::string("0,50|2/1,0,0,1/5,0,3,3/2") + kEnvironmentRegion},
         EdgeSlip{"StakeAsAWholeNumber", R"({"stake": 1})", std::string("1|-") + kEnvironmentRegion},
         EdgeSlip{"StakeAsANumberAsWritten", R"({"stake": 0.50})", std::string("0.50|-") + kEnvironmentRegion},
         EdgeSlip{"EscapedValue", R"({"stake": "1\u002e5", "region": {"currency": "\u00a3"}})",

@@ -78,6 +78,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegionalSettingsFromLocaleTest, testing::ValuesI
                              return test::CaseName(info.param.name);
                          });
 
+TEST(RegionalSettingsFromLocale, ConvertsTheLocalesTextsToUtf8) {
+    LocaleValues values{",", "\xA0", "\xA3", 1, 0, 2}; // ISO 8859-1: no-break space, pound sign
+    values.numericCodeSet = "ISO-8859-1";
+    values.monetaryCodeSet = "ISO-8859-1";
+    ExpectRegion(RegionalSettingsFromLocale(values), Region(",", "\xC2\xA0", "\xC2\xA3", 0, 2));
+}
+
+TEST(RegionalSettingsFromLocale, RefusesACurrencySymbolThatWouldBreakAReportLine) {
+    for (const char* symbol : {"\xE2\x80\xA8", "\xC2\xA3\n", "\x1B[31m", "\xC2\x85", "\xA3"}) {
+        SCOPED_TRACE(symbol);
+        ExpectRegion(RegionalSettingsFromLocale({".", ",", symbol, 1, 0, 2}), Region(".", ",", "", 0, 2));
+    }
+}
+
 TEST(IsSingleCharacter, CountsCharactersNotBytes) {
     EXPECT_TRUE(IsSingleCharacter("."));
     EXPECT_TRUE(IsSingleCharacter("\xC2\xA0"));
