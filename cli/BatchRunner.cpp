@@ -46,7 +46,7 @@ struct Chunk {
             begin = end;
         }
         if (endsTooLong)
-            LineSettler::settleTooLong(output);
+            settler.settleTooLong(output);
     }
 };
 
@@ -55,10 +55,10 @@ struct Chunk {
 // the workers, whatever the calling thread is leaving by.
 class WorkerPool {
 public:
-    WorkerPool(const RegionalSettings& environment, int jobs) {
+    WorkerPool(const RegionalSettings& environment, int jobs, OutputFormat format) {
         m_workers.reserve(static_cast<std::size_t>(jobs));
         for (int i = 0; i < jobs; ++i)
-            m_workers.emplace_back([this, &environment] { work(environment); });
+            m_workers.emplace_back([this, &environment, format] { work(environment, format); });
     }
 
     ~WorkerPool() {
@@ -99,8 +99,8 @@ public:
     }
 
 private:
-    void work(const RegionalSettings& environment) {
-        LineSettler settler(environment);
+    void work(const RegionalSettings& environment, OutputFormat format) {
+        LineSettler settler(environment, format);
         for (;;) {
             Chunk* chunk = nullptr;
             {
@@ -152,14 +152,15 @@ BatchLine ReadChunk(LineSource& source, std::string& line, Chunk& chunk) {
     return BatchLine::Line;
 }
 
-void SettleOnThisThread(LineSource& source, const OutputSink& write, const RegionalSettings& environment) {
-    LineSettler settler(environment);
+void SettleOnThisThread(LineSource& source, const OutputSink& write, const RegionalSettings& environment,
+                        OutputFormat format) {
+    LineSettler settler(environment, format);
     std::string line;
     std::string output;
     output.reserve(kOutputPieceBytes + std::size_t{64} * 1024);
     for (BatchLine read; (read = source.next(line)) != BatchLine::End;) {
         if (read == BatchLine::TooLong)
-            LineSettler::settleTooLong(output);
+            settler.settleTooLong(output);
         else
             settler.settle(line, output);
         if (read == BatchLine::TooLong || output.size() >= kOutputPieceBytes) {
@@ -175,11 +176,11 @@ void SettleOnThisThread(LineSource& source, const OutputSink& write, const Regio
 }
 
 void SettleOnWorkers(LineSource& source, const OutputSink& write, const RegionalSettings& environment,
-                     int jobs) {
+                     int jobs, OutputFormat format) {
     const std::size_t window = 2 * static_cast<std::size_t>(jobs);
     std::deque<std::unique_ptr<Chunk>> inFlight; // in input order
     std::vector<std::unique_ptr<Chunk>> spare;
-    WorkerPool pool(environment, jobs);
+    WorkerPool pool(environment, jobs, format);
     std::string line;
 
     // Writes the first chunk in flight and keeps it for reuse; false when the output fails.
@@ -230,36 +231,41 @@ void SettleOnWorkers(LineSource& source, const OutputSink& write, const Regional
 
 void LineSettler::settle(std::string_view line, std::string& out) {
     if (IsBlank(line)) {
-        AppendJsonError(out, "blank line: no slip");
+        AppendErrorLine(out, m_format, "blank line: no slip", std::nullopt);
     } else {
         const std::size_t start = out.size();
         try {
-            const SettledSlip& settled = m_settler.settle(ReadSlip(line, m_environment));
+            const SlipInput input = ReadSlip(line, m_environment);
+            const SettledSlip& settled = m_settler.settle(input, m_format == OutputFormat::Json);
             if (settled.rejected())
-                AppendJsonError(out, settled.joinedMessages());
+                AppendErrorLine(out, m_format, settled.joinedMessages(), input.id);
             else
-                AppendJsonOutput(out, settled);
+                AppendResultLine(out, m_format, settled, input);
+        } catch (const SlipError& error) {
+            out.resize(start);
+            AppendErrorLine(out, m_format, error.what(), error.id());
         } catch (const CliError& error) {
             out.resize(start);
-            AppendJsonError(out, error.what());
+            AppendErrorLine(out, m_format, error.what(), std::nullopt);
         } catch (const std::bad_alloc&) {
             out.resize(start);
-            AppendJsonError(out, kOutOfMemoryMessage);
+            AppendErrorLine(out, m_format, kOutOfMemoryMessage, std::nullopt);
         }
     }
     out += '\n';
 }
 
-void LineSettler::settleTooLong(std::string& out) {
-    AppendJsonError(out, kLineTooLongMessage);
+void LineSettler::settleTooLong(std::string& out) const {
+    AppendErrorLine(out, m_format, kLineTooLongMessage, std::nullopt);
     out += '\n';
 }
 
-void SettleLines(LineSource& source, const OutputSink& write, const RegionalSettings& environment, int jobs) {
+void SettleLines(LineSource& source, const OutputSink& write, const RegionalSettings& environment, int jobs,
+                 OutputFormat format) {
     if (jobs <= 1)
-        SettleOnThisThread(source, write, environment);
+        SettleOnThisThread(source, write, environment, format);
     else
-        SettleOnWorkers(source, write, environment, jobs);
+        SettleOnWorkers(source, write, environment, jobs, format);
 }
 
 int DefaultJobs() {

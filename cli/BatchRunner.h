@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/InputReader.h"
+#include "cli/Output.h"
 #include "cli/Settlement.h"
 #include "report/RegionalSettings.h"
 
@@ -15,18 +16,20 @@ namespace tallimo::cli {
 // settler's storage and writing at the end of the caller's buffer.
 class LineSettler {
 public:
-    explicit LineSettler(const RegionalSettings& environment)
-        : m_environment(environment) {}
+    LineSettler(const RegionalSettings& environment, OutputFormat format)
+        : m_environment(environment)
+        , m_format(format) {}
 
     // Appends the output line of one input line, followed by a line break: the JSON result,
     // or {"error": message} for a slip that is rejected or cannot be read. A blank line holds
     // no slip and gives an error too, so that output lines and input lines stay paired.
     void settle(std::string_view line, std::string& out);
     // Appends the error line of a line too long to read.
-    static void settleTooLong(std::string& out);
+    void settleTooLong(std::string& out) const;
 
 private:
     const RegionalSettings& m_environment;
+    OutputFormat m_format;
     Settler m_settler;
 };
 
@@ -57,7 +60,8 @@ inline constexpr std::size_t kOutputPieceBytes = 1 << 20;
 // written, with every line before it, before the rest of that line is skipped, so that
 // even an endless line is answered at once. An exception from readLine, write or a
 // settling is thrown here once every worker has stopped.
-void SettleLines(LineSource& source, const OutputSink& write, const RegionalSettings& environment, int jobs);
+void SettleLines(LineSource& source, const OutputSink& write, const RegionalSettings& environment, int jobs,
+                 OutputFormat format = OutputFormat::Json);
 
 // The number of jobs --jobs takes when it is not given: the online cores, at least one.
 int DefaultJobs();

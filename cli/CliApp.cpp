@@ -36,7 +36,11 @@ OutputFormat ReadFormat(std::string_view name) {
         return OutputFormat::Json;
     if (name == "rtf")
         return OutputFormat::Rtf;
-    throw CliError("unknown format " + QuoteInput(name) + ": use text, json or rtf");
+    if (name == "totals")
+        return OutputFormat::Totals;
+    if (name == "csv")
+        return OutputFormat::Csv;
+    throw CliError("unknown format " + QuoteInput(name) + ": use text, json, rtf, totals or csv");
 }
 
 // N of --jobs N: a whole number from 1 to kMaxJobs, in plain digits.
@@ -73,7 +77,9 @@ void CheckWritten(std::ostream& output) {
 int RunSingle(OutputFormat format, std::istream& input, std::ostream& output, std::ostream& errors,
               const RegionalSettings& environment) {
     const SlipInput slip = ReadSlip(ReadSlipText(input), environment);
-    const SettledSlip settled = SettleSlip(slip);
+    Settler settler;
+    const SettledSlip& settled =
+        settler.settle(slip, format != OutputFormat::Totals && format != OutputFormat::Csv);
     if (settled.rejected()) {
         for (const std::string& message : settled.messages)
             errors << kPrefix << message << '\n';
@@ -92,8 +98,15 @@ int RunSingle(OutputFormat format, std::istream& input, std::ostream& output, st
         }
         break;
     case OutputFormat::Json:
-        output << WriteJsonOutput(settled) << '\n';
+        output << WriteJsonOutput(settled, slip.id) << '\n';
         break;
+    case OutputFormat::Totals:
+    case OutputFormat::Csv: {
+        std::string line(format == OutputFormat::Csv ? kCsvHeader : "");
+        AppendResultLine(line, format, settled, slip);
+        output << line << '\n';
+        break;
+    }
     case OutputFormat::Rtf:
         output << WriteRtf(report);
         break;
@@ -171,16 +184,18 @@ Options ParseOptions(std::span<const std::string> arguments) {
         options.file = argv[static_cast<std::size_t>(optind)];
     if (jobsGiven && !options.batch)
         throw CliError("--jobs settles a batch: give --batch too");
-    if (options.batch && formatGiven && options.format != OutputFormat::Json)
-        throw CliError("--batch writes JSON Lines: --format must be json or left out");
-    if (options.batch)
+    if (options.batch && formatGiven && options.format != OutputFormat::Json &&
+        options.format != OutputFormat::Totals && options.format != OutputFormat::Csv)
+        throw CliError(
+            "--batch writes a line for each slip: --format must be json, totals or csv, or left out");
+    if (options.batch && !formatGiven)
         options.format = OutputFormat::Json;
     return options;
 }
 
-std::string SettleBatchLine(std::string_view line, const RegionalSettings& environment) {
+std::string SettleBatchLine(std::string_view line, const RegionalSettings& environment, OutputFormat format) {
     std::string out;
-    LineSettler(environment).settle(line, out);
+    LineSettler(environment, format).settle(line, out);
     out.pop_back(); // the line break
     return out;
 }
@@ -201,8 +216,11 @@ private:
 
 } // namespace
 
-bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings& environment, int jobs) {
+bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings& environment, int jobs,
+              OutputFormat format) {
     StreamLines lines(input);
+    if (format == OutputFormat::Csv)
+        output << kCsvHeader;
     // Each piece is flushed, so that a line's answer is out before an endless next line.
     SettleLines(
         lines,
@@ -213,7 +231,7 @@ bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings&
                 throw CliError("cannot write the output"); // no use settling the rest
             return true;
         },
-        environment, jobs);
+        environment, jobs, format);
     return !input.bad();
 }
 
@@ -234,7 +252,7 @@ int RunOptions(const Options& options, std::istream& standardInput, std::ostream
     int status = kExitReport;
     if (options.batch) {
         const int jobs = options.jobs > 0 ? options.jobs : DefaultJobs();
-        if (!RunBatch(input, output, environment, jobs))
+        if (!RunBatch(input, output, environment, jobs, options.format))
             throw CliError("cannot read the input");
     } else {
         status = RunSingle(options.format, input, output, errors, environment);
@@ -252,8 +270,10 @@ Settles a slip of up to eight selections, a JSON object read from FILE or standa
 ("-" or no FILE), and writes its returns report.
 
 Options:
-  -f, --format FORMAT   write the report as text (the default), json or rtf
-  --batch               read JSON Lines, one slip a line, and write one JSON line for each
+  -f, --format FORMAT   write the report as text (the default), json or rtf; or each slip's
+                        result alone: totals, one JSON line, or csv, a header and one row
+  --batch               read JSON Lines, one slip a line, and write one line for each: JSON
+                        (the default), totals or csv
   -j, --jobs N          settle a batch with N threads (default: the number of online cores)
   --list-bets           list every bet with its selections and lines, and exit
   -h, --help            show this help and exit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/Output.h"
 #include "report/RegionalSettings.h"
 
 #include <iosfwd>
@@ -8,8 +9,6 @@
 #include <string_view>
 
 namespace tallimo::cli {
-
-enum class OutputFormat { Text, Json, Rtf };
 
 struct Options {
     OutputFormat format = OutputFormat::Text;
@@ -24,7 +23,7 @@ struct Options {
 };
 
 inline constexpr std::string_view kUsage =
-    "usage: tallimo-cli [-f text|json|rtf] [--batch [-j N]] [--list-bets] [FILE]";
+    "usage: tallimo-cli [-f text|json|rtf|totals|csv] [--batch [-j N]] [--list-bets] [FILE]";
 
 // The most threads --jobs takes.
 inline constexpr int kMaxJobs = 1024;
@@ -51,12 +50,15 @@ Options ParseOptions(std::span<const std::string> arguments);
 // The output line of one line of a batch, without its line break: the JSON result, or
 // {"error": message} for a slip that is rejected or cannot be read. A blank line holds no
 // slip and gives an error too, so that output lines and input lines stay paired.
-std::string SettleBatchLine(std::string_view line, const RegionalSettings& environment);
+std::string SettleBatchLine(std::string_view line, const RegionalSettings& environment,
+                            OutputFormat format = OutputFormat::Json);
 
 // Settles every line of the input on jobs threads (1: on the calling thread only), writing
 // the output lines in input order; returns false when the input could not be read. Stops
 // early when the output cannot be written.
-bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings& environment, int jobs = 1);
+// The format is Json, Totals or Csv; Csv writes its header first.
+bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings& environment, int jobs = 1,
+              OutputFormat format = OutputFormat::Json);
 
 // The whole program: reads the slip or the batch from FILE or from standardInput, writes
 // the result to output and the messages to errors, and returns the exit status.

@@ -128,25 +128,16 @@ std::string WriteBetsLine(const Settlement& settlement, const RegionalSettings& 
     return line;
 }
 
-void AppendJsonOutput(std::string& output, const SettledSlip& settled) {
-    const Settlement& settlement = settled.settlement;
-    JsonWriter out(output);
-    out.open('{');
-    out.key("win_count").number(settlement.win.count);
-    out.key("place_count").number(settlement.place.count);
-    out.key("win");
-    WritePassReturns(out, settlement, Pass::Win);
-    out.key("place");
-    WritePassReturns(out, settlement, Pass::Place);
-    // The settled bet's fields: "bet", "bets" and the totals, with "outlay" and "profit".
+namespace {
+
+// The totals object of the JSON and totals outputs.
+void WriteTotals(JsonWriter& out, const Settlement& settlement) {
     // Without a named bet the win, place and grand totals are null where the report writes
     // none; a named bet's are all numbers. An outlay or profit beyond a double's range is null.
     const bool named = settlement.betNamed;
     const auto reported = [named](bool written, double value) {
         return named || written ? std::optional(value) : std::nullopt;
     };
-    out.key("bet").text(settlement.bet->name);
-    out.key("bets").number(static_cast<int>(settlement.bets));
     out.key("totals").open('{');
     out.key("win").amount(reported(settlement.win.settled(), settlement.win.total));
     out.key("place").amount(reported(settlement.place.settled(), settlement.place.total));
@@ -154,6 +145,59 @@ void AppendJsonOutput(std::string& output, const SettledSlip& settled) {
     out.key("outlay").amount(settlement.outlay);
     out.key("profit").amount(settlement.profit);
     out.close('}');
+}
+
+void WriteId(JsonWriter& out, const std::optional<SlipId>& id) {
+    if (id)
+        out.key("id").raw(id->json);
+}
+
+// A CSV field: as it is, or in double quotes with each quote doubled when it holds a comma,
+// a quote or a line break.
+void AppendCsvField(std::string& out, std::string_view field) {
+    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (const char c : field) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+// An amount with the region's currency digits after a ".", nothing else.
+void AppendCsvAmount(std::string& out, const std::optional<double>& value, const RegionalSettings& region) {
+    if (!value)
+        return;
+    RegionalSettings plain;
+    plain.decimalSeparator = ".";
+    plain.thousandsSeparator = "";
+    plain.currencySymbol = "";
+    plain.currencyLayout = 0;
+    plain.currencyDigits = region.currencyDigits;
+    AppendMoney(out, *value, plain);
+}
+
+} // namespace
+
+void AppendJsonOutput(std::string& output, const SettledSlip& settled, const std::optional<SlipId>& id) {
+    const Settlement& settlement = settled.settlement;
+    JsonWriter out(output);
+    out.open('{');
+    WriteId(out, id);
+    out.key("win_count").number(settlement.win.count);
+    out.key("place_count").number(settlement.place.count);
+    out.key("win");
+    WritePassReturns(out, settlement, Pass::Win);
+    out.key("place");
+    WritePassReturns(out, settlement, Pass::Place);
+    // The settled bet's fields: "bet", "bets" and the totals, with "outlay" and "profit".
+    out.key("bet").text(settlement.bet->name);
+    out.key("bets").number(static_cast<int>(settlement.bets));
+    WriteTotals(out, settlement);
     out.key("lines").open('[');
     for (const Paragraph& paragraph : settled.report.paragraphs)
         WriteLine(out, paragraph);
@@ -161,21 +205,85 @@ void AppendJsonOutput(std::string& output, const SettledSlip& settled) {
     out.close('}');
 }
 
-std::string WriteJsonOutput(const SettledSlip& settled) {
+std::string WriteJsonOutput(const SettledSlip& settled, const std::optional<SlipId>& id) {
     std::string text;
     text.reserve(std::size_t{32} * 1024);
-    AppendJsonOutput(text, settled);
+    AppendJsonOutput(text, settled, id);
     return text;
 }
 
-void AppendJsonError(std::string& output, std::string_view message) {
-    JsonWriter(output).open('{').key("error").text(message).close('}');
+void AppendJsonError(std::string& output, std::string_view message, const std::optional<SlipId>& id) {
+    JsonWriter out(output);
+    out.open('{');
+    WriteId(out, id);
+    out.key("error").text(message).close('}');
 }
 
 std::string WriteJsonError(std::string_view message) {
     std::string text;
     AppendJsonError(text, message);
     return text;
+}
+
+void AppendTotalsOutput(std::string& output, const SettledSlip& settled, const std::optional<SlipId>& id) {
+    const Settlement& settlement = settled.settlement;
+    JsonWriter out(output);
+    out.open('{');
+    WriteId(out, id);
+    out.key("bet").text(settlement.bet->name);
+    out.key("bets").number(static_cast<int>(settlement.bets));
+    out.key("win_count").number(settlement.win.count);
+    out.key("place_count").number(settlement.place.count);
+    WriteTotals(out, settlement);
+    out.close('}');
+}
+
+void AppendCsvRow(std::string& out, const SettledSlip& settled, const SlipInput& input) {
+    const Settlement& settlement = settled.settlement;
+    if (input.id)
+        AppendCsvField(out, input.id->text);
+    out += ',';
+    out += settlement.bet->name;
+    out += ',';
+    AppendWholeNumber(out, static_cast<long long>(settlement.bets));
+    out += ',';
+    AppendCsvAmount(out, settlement.outlay, input.region);
+    out += ',';
+    AppendCsvAmount(out, settlement.win.total, input.region);
+    out += ',';
+    AppendCsvAmount(out, settlement.place.total, input.region);
+    out += ',';
+    AppendCsvAmount(out, settlement.returned(), input.region);
+    out += ',';
+    AppendCsvAmount(out, settlement.profit, input.region);
+    out += ',';
+}
+
+void AppendCsvError(std::string& out, std::string_view message, const std::optional<SlipId>& id) {
+    if (id)
+        AppendCsvField(out, id->text);
+    out += ",,,,,,,,";
+    AppendCsvField(out, message);
+}
+
+void AppendResultLine(std::string& out, OutputFormat format, const SettledSlip& settled,
+                      const SlipInput& input) {
+    switch (format) {
+    case OutputFormat::Totals:
+        return AppendTotalsOutput(out, settled, input.id);
+    case OutputFormat::Csv:
+        return AppendCsvRow(out, settled, input);
+    default:
+        return AppendJsonOutput(out, settled, input.id);
+    }
+}
+
+void AppendErrorLine(std::string& out, OutputFormat format, std::string_view message,
+                     const std::optional<SlipId>& id) {
+    if (format == OutputFormat::Csv)
+        AppendCsvError(out, message, id);
+    else
+        AppendJsonError(out, message, id);
 }
 
 } // namespace tallimo::cli

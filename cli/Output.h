@@ -4,10 +4,18 @@
 #include "report/Document.h"
 #include "report/RegionalSettings.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tallimo::cli {
+
+// What tallimo-cli writes: a slip's report as text, JSON or RTF; or each slip's result alone
+// as a line of JSON ("totals") or a CSV row, for a settlement desk.
+enum class OutputFormat { Text, Json, Rtf, Totals, Csv };
+
+// The first line of CSV output, before the rows.
+inline constexpr std::string_view kCsvHeader = "id,bet,bets,outlay,win,place,returns,profit,error\n";
 
 // The outputs of tallimo-cli. The RTF output is WriteRtf's document, as Save writes it.
 
@@ -24,11 +32,31 @@ std::string WriteBetsLine(const Settlement& settlement, const RegionalSettings& 
 // with the bet settled, its line count and in the totals its outlay and profit (null beyond
 // a double's range). A named bet's totals are all numbers. Append writes it at the end of out, as a batch
 // does into its one output buffer.
-void AppendJsonOutput(std::string& out, const SettledSlip& settled);
-std::string WriteJsonOutput(const SettledSlip& settled);
+// With an id, it comes first.
+void AppendJsonOutput(std::string& out, const SettledSlip& settled, const std::optional<SlipId>& id = {});
+std::string WriteJsonOutput(const SettledSlip& settled, const std::optional<SlipId>& id = {});
 
-// {"error": message} as one line of JSON, without a line break.
-void AppendJsonError(std::string& out, std::string_view message);
+// {"error": message} as one line of JSON, without a line break; with an id, it comes first.
+void AppendJsonError(std::string& out, std::string_view message, const std::optional<SlipId>& id = {});
 std::string WriteJsonError(std::string_view message);
+
+// The slip's result alone as one line of JSON, without a line break: its id, the bet, the
+// lines, the counts and the totals, as the JSON output gives them.
+void AppendTotalsOutput(std::string& out, const SettledSlip& settled, const std::optional<SlipId>& id);
+
+// The slip's CSV row, without a line break: its id, the bet, the lines, and its outlay, win,
+// place, returns and profit with the region's currency digits after a "." (no grouping, no
+// symbol); fields quoted as RFC 4180 says.
+void AppendCsvRow(std::string& out, const SettledSlip& settled, const SlipInput& input);
+// The row of a slip that was rejected or could not be read: the error filled, the amounts
+// empty.
+void AppendCsvError(std::string& out, std::string_view message, const std::optional<SlipId>& id);
+
+// One line of a batch in the format (Json, Totals or Csv), without a line break: the
+// result, or the error.
+void AppendResultLine(std::string& out, OutputFormat format, const SettledSlip& settled,
+                      const SlipInput& input);
+void AppendErrorLine(std::string& out, OutputFormat format, std::string_view message,
+                     const std::optional<SlipId>& id);
 
 } // namespace tallimo::cli

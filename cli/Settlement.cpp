@@ -27,7 +27,7 @@ Settler::Settler()
 
 Settler::~Settler() = default;
 
-const SettledSlip& Settler::settle(const SlipInput& input) {
+const SettledSlip& Settler::settle(const SlipInput& input, bool writeReport) {
     SettledSlip& out = m_settled;
     out.messages.clear();
     out.usageError = false;
@@ -41,7 +41,9 @@ const SettledSlip& Settler::settle(const SlipInput& input) {
     }
     if (out.messages.empty() && !settlement.hasReport())
         out.messages.emplace_back(kNothingCountsMessage);
-    if (out.rejected())
+    if (!writeReport)
+        out.report.paragraphs.clear();
+    if (out.rejected() || !writeReport)
         return out;
     PlainTextView& view = m_scratch->view;
     WriteReturnsReport(view, settlement, input.region);

@@ -44,7 +44,9 @@ public:
     // that names no bet and in which nothing counts is rejected with kNothingCountsMessage; a
     // named bet is settled even when nothing it holds pays. The result stays valid until the
     // next call.
-    const SettledSlip& settle(const SlipInput& input);
+    // Without writeReport, the report stays empty: the outputs that give the totals alone
+    // need none.
+    const SettledSlip& settle(const SlipInput& input, bool writeReport = true);
 
     // The last result, handed out.
     SettledSlip take() { return std::move(m_settled); }

@@ -1,5 +1,6 @@
 #include "cli/SlipReader.h"
 
+#include "cli/JsonWriter.h"
 #include "cli/ProblemText.h"
 #include "cli/Quoting.h"
 #include "engine/Bets.h"
@@ -32,6 +33,7 @@ using nlohmann::json;
 // The fields of a slip: one table for each kind of object, each field with its help.
 
 enum class Key {
+    Id,
     Stake,
     Mode,
     Bet,
@@ -61,6 +63,10 @@ struct FieldRule {
 };
 
 constexpr std::array kSlipFields{
+    FieldRule{
+        "id", Key::Id,
+        "the slip's own id, a string or a number of at most 256 bytes, repeated first in every output of "
+        "the slip"},
     FieldRule{"stake", Key::Stake,
               "the stake per line as text, or a JSON number read as it is written (default \"0.50\", "
               "written with the region's decimal separator)"},
@@ -242,7 +248,9 @@ constexpr int kMostWholeNumber = std::numeric_limits<int>::max();
 class SlipBuilder final : public nlohmann::json_sax<json> {
 public:
     explicit SlipBuilder(const RegionalSettings& environment)
-        : m_input{.slip = {}, .region = environment} {}
+        : m_input{.slip = {}, .region = environment, .id = std::nullopt} {}
+
+    const std::optional<SlipId>& id() const { return m_input.id; }
 
     SlipInput finish() {
         if (!m_stakeGiven)
@@ -453,12 +461,18 @@ private:
             expected = "an object";
             break;
         case Key::Stake:
+        case Key::Id:
             expected = "a string or a number";
             break;
         default:
             break;
         }
         throw CliError(About(frame, "must be " + std::string(expected) + ", not " + std::string(type)));
+    }
+
+    static void RequireStringOrNumber(const Frame& frame, const Scalar& value) {
+        if (value.kind != Scalar::Kind::String && !value.isNumber())
+            wrongType(frame, value.typeName());
     }
 
     static std::string_view RequireString(const Frame& frame, const Scalar& value) {
@@ -582,6 +596,21 @@ private:
         Slip& slip = m_input.slip;
         RegionalSettings& region = m_input.region;
         switch (frame.field->key) {
+        case Key::Id: {
+            if (!value.isNumber())
+                RequireStringOrNumber(frame, value);
+            if (value.text.size() > kMaxIdBytes)
+                throw CliError("id: at most " + WholeNumberText(kMaxIdBytes) + " bytes");
+            SlipId id;
+            id.text = value.text;
+            if (value.isNumber()) {
+                id.json = value.text;
+            } else {
+                JsonWriter(id.json).text(value.text);
+            }
+            m_input.id = std::move(id);
+            return;
+        }
         case Key::Stake:
             if (!value.isNumber())
                 RequireString(frame, value);
@@ -726,10 +755,15 @@ void AppendFieldHelp(std::string& help, std::span<const FieldRule> fields, std::
 SlipInput ReadSlip(std::string_view text, const RegionalSettings& environment) {
     // The parser takes a NUL byte as the end of the input and would ignore whatever follows.
     if (const std::size_t nul = text.find('\0'); nul != text.npos)
-        throw CliError("invalid JSON at byte " + WholeNumberText(static_cast<long long>(nul) + 1) +
-                       ": a NUL character");
+        throw SlipError("invalid JSON at byte " + WholeNumberText(static_cast<long long>(nul) + 1) +
+                            ": a NUL character",
+                        std::nullopt);
     SlipBuilder builder(environment);
-    json::sax_parse(text.begin(), text.end(), &builder);
+    try {
+        json::sax_parse(text.begin(), text.end(), &builder);
+    } catch (const CliError& error) {
+        throw SlipError(error.what(), builder.id());
+    }
     return builder.finish();
 }
 

@@ -4,8 +4,11 @@
 #include "engine/Slip.h"
 #include "report/RegionalSettings.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tallimo::cli {
 
@@ -13,20 +16,43 @@ namespace tallimo::cli {
 // the bound keeps a slip from asking for an amount of millions of digits.
 inline constexpr int kMaxCurrencyDigits = 99;
 
-// One slip as tallimo-cli reads it: the slip to settle and the region that reads its stake
-// and prices and formats its report. slip.decimalSeparator is the region's.
+// The most bytes of a slip's "id" (its text, or a number as written).
+inline constexpr std::size_t kMaxIdBytes = 256;
+
+// A slip's own id, repeated first in every output of the slip so that a pipeline can join
+// results to slips: a JSON string or number.
+struct SlipId {
+    std::string json; // as it is written back into JSON: the string quoted and escaped, or the number
+    std::string text; // the string's own text, or the number as written
+};
+
+// One slip as tallimo-cli reads it: the slip to settle, the region that reads its stake
+// and prices and formats its report (slip.decimalSeparator is the region's), and its id.
 struct SlipInput {
     Slip slip;
     RegionalSettings region;
+    std::optional<SlipId> id;
 };
 
-// Reads one slip, a JSON object with the optional fields "stake", "mode", "bet",
+// A slip that cannot be read, with the id it gave before the problem, if any.
+class SlipError : public CliError {
+public:
+    SlipError(const std::string& message, std::optional<SlipId> id)
+        : CliError(message)
+        , m_id(std::move(id)) {}
+    const std::optional<SlipId>& id() const { return m_id; }
+
+private:
+    std::optional<SlipId> m_id;
+};
+
+// Reads one slip, a JSON object with the optional fields "id", "stake", "mode", "bet",
 // "selections" and "region" (SlipFieldsHelp lists them all), each region field the slip
 // leaves out taken from environment. Throws CliError, naming the field, for text that is
 // not JSON, an unknown field or one given twice, a value of the wrong type, a word or a
 // region value that is not one of those allowed, a bet that is unknown, and more than eight
-// selections. The values that settle the bet (the stake, the prices, the terms against the
-// result and the mode, the bet against the selections) are Settle's to check.
+// selections; the error is a SlipError. The values that settle the bet (the stake, the prices, the terms
+// against the result and the mode, the bet against the selections) are Settle's to check.
 SlipInput ReadSlip(std::string_view json, const RegionalSettings& environment);
 
 // The slip's fields and their values, as --help lists them, from the tables that ReadSlip
