@@ -87,6 +87,39 @@ TEST(SlipReader, ResultAndTermsDefaultToWonAndOneFifth) {
     EXPECT_EQ(slip.slip.selections[1]->terms, PlaceTerms::Fifth);
 }
 
+TEST(SlipReader, AnIdIsKeptAsWrittenForJsonAndAsTextForCsv) {
+    struct Case {
+        std::string json, written, text;
+    };
+    for (const Case& c :
+         std::vector<Case>{{R"("a\"b")", R"("a\"b")", "a\"b"},
+                           {R"("\u00a3 1")", "\"\u00a3 1\"", "\u00a3 1"},
+                           {"7", "7", "7"},
+                           {"-12", "-12", "-12"},
+                           {"1.50", "1.50", "1.50"},
+                           {"1e3", "1e3", "1e3"},
+                           {"18446744073709551616", "18446744073709551616", "18446744073709551616"},
+                           {R"(")" + std::string(256, 'x') + R"(")", "\"" + std::string(256, 'x') + "\"",
+                            std::string(256, 'x')}}) {
+        SCOPED_TRACE(c.json);
+        const SlipInput slip = ReadSlip(R"({"id": )" + c.json + "}", Environment());
+        ASSERT_TRUE(slip.id);
+        EXPECT_EQ(slip.id->json, c.written);
+        EXPECT_EQ(slip.id->text, c.text);
+    }
+    EXPECT_FALSE(ReadSlip("{}", Environment()).id);
+}
+
+TEST(SlipReader, AnErrorCarriesTheIdReadBeforeIt) {
+    try {
+        ReadSlip(R"({"id": "s1", "mode": "place"})", Environment());
+        FAIL();
+    } catch (const SlipError& error) {
+        ASSERT_TRUE(error.id());
+        EXPECT_EQ(error.id()->text, "s1");
+    }
+}
+
 TEST(SlipReader, LayoutAboveThreeIsTakenAsThree) {
     const std::vector<std::pair<std::string, int>> cases = {
         {"0", 0}, {"-0", 0}, {"3", 3}, {"4", 3}, {"2147483648", 3}, {"18446744073709551615", 3}};
@@ -189,6 +222,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadSlip{"UnknownSelectionField", R"({"selections": [{"odds": "2/1"}]})",
                 "selection 1: unknown field \"odds\""},
         BadSlip{"UnknownRegionField", R"({"region": {"symbol": "$"}})", "region: unknown field \"symbol\""},
+        BadSlip{"IdBoolean", R"({"id": true})", "id: must be a string or a number, not boolean"},
+        BadSlip{"IdObject", R"({"id": {}})", "id: must be a string or a number, not object"},
+        BadSlip{"IdArray", R"({"id": [1]})", "id: must be a string or a number, not array"},
+        BadSlip{"IdNull", R"({"id": null})", "id: must be a string or a number, not null"},
+        BadSlip{"IdAbove256Bytes", R"({"id": ")" + std::string(257, 'x') + R"("})", "id: at most 256 bytes"},
         BadSlip{"StakeNull", R"({"stake": null})", "stake: must be a string or a number, not null"},
         BadSlip{"ModeUnknown", R"({"mode": "place"})", "mode: must be \"win\" or \"each-way\""},
         BadSlip{"ModeNumber", R"({"mode": 1})", "mode: must be a string, not number"},
