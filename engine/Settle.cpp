@@ -216,10 +216,13 @@ private:
             const auto index = static_cast<std::size_t>(k - 1);
             if (!out.folds.contains(k))
                 continue;
-            const std::span<const double> table = m_out.tables.table(pass, k);
+            // The live returns: the leading ones above zero. Past those written the table
+            // holds zeros, so the count stops there.
+            const std::span<const double> table =
+                m_out.tables.table(pass, k).first(static_cast<std::size_t>(out.written[index]));
             double total = 0.0;
-            for (const double value : table.first(static_cast<std::size_t>(CountLiveReturns(table))))
-                total = Add(total, value);
+            for (std::size_t i = 0; i < table.size() && table[i] > 0.0; ++i)
+                total = Add(total, table[i]);
             out.foldTotals[index] = total;
         }
         for (const double total : out.foldTotals)
