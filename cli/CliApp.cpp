@@ -212,6 +212,10 @@ int RunOptions(const Options& options, std::istream& standardInput, std::ostream
 
 } // namespace
 
+// The help gives the batch's limits.
+static_assert(BatchLimits{}.inputBytes == std::size_t{16} << 20 &&
+              BatchLimits{}.outputBytes == std::size_t{32} << 20);
+
 std::string HelpText() {
     std::string help(kUsage);
     help += R"(
@@ -243,6 +247,8 @@ Messages name a selection by its number, counted from 1.
 
 A slip, and a line of a batch, holds at most )" +
             std::string(kMaxSlipText) + R"(.
+Whatever N, a batch holds at most 16 MiB of lines read and 32 MiB of results not yet
+written, besides two lines a thread.
 
 Exit status:
   0  the report was written; in a batch, every line was answered
