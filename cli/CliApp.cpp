@@ -4,6 +4,7 @@
 #include "cli/CliError.h"
 #include "cli/InputReader.h"
 #include "cli/Output.h"
+#include "cli/OutputWriter.h"
 #include "cli/Quoting.h"
 #include "cli/Settlement.h"
 #include "cli/SlipReader.h"
@@ -58,11 +59,11 @@ std::unique_ptr<FileDescriptorBuffer> OpenInput(const std::string& file) {
     return std::make_unique<FileDescriptorBuffer>(descriptor, QuoteInput(file), true);
 }
 
-// Throws CliError once a write to the output has failed.
+// Throws CliError, with the reason when it is known, once a write to the output has failed.
 void CheckWritten(std::ostream& output) {
     output.flush();
     if (!output)
-        throw CliError("cannot write the output");
+        throw CliError(CannotWriteMessage(output));
 }
 
 int RunSingle(OutputFormat format, std::istream& input, std::ostream& output, std::ostream& errors,
@@ -179,7 +180,7 @@ bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings&
             output.write(text.data(), static_cast<std::streamsize>(text.size()));
             output.flush();
             if (!output)
-                throw CliError("cannot write the output"); // no use settling the rest
+                throw CliError(CannotWriteMessage(output)); // no use settling the rest
             return true;
         },
         environment, jobs);
@@ -254,6 +255,7 @@ Exit status:
   0  the report was written; in a batch, every line was answered
   1  the slip was rejected or nothing counted (the message on standard error)
   2  a usage error, an input that cannot be read or an output that cannot be written
+  130, 143  ended by SIGINT or SIGTERM, after a whole output line
 )";
     return help;
 }
