@@ -207,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StakeCase{"NegativeZero", "-0", Rule::NotPositive},
                     StakeCase{"Negative", "-0.50", Rule::NotPositive},
                     StakeCase{"NegativeBeyondADouble", "-1e400", Rule::NotPositive},
-                    StakeCase{"TooSmallForTheExtendedFormat", "1e-4999", Rule::NotPositive}),
+                    StakeCase{"TooSmallForTheExtendedFormat", "1e-4999", Rule::NotPositive},
+                    StakeCase{"RoundsToZeroAsADouble", "1e-400", Rule::NotPositive}),
     [](const testing::TestParamInfo<StakeCase>& info) { return std::string(info.param.name); });
 
 // The stake, each way, past the largest double when doubled: the returns are settled and the
