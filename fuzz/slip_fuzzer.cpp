@@ -1,8 +1,9 @@
-// Any bytes as a slip: the reader either rejects them with a CliError that says why or gives
-// a slip, which is settled and written in every output format. A rejected slip has messages
-// and writes a JSON error; an accepted one writes valid JSON, its text and its RTF. Settling
-// through a settler that has just settled another slip gives the same output as settling on
-// its own. Nothing else may happen.
+// Any bytes as a slip: the reader either rejects them with a SlipError that says why or gives
+// a slip, and the parser alone gives the same slip or the same message. The slip is settled
+// and written in every output format: a rejected slip has messages and writes a JSON error;
+// an accepted one writes valid JSON, its text and its RTF. Settling through a settler that
+// has just settled another slip gives the same output as settling on its own. Nothing else
+// may happen.
 #include "cli/CliError.h"
 #include "cli/Output.h"
 #include "cli/Settlement.h"
@@ -11,10 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +35,36 @@ constexpr std::string_view kEarlierSlip = R"({"stake": "2", "mode": "each-way", 
                    {"decimal": "3.5", "terms": "1/4"}, {"american": "-200"}, {"price": "nr"},
                    {"price": "9/2", "result": "lost"}, {"price": "7/1", "rule4": 15}]})";
 
+bool SameSelection(const std::optional<tallimo::Selection>& a, const std::optional<tallimo::Selection>& b) {
+    if (!a || !b)
+        return a.has_value() == b.has_value();
+    return a->price == b->price && a->format == b->format && a->result == b->result && a->terms == b->terms &&
+           a->places == b->places && a->deadHeat == b->deadHeat &&
+           std::bit_cast<std::uint64_t>(a->rule4Pence) == std::bit_cast<std::uint64_t>(b->rule4Pence);
+}
+
+bool SameId(const std::optional<tallimo::cli::SlipId>& a, const std::optional<tallimo::cli::SlipId>& b) {
+    if (!a || !b)
+        return a.has_value() == b.has_value();
+    return a->json == b->json && a->text == b->text;
+}
+
+bool SameInput(const tallimo::cli::SlipInput& a, const tallimo::cli::SlipInput& b) {
+    const tallimo::Slip& x = a.slip;
+    const tallimo::Slip& y = b.slip;
+    for (std::size_t i = 0; i < tallimo::kMaxSelections; ++i) {
+        if (!SameSelection(x.selections[i], y.selections[i]))
+            return false;
+    }
+    return x.stake == y.stake && x.mode == y.mode && x.bet == y.bet &&
+           x.decimalSeparator == y.decimalSeparator &&
+           a.region.decimalSeparator == b.region.decimalSeparator &&
+           a.region.thousandsSeparator == b.region.thousandsSeparator &&
+           a.region.currencySymbol == b.region.currencySymbol &&
+           a.region.currencyLayout == b.region.currencyLayout &&
+           a.region.currencyDigits == b.region.currencyDigits && SameId(a.id, b.id);
+}
+
 std::string Output(const tallimo::cli::SettledSlip& settled) {
     std::string out;
     if (settled.rejected())
@@ -47,16 +80,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace tallimo;
     using namespace tallimo::cli;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // What the parser alone makes of the text: the slip or the message.
+    std::optional<SlipInput> parsed;
+    std::optional<SlipError> parserError;
+    try {
+        parsed = ReadSlipThroughParser(text, RegionalSettings{});
+    } catch (const SlipError& error) {
+        parserError = error;
+    }
     SlipInput input;
     try {
         input = ReadSlip(text, RegionalSettings{});
-    } catch (const CliError& error) {
+    } catch (const SlipError& error) {
+        if (!parserError || std::string_view(parserError->what()) != error.what() ||
+            !SameId(parserError->id(), error.id()))
+            Fail("the parser alone does not give the reader's message");
         if (std::string_view(error.what()).empty())
             Fail("the reader rejected the slip without a message");
         if (!nlohmann::json::accept(WriteJsonError(error.what())))
             Fail("the reader's message is not written as valid JSON");
         return 0;
     }
+    if (!parsed || !SameInput(input, *parsed))
+        Fail("the parser alone does not give the reader's slip");
 
     static Settler settler;
     settler.settle(ReadSlip(kEarlierSlip, RegionalSettings{}));
