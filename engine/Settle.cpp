@@ -138,7 +138,8 @@ private:
             problem(0, Field::Stake, Rule::Unreadable);
             return false;
         }
-        if (!(stake > 0.0L)) {
+        // As it is stored: a stake that rounds to 0 as a double is no bet either.
+        if (!(static_cast<double>(stake) > 0.0)) {
             problem(0, Field::Stake, Rule::NotPositive);
             return false;
         }
