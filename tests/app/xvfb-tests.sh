@@ -276,6 +276,17 @@ STANDIN
 save-under-file-size-limit)
     save_under_file_size_limit
     ;;
+unknown-option-ends-with-1)
+    # With a display as without one: the message and the usage, status 1 and no window.
+    start_counting_windows
+    status=0
+    timeout 20 "$program" --bogus >"$work/stdout" 2>"$work/stderr" || status=$?
+    [[ $status -eq 1 ]] || fail "--bogus ended with status $status: $(head -n 5 "$work/stderr")"
+    grep -qFx "tallimo: Unknown option 'bogus'." "$work/stderr" || fail "message: $(cat "$work/stderr")"
+    grep -q '^Usage: .*tallimo \[options\]$' "$work/stderr" || fail "no usage: $(cat "$work/stderr")"
+    sleep 0.3
+    [[ "$(mapped_windows)" -eq 0 ]] || fail "windows shown: $(mapped_windows)"
+    ;;
 *)
     fail "unknown case $case_name"
     ;;
