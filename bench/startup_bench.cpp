@@ -1,8 +1,8 @@
 // Start-up of the real program to its first shown window, beside a bare Qt window of the
-// same size, on the X display in DISPLAY:
+// same size and the same bare window with one line of text, on the X display in DISPLAY:
 //     xvfb-run -a -s "-screen 0 1024x768x24" build/release/bench/bench_startup
 // Each iteration starts the program, waits for its top-level window to be mapped, then ends
-// it. The two programs take turns, so a change in the machine's load hits both alike. Beside
+// it. The programs take turns, so a change in the machine's load hits them alike. Beside
 // the time, peak_rss_kib is the program's largest resident memory up to its first window and
 // cpu_ms the processor time it used until then, which a busy machine inflates less than the
 // time on the clock.
@@ -79,7 +79,7 @@ private:
     xcb_connection_t* m_connection;
 };
 
-void StartToFirstWindow(benchmark::State& state, const char* program) {
+void StartToFirstWindow(benchmark::State& state, const char* program, const char* option = nullptr) {
     MapWatcher watcher;
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     double peakKiB = 0;
@@ -88,7 +88,7 @@ void StartToFirstWindow(benchmark::State& state, const char* program) {
         watcher.drain();
         const auto start = std::chrono::steady_clock::now();
         pid_t pid = 0;
-        char* const argv[] = {const_cast<char*>(program), nullptr};
+        char* const argv[] = {const_cast<char*>(program), const_cast<char*>(option), nullptr};
         if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) {
             state.SkipWithError("cannot start the program");
             return;
@@ -120,6 +120,11 @@ BENCHMARK_CAPTURE(StartToFirstWindow, tallimo, TALLIMO_PROGRAM)
     ->Iterations(10)
     ->Repetitions(6);
 BENCHMARK_CAPTURE(StartToFirstWindow, bare_window, TALLIMO_BARE_WINDOW)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(6);
+BENCHMARK_CAPTURE(StartToFirstWindow, bare_window_with_text, TALLIMO_BARE_WINDOW, "--text")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10)
