@@ -48,15 +48,11 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(kClientWidth, kClientHeight);
 
-    QPalette windowPalette = palette();
-    windowPalette.setColor(QPalette::Window, windowPalette.color(QPalette::Button));
-    setPalette(windowPalette);
+    // The window around the report is the theme's button face, and follows the theme when it
+    // changes; the report view keeps its own paper (see RichTextEditView).
+    setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
-    QPalette editPalette = m_ui->reportView->palette();
-    editPalette.setColor(QPalette::Base, Qt::white);
-    editPalette.setColor(QPalette::Text, QColor(kWindowText.red, kWindowText.green, kWindowText.blue));
-    m_ui->reportView->setPalette(editPalette);
     m_ui->reportView->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 
     // The screen's pixels per inch, read once: every height the report sets turns into points with it.
