@@ -348,6 +348,10 @@ public:
         if (m_frames.empty())
             throw CliError("a slip must be a JSON object, not array");
         Frame& top = m_frames.back();
+        if (top.object == Object::Selections) {
+            const Frame entry = Open(Object::Selection, static_cast<int>(top.seen) + 1);
+            throw CliError(Where(entry) + "must be null or an object, not array");
+        }
         if (top.object != Object::Selections && top.field->key == Key::Selections) {
             m_frames.push_back(Open(Object::Selections));
             return true;

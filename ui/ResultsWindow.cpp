@@ -77,7 +77,7 @@ RichTextView& ResultsWindow::reportView() {
 }
 
 void ResultsWindow::showResults() {
-    if (!m_placed) {
+    if (!m_centredOnScreen) {
         QScreen* desktop = screen() ? screen() : QGuiApplication::primaryScreen();
         if (desktop) {
             const QRect area = desktop->availableGeometry();
@@ -85,7 +85,7 @@ void ResultsWindow::showResults() {
             move(std::max(area.left(), area.left() + (area.width() - outer.width()) / 2),
                  std::max(area.top(), area.top() + (area.height() - outer.height()) / 2));
         }
-        m_placed = true;
+        m_centredOnScreen = true;
     }
     show();
     raise();

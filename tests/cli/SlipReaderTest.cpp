@@ -233,6 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadSlip{"SelectionsObject", R"({"selections": {}})", "selections: must be an array, not object"},
         BadSlip{"NineSelections", R"({"selections": [null,null,null,null,null,null,null,null,null]})",
                 "selections: at most 8 entries"},
+        BadSlip{"SelectionArray", R"({"selections": [null, []]})",
+                "selection 2: must be null or an object, not array"},
         BadSlip{"SelectionNumber", R"({"selections": [null, 5]})",
                 "selection 2: must be null or an object, not number"},
         BadSlip{"PriceNumber", R"({"selections": [{"price": 2.5}]})",
