@@ -144,6 +144,9 @@ Options ParseOptions(std::span<const std::string> arguments) {
     optind = 0; // a full reset, as a second call in the same process needs
     opterr = 0; // the messages are the program's own
     const int argc = static_cast<int>(argv.size()) - 1;
+    const auto argument = [&argv](int index) {
+        return std::string_view(argv[static_cast<std::size_t>(index)]);
+    };
     int option = 0;
     // The operands ("-" among them, and whatever follows "--") are moved to the end.
     while ((option = getopt_long(argc, argv.data(), ":f:j:hV", kLongOptions, nullptr)) != -1) {
@@ -169,20 +172,20 @@ Options ParseOptions(std::span<const std::string> arguments) {
             options.version = true;
             break;
         case ':': {
-            const std::string name = argv[static_cast<std::size_t>(optind - 1)];
+            const std::string name(argument(optind - 1));
             throw CliError(name + (optopt == 'f' || name.starts_with("--f")
-                                       ? " needs a value: text, json or rtf"
+                                       ? " needs a value: text, json, rtf, totals or csv"
                                        : " needs a value: the number of threads"));
         }
         default:
-            throw CliError("unknown option " + QuoteInput(argv[static_cast<std::size_t>(optind - 1)]));
+            throw CliError("unknown option " + QuoteInput(argument(optind - 1)));
         }
     }
     if (argc - optind > 1)
-        throw CliError("more than one FILE: " + QuoteInput(argv[static_cast<std::size_t>(optind)]) + " and " +
-                       QuoteInput(argv[static_cast<std::size_t>(optind + 1)]));
+        throw CliError("more than one FILE: " + QuoteInput(argument(optind)) + " and " +
+                       QuoteInput(argument(optind + 1)));
     if (optind < argc)
-        options.file = argv[static_cast<std::size_t>(optind)];
+        options.file = std::string(argument(optind));
     if (jobsGiven && !options.batch)
         throw CliError("--jobs settles a batch: give --batch too");
     if (options.batch && formatGiven && options.format != OutputFormat::Json &&

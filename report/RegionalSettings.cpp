@@ -36,6 +36,8 @@ std::optional<std::string> ToUtf8(const std::string& text, const std::string& co
     if (codeSet.empty() || codeSet == "UTF-8" || codeSet == "utf8")
         return text;
     const iconv_t converter = iconv_open("UTF-8", codeSet.c_str());
+    // iconv_open's one failure value is (iconv_t)-1.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (converter == reinterpret_cast<iconv_t>(-1))
         return std::nullopt;
     std::string in = text;
