@@ -86,13 +86,13 @@ public:
     WorkerPool(const RegionalSettings& environment, int jobs, std::size_t chunkOutputBytes) {
         // The workers take no stop signal: it reaches the calling thread, which writes the
         // output and so knows whether a line is half written.
+        m_workers.reserve(static_cast<std::size_t>(jobs));
         sigset_t stopSignals;
         sigset_t previous;
         sigemptyset(&stopSignals);
         sigaddset(&stopSignals, SIGINT);
         sigaddset(&stopSignals, SIGTERM);
         pthread_sigmask(SIG_BLOCK, &stopSignals, &previous);
-        m_workers.reserve(static_cast<std::size_t>(jobs));
         try {
             for (int i = 0; i < jobs; ++i)
                 m_workers.emplace_back(
