@@ -87,13 +87,13 @@ public:
                std::size_t chunkOutputBytes) {
         // The workers take no stop signal: it reaches the calling thread, which writes the
         // output and so knows whether a line is half written.
+        m_workers.reserve(static_cast<std::size_t>(jobs));
         sigset_t stopSignals;
         sigset_t previous;
         sigemptyset(&stopSignals);
         sigaddset(&stopSignals, SIGINT);
         sigaddset(&stopSignals, SIGTERM);
         pthread_sigmask(SIG_BLOCK, &stopSignals, &previous);
-        m_workers.reserve(static_cast<std::size_t>(jobs));
         try {
             for (int i = 0; i < jobs; ++i)
                 m_workers.emplace_back([this, &environment, format, chunkOutputBytes] {
@@ -195,12 +195,40 @@ private:
     std::vector<std::thread> m_workers;
 };
 
-// Fills the chunk with the next lines, at most maxLines of them, ending once they reach
-// maxBytes. End when the input has ended (the chunk may still hold the last lines),
-// TooLong when the chunk ends on a line too long to read.
-BatchLine ReadChunk(LineSource& source, std::string& line, Chunk& chunk, std::size_t maxLines,
-                    std::size_t maxBytes) {
-    while (chunk.ends.size() < maxLines && chunk.input.size() < maxBytes) {
+// About how much output lines give, from the lines written so far: the more of two
+// estimates, one by the lines and one by their bytes, since a slip's output grows with both
+// (a long currency symbol is in every money line of its report).
+class OutputEstimate {
+public:
+    double of(std::size_t lines, std::size_t inputBytes) const {
+        return std::max(m_perLine * static_cast<double>(lines),
+                        m_perInputByte * static_cast<double>(inputBytes));
+    }
+
+    void learn(std::size_t lines, std::size_t inputBytes, std::size_t outputBytes) {
+        const auto output = static_cast<double>(outputBytes);
+        if (lines > 0)
+            m_perLine = 0.75 * m_perLine + 0.25 * output / static_cast<double>(lines);
+        if (inputBytes > 0)
+            m_perInputByte = 0.75 * m_perInputByte + 0.25 * output / static_cast<double>(inputBytes);
+    }
+
+private:
+    // The first guesses, before anything is written, above those of a slip of eight
+    // selections each way (about 14 KB, and 24 bytes a byte of input), so that the first
+    // chunks are too small rather than too large.
+    double m_perLine = 32.0 * 1024;
+    double m_perInputByte = 32.0;
+};
+
+// Fills the chunk with the next lines: at most kChunkLines, ending once they reach the
+// chunk's share of input, or of output by the estimate. End when the input has ended (the
+// chunk may still hold the last lines), TooLong when the chunk ends on a line too long to
+// read.
+BatchLine ReadChunk(LineSource& source, std::string& line, Chunk& chunk, const ChunkSizes& sizes,
+                    const OutputEstimate& estimate) {
+    while (chunk.ends.size() < kChunkLines && chunk.input.size() < sizes.inputBytes &&
+           estimate.of(chunk.ends.size(), chunk.input.size()) < static_cast<double>(sizes.outputBytes)) {
         const BatchLine read = source.next(line);
         if (read == BatchLine::End)
             return read;
@@ -237,20 +265,14 @@ void SettleOnThisThread(LineSource& source, const OutputSink& write, const Regio
         write(output);
 }
 
-// The first guess of one line's output, before any is written: above the report of eight
-// selections each way (about 14 KB), so that the first chunks are too small rather than too
-// large.
-constexpr std::size_t kFirstLineOutputGuess = std::size_t{32} * 1024;
-
 void SettleOnWorkers(LineSource& source, const OutputSink& write, const RegionalSettings& environment,
                      int jobs, OutputFormat format, const BatchLimits& limits) {
     const ChunkSizes sizes = SizeChunks(jobs, limits);
     std::deque<std::unique_ptr<Chunk>> inFlight; // in input order
     std::vector<std::unique_ptr<Chunk>> spare;
     std::size_t inputInFlight = 0;
-    // About the output of one line, from the lines written so far: it sets the lines of the
-    // next chunk.
-    std::size_t lineOutput = kFirstLineOutputGuess;
+    std::size_t linesInFlight = 0;
+    OutputEstimate estimate;
     WorkerPool pool(environment, jobs, format, sizes.outputBytes);
     std::string line;
 
@@ -259,9 +281,13 @@ void SettleOnWorkers(LineSource& source, const OutputSink& write, const Regional
     // when the output fails.
     const auto writeFront = [&] {
         Chunk& chunk = *inFlight.front();
-        const std::size_t lines = chunk.settled - chunk.written;
-        if (lines > 0)
-            lineOutput = (3 * lineOutput + chunk.output.size() / lines) / 4;
+        const auto inputEnd = [&chunk](std::size_t lines) {
+            // The line too long that may end the chunk has no input kept.
+            const std::size_t read = std::min(lines, chunk.ends.size());
+            return read == 0 ? std::size_t{0} : chunk.ends[read - 1];
+        };
+        estimate.learn(chunk.settled - chunk.written, inputEnd(chunk.settled) - inputEnd(chunk.written),
+                       chunk.output.size());
         chunk.written = chunk.settled;
         if (!chunk.output.empty() && !write(chunk.output))
             return false;
@@ -271,14 +297,16 @@ void SettleOnWorkers(LineSource& source, const OutputSink& write, const Regional
             return true;
         }
         inputInFlight -= chunk.input.size();
+        linesInFlight -= chunk.lineCount();
         spare.push_back(std::move(inFlight.front()));
         inFlight.pop_front();
         return true;
     };
-    // Room for one more chunk: within the window, and with the input of the chunks in
-    // flight and a whole share of it for the next within the input limit.
+    // No room for one more chunk: the window is full, the input of the chunks in flight and
+    // of the next may pass the input limit, or their output the output limit by the estimate.
     const auto full = [&] {
-        return inFlight.size() >= sizes.window || inputInFlight + sizes.inputBytes > limits.inputBytes;
+        return inFlight.size() >= sizes.window || inputInFlight + sizes.inputBytes > limits.inputBytes ||
+               estimate.of(linesInFlight, inputInFlight) >= static_cast<double>(limits.outputBytes);
     };
 
     BatchLine read = BatchLine::Line;
@@ -291,12 +319,13 @@ void SettleOnWorkers(LineSource& source, const OutputSink& write, const Regional
             spare.pop_back();
             chunk->reset(sizes);
         }
-        read = ReadChunk(source, line, *chunk, sizes.lines(lineOutput), sizes.inputBytes);
+        read = ReadChunk(source, line, *chunk, sizes, estimate);
         if (chunk->ends.empty() && !chunk->endsTooLong) {
             spare.push_back(std::move(chunk));
             break;
         }
         inputInFlight += chunk->input.size();
+        linesInFlight += chunk->lineCount();
         pool.submit(*chunk);
         inFlight.push_back(std::move(chunk));
         // Writes what is ready, and waits for the first chunk when the window is full or
@@ -319,14 +348,30 @@ void SettleOnWorkers(LineSource& source, const OutputSink& write, const Regional
 
 } // namespace
 
+LineSettler::LineSettler(const RegionalSettings& environment, OutputFormat format)
+    : m_environment(environment)
+    , m_format(format)
+    , m_settler(std::make_unique<Settler>()) {}
+
+LineSettler::~LineSettler() = default;
+
 void LineSettler::settle(std::string_view line, std::string& out) {
+    const std::size_t before = out.size();
+    settleLine(line, out);
+    // The settler keeps the storage of its largest report: after a very large one it is
+    // made anew, so that many threads do not each keep that much.
+    if (out.size() - before > kLargeLineOutputBytes)
+        m_settler = std::make_unique<Settler>();
+}
+
+void LineSettler::settleLine(std::string_view line, std::string& out) {
     if (IsBlank(line)) {
         AppendErrorLine(out, m_format, "blank line: no slip", std::nullopt);
     } else {
         const std::size_t start = out.size();
         try {
             const SlipInput input = ReadSlip(line, m_environment);
-            const SettledSlip& settled = m_settler.settle(input, m_format == OutputFormat::Json);
+            const SettledSlip& settled = m_settler->settle(input, m_format == OutputFormat::Json);
             if (settled.rejected())
                 AppendErrorLine(out, m_format, settled.joinedMessages(), input.id);
             else
@@ -354,10 +399,6 @@ ChunkSizes SizeChunks(int jobs, const BatchLimits& limits) {
     const std::size_t window = 2 * static_cast<std::size_t>(std::max(jobs, 1));
     return {window, std::clamp<std::size_t>(limits.inputBytes / window, 1, kChunkInputBytes),
             std::max<std::size_t>(limits.outputBytes / window, 1)};
-}
-
-std::size_t ChunkSizes::lines(std::size_t lineOutputBytes) const {
-    return std::clamp<std::size_t>(outputBytes / std::max<std::size_t>(lineOutputBytes, 1), 1, kChunkLines);
 }
 
 void SettleLines(LineSource& source, const OutputSink& write, const RegionalSettings& environment, int jobs,

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,21 +17,27 @@ namespace tallimo::cli {
 // settler's storage and writing at the end of the caller's buffer.
 class LineSettler {
 public:
-    LineSettler(const RegionalSettings& environment, OutputFormat format)
-        : m_environment(environment)
-        , m_format(format) {}
+    LineSettler(const RegionalSettings& environment, OutputFormat format);
+    ~LineSettler();
+    LineSettler(const LineSettler&) = delete;
+    LineSettler& operator=(const LineSettler&) = delete;
 
-    // Appends the output line of one input line, followed by a line break: the JSON result,
-    // or {"error": message} for a slip that is rejected or cannot be read. A blank line holds
+    // Appends the output line of one input line in the format, followed by a line break: the
+    // result, or the error of a slip that is rejected or cannot be read. A blank line holds
     // no slip and gives an error too, so that output lines and input lines stay paired.
     void settle(std::string_view line, std::string& out);
     // Appends the error line of a line too long to read.
     void settleTooLong(std::string& out) const;
 
 private:
+    // An output line longer than this makes the settler anew after it.
+    static constexpr std::size_t kLargeLineOutputBytes = std::size_t{256} * 1024;
+
+    void settleLine(std::string_view line, std::string& out);
+
     const RegionalSettings& m_environment;
     OutputFormat m_format;
-    Settler m_settler;
+    std::unique_ptr<Settler> m_settler;
 };
 
 // The lines of a batch's input.
@@ -53,7 +60,7 @@ using OutputSink = std::function<bool(std::string_view text)>;
 // outputBytes plus one line's output a chunk.
 struct BatchLimits {
     std::size_t inputBytes = std::size_t{16} << 20;
-    std::size_t outputBytes = std::size_t{32} << 20;
+    std::size_t outputBytes = std::size_t{16} << 20;
 };
 
 // Lines a worker takes at a time at most. The batch holds at most two chunks a worker; as
@@ -70,9 +77,6 @@ struct ChunkSizes {
     std::size_t window;      // the most chunks in flight: two a worker
     std::size_t inputBytes;  // a chunk ends once its lines reach this many bytes
     std::size_t outputBytes; // a worker stops settling a chunk once its output reaches this
-    // The lines of the next chunk, for output lines of about lineOutputBytes each: as many
-    // as fill outputBytes, from one to kChunkLines.
-    std::size_t lines(std::size_t lineOutputBytes) const;
 };
 ChunkSizes SizeChunks(int jobs, const BatchLimits& limits);
 

@@ -269,7 +269,7 @@ int RunOptions(const Options& options, std::istream& standardInput, std::ostream
 
 // The help gives the batch's limits.
 static_assert(BatchLimits{}.inputBytes == std::size_t{16} << 20 &&
-              BatchLimits{}.outputBytes == std::size_t{32} << 20);
+              BatchLimits{}.outputBytes == std::size_t{16} << 20);
 
 std::string HelpText() {
     std::string help(kUsage);
@@ -293,7 +293,7 @@ The slip's fields, each optional:
 
 A slip, and a line of a batch, holds at most )" +
             std::string(kMaxSlipText) + R"(.
-Whatever N, a batch holds at most 16 MiB of lines read and 32 MiB of results not yet
+Whatever N, a batch holds at most 16 MiB of lines read and 16 MiB of results not yet
 written, besides two lines a thread.
 
 Exit status:

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -194,6 +195,12 @@ TEST_P(StopSignal, WhileReadingEndsAtOnce) {
     Child child = Start({"--batch", "--jobs", GetParam().jobs}, "");
     const std::string lines = EightSelectionsEachWay(1) + "\n" + EightSelectionsEachWay(2) + "\n";
     ASSERT_EQ(write(child.input, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    // The program has started, and taken the signals over, once it has read the lines; a
+    // little later it waits in its next read.
+    for (int unread = 1; unread > 0;) {
+        ASSERT_EQ(ioctl(child.input, FIONREAD, &unread), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(child.pid, GetParam().signal);
     std::string output;
