@@ -214,9 +214,9 @@ void CalculatorWindow::showSettlementPanel(bool shown) {
         return;
     const QRect available = screen->availableGeometry();
     const QRect frame = frameGeometry();
-    const int overhang = frame.right() - available.right();
-    if (overhang > 0)
-        move(pos() - QPoint(std::min(overhang, frame.left() - available.left()), 0));
+    const int shift = std::min(frame.right() - available.right(), frame.left() - available.left());
+    if (shift > 0)
+        move(pos() - QPoint(shift, 0));
 }
 
 namespace {

@@ -32,7 +32,8 @@ constexpr int kCaptionHeight = 13;
 constexpr int kHeadingTop = 8;
 constexpr std::array<int, 2> kRowTops = {26, 56};
 
-// The outcome list's items and the result each gives; "As marked" leaves the Won/Placed group's.
+// The outcome list's item data: the Result of "Lost" and "Void", and this for "As marked",
+// which leaves the result to the Won/Placed group.
 constexpr int kAsMarked = -1;
 
 QString FromView(std::string_view text) {
