@@ -518,6 +518,25 @@ TEST_F(SettlementPanelTest, AfterAWrongCountTheRightOneSettles) {
         << report().toStdString();
 }
 
+TEST_F(SettlementPanelTest, TheBetsLineIsSavedWithTheReport) {
+    OpenSettlementPanel(calculator);
+    Enter(calculator, {.stake = "1",
+                       .bet = "Trixie",
+                       .selections = {{.price = "1/1"}, {.price = "1/1"}, {.price = "1/1"}}});
+    pressCalculate();
+    ASSERT_TRUE(results.isVisible());
+    // Three doubles at 4 and a treble at 8 for 4 lines.
+    const QByteArray saved = savedReport();
+    // The last paragraph, after the win total; RTF keeps its double spaces in its own way.
+    const qsizetype total = saved.indexOf("Total Win Return: ");
+    const qsizetype bets = saved.indexOf("Bets: 4 ");
+    EXPECT_GT(total, 0) << saved.toStdString();
+    EXPECT_GT(bets, total) << saved.toStdString();
+    EXPECT_GT(saved.indexOf("Outlay: ", bets), bets);
+    EXPECT_GT(saved.indexOf("Profit: ", bets), bets);
+    EXPECT_EQ(saved.indexOf("\\par", bets), saved.lastIndexOf("\\par"));
+}
+
 // A fractional price that cannot be read keeps the window's message and the end of the
 // program, with the panel as without it.
 TEST_F(SettlementPanelTest, FractionalPriceThatCannotBeReadStillAsksTheProgramToEnd) {
