@@ -1,7 +1,7 @@
 // Tallimo: names the application, creates the hidden results window and the calculator
 // window (the main window), shows the main window and runs the loop until the end request
 // or the main window's closing. The exit status is 0 however the program ends; --help and
-// --version print and end with 0, an option not understood ends with 1.
+// --version print and end with 0, an option not understood ends with 1 and the usage.
 #include "ui/CalculatorWindow.h"
 #include "ui/Resources.h"
 #include "ui/ResultsWindow.h"
@@ -17,6 +17,24 @@
 
 namespace {
 
+// The options that Qt's window system takes out of the command line itself (its core, its
+// GUI, its widgets and its X11 platform): those that take a value, then those that take
+// none. The first reading, which comes before the window system is reached, knows them, so
+// that they pass there; they stay out of --help, which --help-all extends with Qt's own list.
+constexpr const char* kQtValueOptions[] = {
+    "platform",        "platformpluginpath",
+    "platformtheme",   "plugin",
+    "qwindowgeometry", "geometry",
+    "qwindowicon",     "icon",
+    "qwindowtitle",    "title",
+    "session",         "qmljsdebugger",
+    "style",           "stylesheet",
+    "display",         "name",
+    "visual",
+};
+constexpr const char* kQtFlagOptions[] = {"reverse", "testability", "widgetcount", "qdebug",
+                                          "qdevel",  "nograb",      "dograb"};
+
 // The program's own options. -V, as tallimo-cli has it: Qt's own version option is -v.
 struct Options {
     QCommandLineParser parser;
@@ -30,6 +48,23 @@ struct Options {
         parser.setApplicationDescription(QStringLiteral("Works out the returns of multiple bets."));
         parser.addOption(version);
     }
+
+    // Qt's options as well, read the way Qt reads them: "-platform xcb" is one option with
+    // its value, not seven one-letter options.
+    void acceptQtOptions() {
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        auto accept = [this](const char* name, bool takesValue) {
+            QCommandLineOption option(QString::fromLatin1(name));
+            if (takesValue)
+                option.setValueName(QStringLiteral("value"));
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(option);
+        };
+        for (const char* name : kQtValueOptions)
+            accept(name, true);
+        for (const char* name : kQtFlagOptions)
+            accept(name, false);
+    }
 };
 
 } // namespace
@@ -39,40 +74,46 @@ int main(int argc, char** argv) {
     // ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
 
-    // The help and the version need no display: they are answered before the window system
-    // is reached, with the core application alone. The arguments are read again once the
-    // whole application has taken its own (-platform, -display, ...) out of them. Started
-    // without options, as from the desktop, there is nothing to answer and no time spent.
+    // The options are read before the window system is reached, with the core application
+    // alone: the help, the version and an option not understood need no display. Started
+    // without options, as from the desktop, there is nothing to read and no time spent.
     const bool optionsGiven = std::any_of(argv + std::min(argc, 1), argv + argc,
                                           [](const char* argument) { return argument[0] == '-'; });
+    bool helpAll = false;
     if (optionsGiven) {
         QCoreApplication core(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("tallimo"));
         Options options;
-        if (options.parser.parse(QCoreApplication::arguments())) {
-            if (options.parser.isSet(options.version)) {
-                std::fputs("tallimo " TALLIMO_VERSION "\n", stdout);
-                return std::fflush(stdout) == 0 ? 0 : 1;
-            }
-            if (options.parser.isSet(options.help))
-                options.parser.showHelp(0);
+        options.acceptQtOptions();
+        if (!options.parser.parse(QCoreApplication::arguments())) {
+            const QString message = QCoreApplication::applicationName() + QStringLiteral(": ") +
+                                    options.parser.errorText() + QLatin1Char('\n') +
+                                    options.parser.helpText();
+            std::fputs(message.toLocal8Bit().constData(), stderr);
+            return 1;
         }
+        if (options.parser.isSet(options.version)) {
+            std::fputs("tallimo " TALLIMO_VERSION "\n", stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+        if (options.parser.isSet(options.help))
+            options.parser.showHelp(0);
         // The options of every Qt program are known to the whole application only; it is
         // started on no display, since it prints them and ends.
-        if (options.parser.isSet(options.helpAll))
+        helpAll = options.parser.isSet(options.helpAll);
+        if (helpAll)
             qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 
     QApplication app(argc, argv);
+    if (helpAll) {
+        // Shows the help with every Qt option and ends with 0.
+        Options options;
+        options.parser.process(app);
+    }
     QApplication::setApplicationName(QStringLiteral("Tallimo"));
     QGuiApplication::setDesktopFileName(QStringLiteral(TALLIMO_APP_ID));
     QApplication::setWindowIcon(tallimo::ApplicationIcon());
-    {
-        Options options;
-        // Shows the help with every Qt option for --help-all; ends with 1 and the parser's
-        // message for an option not understood.
-        options.parser.process(app);
-    }
 
     // Only the main window's closing ends the program; the results window merely hides.
     tallimo::ResultsWindow results;

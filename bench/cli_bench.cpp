@@ -3,6 +3,8 @@
 // with named bets, losers and voids, Rule 4, dead heats, other place terms and decimal and
 // American prices.
 #include "cli/CliApp.h"
+#include "cli/Output.h"
+#include "cli/Settlement.h"
 #include "cli/SlipReader.h"
 
 #include <benchmark/benchmark.h>
@@ -154,26 +156,36 @@ void BM_OneEightSelectionSlip(benchmark::State& state) {
 }
 BENCHMARK(BM_OneEightSelectionSlip)->Unit(benchmark::kMicrosecond);
 
-// Reading a slip alone, as ReadSlip reads the common slips and as the document reader reads
-// every other one. Argument: 0 today's slip, 1 a settled slip.
-void ReadEachSlip(benchmark::State& state,
-                  tallimo::cli::Slip (*read)(std::string_view, const tallimo::RegionalSettings&)) {
+// Reading a slip alone. Argument: 0 today's slip, 1 a settled slip.
+void BM_ReadSlip(benchmark::State& state) {
     const std::string slip = state.range(0) == 0 ? EightSelectionSlip(1) : SettledSlip(1);
     const tallimo::RegionalSettings environment;
     for (auto _ : state)
-        benchmark::DoNotOptimize(read(slip, environment));
+        benchmark::DoNotOptimize(tallimo::cli::ReadSlip(slip, environment));
     state.SetItemsProcessed(state.iterations());
-}
-
-void BM_ReadSlip(benchmark::State& state) {
-    ReadEachSlip(state, &tallimo::cli::ReadSlip);
 }
 BENCHMARK(BM_ReadSlip)->ArgName("settled")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_ReadSlipFromDocument(benchmark::State& state) {
-    ReadEachSlip(state, &tallimo::cli::ReadSlipFromDocument);
+// A slip read, settled through one settler and appended as JSON to one output buffer, as a
+// batch's worker does with each line. Argument: 0 today's slip, 1 a settled slip.
+void BM_SettleSlipToJson(benchmark::State& state) {
+    const std::string text = state.range(0) == 0 ? EightSelectionSlip(1) : SettledSlip(1);
+    const tallimo::RegionalSettings environment;
+    tallimo::cli::Settler settler;
+    std::string out;
+    if (settler.settle(tallimo::cli::ReadSlip(text, environment)).rejected()) {
+        state.SkipWithError("the slip is rejected");
+        return;
+    }
+    for (auto _ : state) {
+        const tallimo::cli::SlipInput input = tallimo::cli::ReadSlip(text, environment);
+        out.clear();
+        tallimo::cli::AppendJsonOutput(out, settler.settle(input));
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ReadSlipFromDocument)->ArgName("settled")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SettleSlipToJson)->ArgName("settled")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,42 +1,57 @@
-// One whole calculation, from the twenty-six inputs to the filled tables: eight selections
-// each way, with prices in every form the reading takes.
-#include "engine/CalculationDriver.h"
-#include "engine/PromptSink.h"
+// One whole settlement, from the slip to the filled tables and totals: eight selections each
+// way, with prices in every form the calculator reads, as the window settles each press of
+// Calculate into the one settlement; and the same slip as a Goliath.
+#include "engine/Bets.h"
+#include "engine/Settle.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstddef>
+
 namespace {
 
-class SilentSink : public tallimo::PromptSink {
-public:
-    void showMessage(std::string_view) override {}
-    void requestEnd() override {}
-};
-
-tallimo::CalcInputs EightSelectionsEachWay() {
-    tallimo::CalcInputs inputs;
-    inputs.stake = "0.50";
-    inputs.prices = {"5/2", "6-4", "2.50", "11/10", "nr", "$A/4", " 7/2", "1.375"};
+tallimo::Slip EightSelectionsEachWay() {
     using tallimo::PlaceTerms;
-    inputs.results.fill(tallimo::Result::Won);
-    inputs.placeTerms = {PlaceTerms::Quarter, PlaceTerms::Fifth, PlaceTerms::Quarter, PlaceTerms::Fifth,
-                         PlaceTerms::Quarter, PlaceTerms::Fifth, PlaceTerms::Quarter, PlaceTerms::Fifth};
-    inputs.mode = tallimo::Mode::EachWay;
-    return inputs;
+    tallimo::Slip slip;
+    slip.stake = "0.50";
+    slip.mode = tallimo::Mode::EachWay;
+    constexpr std::array<const char*, 8> kPrices{"5/2", "6-4",  "2.50", "11/10",
+                                                 "nr",  "$A/4", " 7/2", "1.375"};
+    for (std::size_t i = 0; i < kPrices.size(); ++i) {
+        tallimo::Selection& selection = slip.selections[i].emplace();
+        selection.price = kPrices[i];
+        selection.result = tallimo::Result::Won;
+        selection.terms = i % 2 == 0 ? PlaceTerms::Quarter : PlaceTerms::Fifth;
+    }
+    return slip;
 }
 
-void BM_WholeCalculationEightSelectionsEachWay(benchmark::State& state) {
-    const tallimo::CalcInputs inputs = EightSelectionsEachWay();
-    tallimo::ResultTables tables;
-    SilentSink sink;
+void MeasureSettle(benchmark::State& state, const tallimo::Slip& slip) {
+    tallimo::Settlement settlement;
+    tallimo::Settle(slip, settlement);
+    if (!settlement.problems.empty() || settlement.win.count != 8 || settlement.place.count != 8) {
+        state.SkipWithError("the slip does not settle all eight selections");
+        return;
+    }
     for (auto _ : state) {
-        tables.clearWorkingTables();
-        auto counts = tallimo::RunCalculation(tables, inputs, ".", sink);
-        benchmark::DoNotOptimize(counts);
+        tallimo::Settle(slip, settlement);
+        benchmark::DoNotOptimize(settlement.grandTotal);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_WholeCalculationEightSelectionsEachWay);
+
+void BM_WholeSettlementEightSelectionsEachWay(benchmark::State& state) {
+    MeasureSettle(state, EightSelectionsEachWay());
+}
+BENCHMARK(BM_WholeSettlementEightSelectionsEachWay);
+
+void BM_WholeSettlementGoliathEachWay(benchmark::State& state) {
+    tallimo::Slip slip = EightSelectionsEachWay();
+    slip.bet = tallimo::FindBet("goliath");
+    MeasureSettle(state, slip);
+}
+BENCHMARK(BM_WholeSettlementGoliathEachWay);
 
 } // namespace
 

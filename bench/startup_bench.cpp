@@ -1,8 +1,11 @@
 // Start-up of the real program to its first shown window, beside a bare Qt window of the
-// same size, on the X display in DISPLAY:
+// same size and the same bare window with one line of text, on the X display in DISPLAY:
 //     xvfb-run -a -s "-screen 0 1024x768x24" build/release/bench/bench_startup
 // Each iteration starts the program, waits for its top-level window to be mapped, then ends
-// it. The two programs take turns, so a change in the machine's load hits both alike.
+// it. The programs take turns, so a change in the machine's load hits them alike. Beside
+// the time, peak_rss_kib is the program's largest resident memory up to its first window and
+// cpu_ms the processor time it used until then, which a busy machine inflates less than the
+// time on the clock.
 #include <benchmark/benchmark.h>
 
 #include <xcb/xcb.h>
@@ -15,6 +18,7 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -75,14 +79,16 @@ private:
     xcb_connection_t* m_connection;
 };
 
-void StartToFirstWindow(benchmark::State& state, const char* program) {
+void StartToFirstWindow(benchmark::State& state, const char* program, const char* option = nullptr) {
     MapWatcher watcher;
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    double peakKiB = 0;
+    double cpuMs = 0;
     for (auto _ : state) {
         watcher.drain();
         const auto start = std::chrono::steady_clock::now();
         pid_t pid = 0;
-        char* const argv[] = {const_cast<char*>(program), nullptr};
+        char* const argv[] = {const_cast<char*>(program), const_cast<char*>(option), nullptr};
         if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) {
             state.SkipWithError("cannot start the program");
             return;
@@ -91,13 +97,19 @@ void StartToFirstWindow(benchmark::State& state, const char* program) {
         const auto elapsed = std::chrono::steady_clock::now() - start;
         kill(pid, SIGTERM);
         int status = 0;
-        waitpid(pid, &status, 0);
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
         if (!shown) {
             state.SkipWithError("no window was shown");
             return;
         }
         state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+        peakKiB += static_cast<double>(usage.ru_maxrss);
+        for (const timeval& used : {usage.ru_utime, usage.ru_stime})
+            cpuMs += static_cast<double>(used.tv_sec) * 1e3 + static_cast<double>(used.tv_usec) / 1e3;
     }
+    state.counters["peak_rss_kib"] = benchmark::Counter(peakKiB, benchmark::Counter::kAvgIterations);
+    state.counters["cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 
 } // namespace
@@ -108,6 +120,11 @@ BENCHMARK_CAPTURE(StartToFirstWindow, tallimo, TALLIMO_PROGRAM)
     ->Iterations(10)
     ->Repetitions(6);
 BENCHMARK_CAPTURE(StartToFirstWindow, bare_window, TALLIMO_BARE_WINDOW)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(6);
+BENCHMARK_CAPTURE(StartToFirstWindow, bare_window_with_text, TALLIMO_BARE_WINDOW, "--text")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10)

@@ -4,6 +4,10 @@
 #include "cli/Output.h"
 #include "cli/SlipReader.h"
 
+#include <pthread.h>
+#include <signal.h>
+
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -21,32 +25,56 @@ bool IsBlank(std::string_view line) {
     return line.find_first_not_of(" \t\r\n") == line.npos;
 }
 
-// A run of consecutive input lines and, once a worker has settled them, their output.
+// A run of consecutive input lines and, as a worker settles them, their output. A worker
+// settles a chunk until its output reaches its share of the batch's limit; the rest of
+// its lines are settled once that output is written.
 struct Chunk {
     std::string input;             // the lines one after another, without line breaks
     std::vector<std::size_t> ends; // where each line ends in input
     bool endsTooLong = false;      // the chunk's last line was too long to read
-    std::string output;
-    bool done = false;
+    std::size_t settled = 0;       // the lines settled, the line too long counted as one
+    std::size_t written = 0;       // the lines settled whose output is written
+    std::string output;            // the output of the lines settled and not yet written
+    bool stopped = false;          // a worker has stopped settling it
 
-    void reset() {
-        input.clear();
+    std::size_t lineCount() const { return ends.size() + (endsTooLong ? 1 : 0); }
+    bool finished() const { return settled == lineCount(); }
+
+    // Empties the chunk for its next lines, giving back storage that one large line left
+    // beyond twice its share.
+    void reset(const ChunkSizes& sizes) {
+        Empty(input, sizes.inputBytes);
+        Empty(output, sizes.outputBytes);
         ends.clear();
         endsTooLong = false;
-        output.clear();
-        done = false;
+        settled = 0;
+        written = 0;
+        stopped = false;
     }
 
-    // Settles every line of the chunk into its output.
-    void settle(LineSettler& settler) {
+    // Settles the lines not yet settled, from the first of them, until every one is settled
+    // or the output holds at least outputBytes; at least one line.
+    void settle(LineSettler& settler, std::size_t outputBytes) {
         const std::string_view lines = input;
-        std::size_t begin = 0;
-        for (const std::size_t end : ends) {
-            settler.settle(lines.substr(begin, end - begin), output);
-            begin = end;
+        while (settled < ends.size()) {
+            const std::size_t begin = settled == 0 ? 0 : ends[settled - 1];
+            settler.settle(lines.substr(begin, ends[settled] - begin), output);
+            ++settled;
+            if (output.size() >= outputBytes)
+                return;
         }
-        if (endsTooLong)
+        if (endsTooLong && settled == ends.size()) {
             settler.settleTooLong(output);
+            ++settled;
+        }
+    }
+
+private:
+    static void Empty(std::string& text, std::size_t share) {
+        if (text.capacity() > 2 * share)
+            std::string().swap(text);
+        else
+            text.clear();
     }
 };
 
@@ -55,22 +83,31 @@ struct Chunk {
 // the workers, whatever the calling thread is leaving by.
 class WorkerPool {
 public:
-    WorkerPool(const RegionalSettings& environment, int jobs, OutputFormat format) {
+    WorkerPool(const RegionalSettings& environment, int jobs, OutputFormat format,
+               std::size_t chunkOutputBytes) {
+        // The workers take no stop signal: it reaches the calling thread, which writes the
+        // output and so knows whether a line is half written.
+        sigset_t stopSignals;
+        sigset_t previous;
+        sigemptyset(&stopSignals);
+        sigaddset(&stopSignals, SIGINT);
+        sigaddset(&stopSignals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &stopSignals, &previous);
         m_workers.reserve(static_cast<std::size_t>(jobs));
-        for (int i = 0; i < jobs; ++i)
-            m_workers.emplace_back([this, &environment, format] { work(environment, format); });
+        try {
+            for (int i = 0; i < jobs; ++i)
+                m_workers.emplace_back([this, &environment, format, chunkOutputBytes] {
+                    work(environment, format, chunkOutputBytes);
+                });
+        } catch (...) {
+            pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+            stop();
+            throw;
+        }
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     }
 
-    ~WorkerPool() {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stopping = true;
-            m_queue.clear();
-        }
-        m_workReady.notify_all();
-        for (std::thread& worker : m_workers)
-            worker.join();
-    }
+    ~WorkerPool() { stop(); }
 
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
@@ -83,23 +120,46 @@ public:
         m_workReady.notify_one();
     }
 
-    // Waits until the chunk is settled; rethrows what stopped a worker.
+    // Queues the rest of a chunk that a worker stopped at its output share ahead of the
+    // others: the calling thread waits for it.
+    void resume(Chunk& chunk) {
+        {
+            const std::lock_guard lock(m_mutex);
+            chunk.stopped = false;
+            m_queue.push_front(&chunk);
+        }
+        m_workReady.notify_one();
+    }
+
+    // Waits until a worker has stopped settling the chunk; rethrows what stopped a worker.
     void waitFor(const Chunk& chunk) {
         std::unique_lock lock(m_mutex);
-        m_chunkDone.wait(lock, [&] { return chunk.done || m_failure; });
+        m_chunkDone.wait(lock, [&] { return chunk.stopped || m_failure; });
         if (m_failure)
             std::rethrow_exception(m_failure);
     }
 
-    bool isDone(const Chunk& chunk) {
+    bool isStopped(const Chunk& chunk) {
         const std::lock_guard lock(m_mutex);
         if (m_failure)
             std::rethrow_exception(m_failure);
-        return chunk.done;
+        return chunk.stopped;
     }
 
 private:
-    void work(const RegionalSettings& environment, OutputFormat format) {
+    void stop() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+            m_queue.clear();
+        }
+        m_workReady.notify_all();
+        for (std::thread& worker : m_workers)
+            worker.join();
+        m_workers.clear();
+    }
+
+    void work(const RegionalSettings& environment, OutputFormat format, std::size_t chunkOutputBytes) {
         LineSettler settler(environment, format);
         for (;;) {
             Chunk* chunk = nullptr;
@@ -112,7 +172,7 @@ private:
                 m_queue.pop_front();
             }
             try {
-                chunk->settle(settler);
+                chunk->settle(settler, chunkOutputBytes);
             } catch (...) {
                 const std::lock_guard lock(m_mutex);
                 if (!m_failure)
@@ -120,7 +180,7 @@ private:
             }
             {
                 const std::lock_guard lock(m_mutex);
-                chunk->done = true;
+                chunk->stopped = true;
             }
             m_chunkDone.notify_all();
         }
@@ -129,16 +189,18 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_workReady;
     std::condition_variable m_chunkDone;
-    std::deque<Chunk*> m_queue; // chunks not yet taken, in input order
+    std::deque<Chunk*> m_queue; // chunks to settle, the first in input order after any resumed
     bool m_stopping = false;
     std::exception_ptr m_failure;
     std::vector<std::thread> m_workers;
 };
 
-// Fills the chunk with the next lines. End when the input has ended (the chunk may still
-// hold the last lines), TooLong when the chunk ends on a line too long to read.
-BatchLine ReadChunk(LineSource& source, std::string& line, Chunk& chunk) {
-    while (chunk.ends.size() < kChunkLines && chunk.input.size() < kChunkInputBytes) {
+// Fills the chunk with the next lines, at most maxLines of them, ending once they reach
+// maxBytes. End when the input has ended (the chunk may still hold the last lines),
+// TooLong when the chunk ends on a line too long to read.
+BatchLine ReadChunk(LineSource& source, std::string& line, Chunk& chunk, std::size_t maxLines,
+                    std::size_t maxBytes) {
+    while (chunk.ends.size() < maxLines && chunk.input.size() < maxBytes) {
         const BatchLine read = source.next(line);
         if (read == BatchLine::End)
             return read;
@@ -175,21 +237,48 @@ void SettleOnThisThread(LineSource& source, const OutputSink& write, const Regio
         write(output);
 }
 
+// The first guess of one line's output, before any is written: above the report of eight
+// selections each way (about 14 KB), so that the first chunks are too small rather than too
+// large.
+constexpr std::size_t kFirstLineOutputGuess = std::size_t{32} * 1024;
+
 void SettleOnWorkers(LineSource& source, const OutputSink& write, const RegionalSettings& environment,
-                     int jobs, OutputFormat format) {
-    const std::size_t window = 2 * static_cast<std::size_t>(jobs);
+                     int jobs, OutputFormat format, const BatchLimits& limits) {
+    const ChunkSizes sizes = SizeChunks(jobs, limits);
     std::deque<std::unique_ptr<Chunk>> inFlight; // in input order
     std::vector<std::unique_ptr<Chunk>> spare;
-    WorkerPool pool(environment, jobs, format);
+    std::size_t inputInFlight = 0;
+    // About the output of one line, from the lines written so far: it sets the lines of the
+    // next chunk.
+    std::size_t lineOutput = kFirstLineOutputGuess;
+    WorkerPool pool(environment, jobs, format, sizes.outputBytes);
     std::string line;
 
-    // Writes the first chunk in flight and keeps it for reuse; false when the output fails.
+    // Writes the output of the first chunk in flight. When a worker stopped it at its output
+    // share, the rest of its lines are queued again; otherwise it is kept for reuse. False
+    // when the output fails.
     const auto writeFront = [&] {
-        std::unique_ptr<Chunk> chunk = std::move(inFlight.front());
+        Chunk& chunk = *inFlight.front();
+        const std::size_t lines = chunk.settled - chunk.written;
+        if (lines > 0)
+            lineOutput = (3 * lineOutput + chunk.output.size() / lines) / 4;
+        chunk.written = chunk.settled;
+        if (!chunk.output.empty() && !write(chunk.output))
+            return false;
+        chunk.output.clear();
+        if (!chunk.finished()) {
+            pool.resume(chunk);
+            return true;
+        }
+        inputInFlight -= chunk.input.size();
+        spare.push_back(std::move(inFlight.front()));
         inFlight.pop_front();
-        const bool written = chunk->output.empty() || write(chunk->output);
-        spare.push_back(std::move(chunk));
-        return written;
+        return true;
+    };
+    // Room for one more chunk: within the window, and with the input of the chunks in
+    // flight and a whole share of it for the next within the input limit.
+    const auto full = [&] {
+        return inFlight.size() >= sizes.window || inputInFlight + sizes.inputBytes > limits.inputBytes;
     };
 
     BatchLine read = BatchLine::Line;
@@ -200,19 +289,20 @@ void SettleOnWorkers(LineSource& source, const OutputSink& write, const Regional
         } else {
             chunk = std::move(spare.back());
             spare.pop_back();
-            chunk->reset();
+            chunk->reset(sizes);
         }
-        read = ReadChunk(source, line, *chunk);
+        read = ReadChunk(source, line, *chunk, sizes.lines(lineOutput), sizes.inputBytes);
         if (chunk->ends.empty() && !chunk->endsTooLong) {
             spare.push_back(std::move(chunk));
             break;
         }
+        inputInFlight += chunk->input.size();
         pool.submit(*chunk);
         inFlight.push_back(std::move(chunk));
         // Writes what is ready, and waits for the first chunk when the window is full or
         // when a line too long must be answered before its rest is skipped.
         while (!inFlight.empty() &&
-               (read == BatchLine::TooLong || inFlight.size() >= window || pool.isDone(*inFlight.front()))) {
+               (read == BatchLine::TooLong || full() || pool.isStopped(*inFlight.front()))) {
             pool.waitFor(*inFlight.front());
             if (!writeFront())
                 return;
@@ -260,12 +350,22 @@ void LineSettler::settleTooLong(std::string& out) const {
     out += '\n';
 }
 
+ChunkSizes SizeChunks(int jobs, const BatchLimits& limits) {
+    const std::size_t window = 2 * static_cast<std::size_t>(std::max(jobs, 1));
+    return {window, std::clamp<std::size_t>(limits.inputBytes / window, 1, kChunkInputBytes),
+            std::max<std::size_t>(limits.outputBytes / window, 1)};
+}
+
+std::size_t ChunkSizes::lines(std::size_t lineOutputBytes) const {
+    return std::clamp<std::size_t>(outputBytes / std::max<std::size_t>(lineOutputBytes, 1), 1, kChunkLines);
+}
+
 void SettleLines(LineSource& source, const OutputSink& write, const RegionalSettings& environment, int jobs,
-                 OutputFormat format) {
+                 OutputFormat format, const BatchLimits& limits) {
     if (jobs <= 1)
         SettleOnThisThread(source, write, environment, format);
     else
-        SettleOnWorkers(source, write, environment, jobs, format);
+        SettleOnWorkers(source, write, environment, jobs, format, limits);
 }
 
 int DefaultJobs() {

@@ -46,13 +46,35 @@ public:
 // Writes output text; false when it cannot, which ends the batch.
 using OutputSink = std::function<bool(std::string_view text)>;
 
-// Lines in flight for each worker: a worker takes this many at a time, and the batch holds
-// at most two such chunks a worker, so the memory it takes does not grow with the input.
+// What a batch holds in memory at once, whatever the number of jobs: the input lines read
+// and not yet answered, and the output lines settled and not yet written. A chunk may pass
+// its share of input by one line (at most kMaxSlipBytes) and its share of output by the
+// output of one line, so the batch holds at most inputBytes plus one line of input, and
+// outputBytes plus one line's output a chunk.
+struct BatchLimits {
+    std::size_t inputBytes = std::size_t{16} << 20;
+    std::size_t outputBytes = std::size_t{32} << 20;
+};
+
+// Lines a worker takes at a time at most. The batch holds at most two chunks a worker; as
+// the workers grow in number the chunks shrink, to one line each at the least, so that they
+// stay within the BatchLimits.
 inline constexpr std::size_t kChunkLines = 128;
 // A chunk ends sooner when its lines reach this many bytes.
 inline constexpr std::size_t kChunkInputBytes = 1 << 20;
 // Output is handed to the sink in pieces of about this size.
 inline constexpr std::size_t kOutputPieceBytes = 1 << 20;
+
+// The shape of the chunks of a batch on jobs workers.
+struct ChunkSizes {
+    std::size_t window;      // the most chunks in flight: two a worker
+    std::size_t inputBytes;  // a chunk ends once its lines reach this many bytes
+    std::size_t outputBytes; // a worker stops settling a chunk once its output reaches this
+    // The lines of the next chunk, for output lines of about lineOutputBytes each: as many
+    // as fill outputBytes, from one to kChunkLines.
+    std::size_t lines(std::size_t lineOutputBytes) const;
+};
+ChunkSizes SizeChunks(int jobs, const BatchLimits& limits);
 
 // Reads every line from readLine and writes their output lines in input order to write,
 // settling on jobs threads; with one job on the calling thread, without any other. readLine
@@ -60,8 +82,10 @@ inline constexpr std::size_t kOutputPieceBytes = 1 << 20;
 // written, with every line before it, before the rest of that line is skipped, so that
 // even an endless line is answered at once. An exception from readLine, write or a
 // settling is thrown here once every worker has stopped.
+// The limits bound the memory that the lines in flight take; the threads and their settlers
+// take their own. Each line is written in the format: Json, Totals or Csv.
 void SettleLines(LineSource& source, const OutputSink& write, const RegionalSettings& environment, int jobs,
-                 OutputFormat format = OutputFormat::Json);
+                 OutputFormat format = OutputFormat::Json, const BatchLimits& limits = {});
 
 // The number of jobs --jobs takes when it is not given: the online cores, at least one.
 int DefaultJobs();

@@ -5,6 +5,7 @@
 #include "cli/InputReader.h"
 #include "cli/JsonWriter.h"
 #include "cli/Output.h"
+#include "cli/OutputWriter.h"
 #include "cli/Quoting.h"
 #include "cli/Settlement.h"
 #include "cli/SlipReader.h"
@@ -68,11 +69,11 @@ std::unique_ptr<FileDescriptorBuffer> OpenInput(const std::string& file) {
     return std::make_unique<FileDescriptorBuffer>(descriptor, QuoteInput(file), true);
 }
 
-// Throws CliError once a write to the output has failed.
+// Throws CliError, with the reason when it is known, once a write to the output has failed.
 void CheckWritten(std::ostream& output) {
     output.flush();
     if (!output)
-        throw CliError("cannot write the output");
+        throw CliError(CannotWriteMessage(output));
 }
 
 int RunSingle(OutputFormat format, std::istream& input, std::ostream& output, std::ostream& errors,
@@ -229,7 +230,7 @@ bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings&
             output.write(text.data(), static_cast<std::streamsize>(text.size()));
             output.flush();
             if (!output)
-                throw CliError("cannot write the output"); // no use settling the rest
+                throw CliError(CannotWriteMessage(output)); // no use settling the rest
             return true;
         },
         environment, jobs, format);
@@ -264,6 +265,10 @@ int RunOptions(const Options& options, std::istream& standardInput, std::ostream
 
 } // namespace
 
+// The help gives the batch's limits.
+static_assert(BatchLimits{}.inputBytes == std::size_t{16} << 20 &&
+              BatchLimits{}.outputBytes == std::size_t{32} << 20);
+
 std::string HelpText() {
     std::string help(kUsage);
     help += R"(
@@ -286,12 +291,15 @@ The slip's fields, each optional:
 
 A slip, and a line of a batch, holds at most )" +
             std::string(kMaxSlipText) + R"(.
+Whatever N, a batch holds at most 16 MiB of lines read and 32 MiB of results not yet
+written, besides two lines a thread.
 
 Exit status:
   0  the report was written; in a batch, every line was answered
   1  the slip was rejected or nothing counted (the message on standard error)
   2  a usage error, a field of the slip out of range or at odds with another, an input
      that cannot be read or an output that cannot be written
+  130, 143  ended by SIGINT or SIGTERM, after a whole output line
 )";
     return help;
 }

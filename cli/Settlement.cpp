@@ -41,10 +41,10 @@ const SettledSlip& Settler::settle(const SlipInput& input, bool writeReport) {
     }
     if (out.messages.empty() && !settlement.hasReport())
         out.messages.emplace_back(kNothingCountsMessage);
-    if (!writeReport)
+    if (out.rejected() || !writeReport) {
         out.report.paragraphs.clear();
-    if (out.rejected() || !writeReport)
         return out;
+    }
     PlainTextView& view = m_scratch->view;
     WriteReturnsReport(view, settlement, input.region);
     view.swapDocument(out.report);

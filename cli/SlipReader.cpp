@@ -294,7 +294,8 @@ public:
         scalar.text = written;
         return this->scalar(scalar);
     }
-    bool string(string_t& value) override {
+    bool string(string_t& value) override { return text(value); }
+    bool text(std::string_view value) {
         Scalar scalar{};
         scalar.kind = Scalar::Kind::String;
         scalar.text = value;
@@ -347,6 +348,10 @@ public:
         if (m_frames.empty())
             throw CliError("a slip must be a JSON object, not array");
         Frame& top = m_frames.back();
+        if (top.object == Object::Selections) {
+            const Frame entry = Open(Object::Selection, static_cast<int>(top.seen) + 1);
+            throw CliError(Where(entry) + "must be null or an object, not array");
+        }
         if (top.object != Object::Selections && top.field->key == Key::Selections) {
             m_frames.push_back(Open(Object::Selections));
             return true;
@@ -359,10 +364,11 @@ public:
         return true;
     }
 
-    bool key(string_t& name) override {
+    bool key(string_t& name) override { return fieldName(name); }
+    bool fieldName(std::string_view name) {
         Frame& top = m_frames.back();
         const std::span<const FieldRule> fields = FieldsOf(top.object);
-        const auto found = std::ranges::find(fields, std::string_view(name), &FieldRule::name);
+        const auto found = std::ranges::find(fields, name, &FieldRule::name);
         if (found == fields.end())
             throw CliError(Where(top) + "unknown field " + QuoteInput(name));
         const unsigned bit = 1u << static_cast<unsigned>(found - fields.begin());
@@ -708,6 +714,156 @@ private:
 
 constexpr std::size_t kHelpColumns = 92;
 
+// Drives the builder through the slips of the common shape by itself, as nlohmann's parser
+// would: the same events in the same order, so that every rule comes from the builder.
+// Strings without escapes or control characters, whole numbers of at most 18 digits, and the
+// three words. Gives false at the first text it does not take as it is (from non-ASCII and
+// escapes to any syntax error) with nothing thrown: the parser then reads the slip again from
+// the start, with a new builder, and says what is wrong if anything is.
+class QuickScanner {
+public:
+    QuickScanner(std::string_view text, SlipBuilder& builder)
+        : m_next(text.data())
+        , m_end(text.data() + text.size())
+        , m_builder(builder) {}
+
+    bool scan() {
+        if (!value())
+            return false;
+        skipSpace();
+        return m_next == m_end;
+    }
+
+private:
+    void skipSpace() {
+        while (m_next != m_end && (*m_next == ' ' || *m_next == '\n' || *m_next == '\r' || *m_next == '\t'))
+            ++m_next;
+    }
+
+    bool take(char c) {
+        skipSpace();
+        if (m_next == m_end || *m_next != c)
+            return false;
+        ++m_next;
+        return true;
+    }
+
+    bool peek(char c) {
+        skipSpace();
+        return m_next != m_end && *m_next == c;
+    }
+
+    // The text between the quotes into m_text.
+    bool string() {
+        if (!take('"'))
+            return false;
+        const char* const start = m_next;
+        while (m_next != m_end) {
+            const auto byte = static_cast<unsigned char>(*m_next);
+            if (byte == '"') {
+                m_text = std::string_view(start, static_cast<std::size_t>(m_next - start));
+                ++m_next;
+                return true;
+            }
+            if (byte < 0x20 || byte == '\\')
+                return false;
+            if (byte < 0x80) {
+                ++m_next;
+                continue;
+            }
+            // The rest of a UTF-8 character, well formed as the parser takes it.
+            const std::optional<Utf8Character> character =
+                DecodeUtf8(std::string_view(m_next, static_cast<std::size_t>(m_end - m_next)), 0);
+            if (!character)
+                return false;
+            m_next += character->length;
+        }
+        return false;
+    }
+
+    bool word(std::string_view text) {
+        if (static_cast<std::size_t>(m_end - m_next) < text.size() ||
+            std::string_view(m_next, text.size()) != text)
+            return false;
+        m_next += text.size();
+        return true;
+    }
+
+    bool number() {
+        const bool negative = *m_next == '-';
+        const char* digits = negative ? m_next + 1 : m_next;
+        const char* end = digits;
+        while (end != m_end && *end >= '0' && *end <= '9')
+            ++end;
+        const auto count = static_cast<std::size_t>(end - digits);
+        if (count == 0 || count > 18 || (count > 1 && *digits == '0'))
+            return false;
+        if (end != m_end && (*end == '.' || *end == 'e' || *end == 'E'))
+            return false;
+        std::uint64_t whole = 0;
+        for (const char* d = digits; d != end; ++d)
+            whole = whole * 10 + static_cast<std::uint64_t>(*d - '0');
+        m_next = end;
+        return negative ? m_builder.number_integer(-static_cast<std::int64_t>(whole))
+                        : m_builder.number_unsigned(whole);
+    }
+
+    bool value() {
+        skipSpace();
+        if (m_next == m_end)
+            return false;
+        switch (*m_next) {
+        case '{':
+            return object();
+        case '[':
+            return array();
+        case '"':
+            return string() && m_builder.text(m_text);
+        case 'n':
+            return word("null") && m_builder.null();
+        case 't':
+            return word("true") && m_builder.boolean(true);
+        case 'f':
+            return word("false") && m_builder.boolean(false);
+        default:
+            return (*m_next == '-' || (*m_next >= '0' && *m_next <= '9')) && number();
+        }
+    }
+
+    bool object() {
+        ++m_next;
+        m_builder.start_object(std::size_t(-1));
+        if (take('}'))
+            return m_builder.end_object();
+        do {
+            if (!peek('"') || !string() || !take(':'))
+                return false;
+            m_builder.fieldName(m_text);
+            if (!value())
+                return false;
+        } while (take(','));
+        return take('}') && m_builder.end_object();
+    }
+
+    bool array() {
+        ++m_next;
+        m_builder.start_array(std::size_t(-1));
+        if (take(']'))
+            return m_builder.end_array();
+        do {
+            if (!value())
+                return false;
+        } while (take(','));
+        return take(']') && m_builder.end_array();
+    }
+
+    const char* m_next;
+    const char* m_end;
+    SlipBuilder& m_builder;
+    // The last string read, in the text.
+    std::string_view m_text;
+};
+
 void AppendFieldHelp(std::string& help, std::span<const FieldRule> fields, std::size_t indent,
                      std::size_t width) {
     for (const FieldRule& field : fields) {
@@ -754,6 +910,23 @@ void AppendFieldHelp(std::string& help, std::span<const FieldRule> fields, std::
 
 SlipInput ReadSlip(std::string_view text, const RegionalSettings& environment) {
     // The parser takes a NUL byte as the end of the input and would ignore whatever follows.
+    if (const std::size_t nul = text.find('\0'); nul != text.npos)
+        throw SlipError("invalid JSON at byte " + WholeNumberText(static_cast<long long>(nul) + 1) +
+                            ": a NUL character",
+                        std::nullopt);
+    {
+        SlipBuilder builder(environment);
+        try {
+            if (QuickScanner(text, builder).scan())
+                return builder.finish();
+        } catch (const CliError& error) {
+            throw SlipError(error.what(), builder.id());
+        }
+    }
+    return ReadSlipThroughParser(text, environment);
+}
+
+SlipInput ReadSlipThroughParser(std::string_view text, const RegionalSettings& environment) {
     if (const std::size_t nul = text.find('\0'); nul != text.npos)
         throw SlipError("invalid JSON at byte " + WholeNumberText(static_cast<long long>(nul) + 1) +
                             ": a NUL character",

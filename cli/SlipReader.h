@@ -55,6 +55,11 @@ private:
 // against the result and the mode, the bet against the selections) are Settle's to check.
 SlipInput ReadSlip(std::string_view json, const RegionalSettings& environment);
 
+// ReadSlip through nlohmann's parser alone. ReadSlip drives the same rules by itself through
+// the slips of the common shape and hands every other text to the parser: both give the same
+// slip, or the same message, for any text.
+SlipInput ReadSlipThroughParser(std::string_view json, const RegionalSettings& environment);
+
 // The slip's fields and their values, as --help lists them, from the tables that ReadSlip
 // reads by.
 std::string SlipFieldsHelp();

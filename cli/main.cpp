@@ -1,6 +1,7 @@
 // tallimo-cli: settles betting slips from JSON with the calculator's engine and report.
 #include "cli/CliApp.h"
 #include "cli/InputReader.h"
+#include "cli/OutputWriter.h"
 
 #include <csignal>
 #include <iostream>
@@ -10,6 +11,8 @@
 int main(int argc, char** argv) {
     // Past a file-size limit a write fails and is reported, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // SIGINT and SIGTERM end the program between two output lines, never inside one.
+    tallimo::cli::EndOnStopSignals();
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     // Read once: every slip of a batch shares the user's settings.
@@ -17,5 +20,9 @@ int main(int argc, char** argv) {
     // Standard input read with read(2), so that a failed read gives its reason.
     tallimo::cli::FileDescriptorBuffer standardInputBuffer(0, "the input");
     std::istream standardInput(&standardInputBuffer);
-    return tallimo::cli::RunCli(arguments, standardInput, std::cout, std::cerr, environment);
+    // Standard output written with write(2), so that a failed write gives its reason and a
+    // stop signal can wait for the end of the line being written.
+    tallimo::cli::FileDescriptorWriter standardOutputBuffer(1);
+    std::ostream standardOutput(&standardOutputBuffer);
+    return tallimo::cli::RunCli(arguments, standardInput, standardOutput, std::cerr, environment);
 }

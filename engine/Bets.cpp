@@ -7,6 +7,8 @@ namespace tallimo {
 
 namespace {
 
+constexpr std::size_t kMostCombined = 62;
+
 // A bet of one part over all its selections.
 constexpr BetDefinition Cover(std::string_view name, std::string_view title, std::optional<int> selections,
                               int smallestFold, int largestFold, std::string_view alias = {}) {
@@ -36,8 +38,6 @@ constexpr std::array kBets{
     Cover("goliath", "Goliath", 8, 2, 8),
     Cover("all", "All combinations", std::nullopt, 1, kAllSelections),
 };
-
-constexpr int kMostCombined = 62;
 
 int Resolve(int bound, int size) {
     return bound == kAllSelections ? size : bound;
@@ -72,17 +72,21 @@ FoldSizes PartFoldSizes(const BetPart& part, int partSize, int most) {
                             std::min({Resolve(part.largestFold, partSize), partSize, most}));
 }
 
-std::uint64_t Combinations(int n, int k) {
-    if (n < 0 || n > kMostCombined || k < 0 || k > n)
-        return 0;
-    // One row of Pascal's triangle; every entry is below 2^62.
-    std::array<std::uint64_t, kMostCombined + 1> row{};
-    row[0] = 1;
-    for (int m = 1; m <= n; ++m) {
-        for (int j = m; j > 0; --j)
-            row[static_cast<std::size_t>(j)] += row[static_cast<std::size_t>(j - 1)];
+// Pascal's triangle up to row 62; every entry is below 2^62.
+constexpr auto kPascal = [] {
+    std::array<std::array<std::uint64_t, kMostCombined + 1>, kMostCombined + 1> rows{};
+    for (std::size_t n = 0; n <= kMostCombined; ++n) {
+        rows[n][0] = 1;
+        for (std::size_t k = 1; k <= n; ++k)
+            rows[n][k] = rows[n - 1][k - 1] + (k < n ? rows[n - 1][k] : 0);
     }
-    return row[static_cast<std::size_t>(k)];
+    return rows;
+}();
+
+std::uint64_t Combinations(int n, int k) {
+    if (n < 0 || n > static_cast<int>(kMostCombined) || k < 0 || k > n)
+        return 0;
+    return kPascal[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
 }
 
 std::uint64_t LineCount(const BetDefinition& bet, int selectionCount, bool eachWay) {

@@ -58,10 +58,7 @@ double Add(double total, double amount) {
     return sum;
 }
 
-// Thrown once the problem that ends the settlement has been added.
-struct Stopped {};
-
-// Settles what the slip's values allow, adding the problems found; throws Stopped, or
+// Settles what the slip's values allow, adding the problems found; throws
 // FloatingPointOverflow for a return or total beyond a double's range.
 class SlipSettler {
 public:
@@ -80,7 +77,7 @@ public:
         }
         if (!checkSelections() || !checkBet() || !readStake())
             return;
-        m_out.bets = LineCount(*m_out.bet, m_enteredCount, m_slip.eachWay());
+        m_out.bets = LineCount(*m_out.bet, enteredCount(), m_slip.eachWay());
         runPass(Pass::Win, m_out.win);
         if (m_slip.eachWay())
             runPass(Pass::Place, m_out.place);
@@ -101,7 +98,8 @@ private:
     }
 
     // Each selection's terms, then its price, read once; a decimal or American price that
-    // cannot be read stops the settlement here, a fractional one only in the pass that uses it.
+    // cannot be read, or whose odds lie beyond a double's range, stops the settlement here, a
+    // fractional one only in the pass that uses it.
     bool checkSelections() {
         for (Entered& entered : std::span(m_entered).first(m_enteredCount)) {
             if (const std::optional<Problem> found =
@@ -110,9 +108,18 @@ private:
                 return false;
             }
             entered.price = ReadSelectionPrice(*entered.selection, m_slip.decimalSeparator);
-            if (!entered.price.fraction && !entered.price.nonRunner &&
-                entered.selection->format != PriceFormat::Fractional) {
+            if (entered.selection->format == PriceFormat::Fractional)
+                continue;
+            if (!entered.price.fraction) {
                 problem(entered.number, Field::Price, entered.price.failure);
+                return false;
+            }
+            // The win odds are the largest the selection can have (place terms, Rule 4 and a
+            // dead heat only lessen them): in a double's range, every pass's odds are.
+            try {
+                StoreAsDouble(*entered.price.fraction + 1.0L);
+            } catch (const FloatingPointOverflow&) {
+                problem(entered.number, Field::Price, Rule::TooLarge);
                 return false;
             }
         }
@@ -124,7 +131,7 @@ private:
             m_out.bet = m_slip.bet;
             m_out.betNamed = true;
         }
-        if (TakesSelections(*m_out.bet, m_enteredCount))
+        if (TakesSelections(*m_out.bet, enteredCount()))
             return true;
         problem(0, Field::Bet, Rule::WrongSelectionCount);
         return false;
@@ -138,7 +145,8 @@ private:
             problem(0, Field::Stake, Rule::Unreadable);
             return false;
         }
-        if (!(stake > 0.0L)) {
+        // As it is stored: a stake that rounds to 0 as a double is no bet either.
+        if (!(static_cast<double>(stake) > 0.0)) {
             problem(0, Field::Stake, Rule::NotPositive);
             return false;
         }
@@ -153,8 +161,7 @@ private:
 
     // The odds with which the selection counts in the pass, or nothing when it does not
     // count there. A fractional price that cannot be read, or whose odds lie beyond a double's
-    // range, is a problem of this pass and counts with odds 0; a decimal or American one
-    // beyond that range is TooLarge and ends the settlement.
+    // range, is a problem of this pass and counts with odds 0, as the calculator has it.
     std::optional<double> passOdds(const Entered& entered, Pass pass) {
         const Selection& selection = *entered.selection;
         if (selection.result == Result::Void)
@@ -171,10 +178,7 @@ private:
                 return AdjustedOdds(*entered.price.fraction, pass, selection.terms, selection.rule4Pence,
                                     deadHeat);
             } catch (const FloatingPointOverflow&) {
-                if (selection.format != PriceFormat::Fractional) {
-                    problem(entered.number, Field::Price, Rule::TooLarge);
-                    throw Stopped{};
-                }
+                // The price problem below.
             }
         }
         problem(entered.number, Field::Price, Rule::Unreadable);
@@ -216,10 +220,13 @@ private:
             const auto index = static_cast<std::size_t>(k - 1);
             if (!out.folds.contains(k))
                 continue;
-            const std::span<const double> table = m_out.tables.table(pass, k);
+            // The live returns: the leading ones above zero. Past those written the table
+            // holds zeros, so the count stops there.
+            const std::span<const double> table =
+                m_out.tables.table(pass, k).first(static_cast<std::size_t>(out.written[index]));
             double total = 0.0;
-            for (const double value : table.first(static_cast<std::size_t>(CountLiveReturns(table))))
-                total = Add(total, value);
+            for (std::size_t i = 0; i < table.size() && table[i] > 0.0; ++i)
+                total = Add(total, table[i]);
             out.foldTotals[index] = total;
         }
         for (const double total : out.foldTotals)
@@ -243,6 +250,8 @@ private:
     Settlement& m_out;
     std::array<Entered, kMaxSelections> m_entered{};
     std::size_t m_enteredCount = 0;
+
+    int enteredCount() const { return static_cast<int>(m_enteredCount); }
 };
 
 } // namespace
@@ -259,8 +268,6 @@ void Settle(const Slip& slip, Settlement& settlement) {
     settlement.problems = std::move(problems);
     try {
         SlipSettler(slip, settlement).run();
-    } catch (const Stopped&) {
-        // The problem is in the list.
     } catch (const FloatingPointOverflow&) {
         settlement.problems.push_back({0, Field::Returns, Rule::TooLarge});
     }

@@ -1,39 +1,26 @@
-// Feeds arbitrary texts to the three readings of prices and stakes, with "." and "," as the
+// Feeds arbitrary texts to the readings of prices, stakes and terms, with "." and "," as the
 // decimal separator, and aborts unless every call either fails the way it should or gives a
 // finite value.
 #include "engine/Errors.h"
 #include "engine/PriceParsing.h"
-#include "engine/PromptSink.h"
+#include "engine/SettlementTerms.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
+#include <variant>
 
 namespace {
 
-class CountingSink : public tallimo::PromptSink {
-public:
-    void showMessage(std::string_view text) override {
-        ++messages;
-        if (text != tallimo::kPriceMessage)
-            Fail("ParseOdds showed a message other than the price message");
-        if (ends != 0)
-            Fail("ParseOdds showed its message after the end request");
-    }
-    void requestEnd() override { ++ends; }
-
-    [[noreturn]] static void Fail(const char* what) {
-        std::fputs(what, stderr);
-        std::fputc('\n', stderr);
-        std::abort();
-    }
-
-    int messages = 0;
-    int ends = 0;
-};
+[[noreturn]] void Fail(const char* what) {
+    std::fputs(what, stderr);
+    std::fputc('\n', stderr);
+    std::abort();
+}
 
 void CheckWholeNumber(std::string_view text) {
     try {
@@ -45,37 +32,54 @@ void CheckWholeNumber(std::string_view text) {
 void CheckDecimalNumber(std::string_view text, std::string_view separator) {
     try {
         if (!std::isfinite(tallimo::ParseDecimalNumber(text, separator)))
-            CountingSink::Fail("ParseDecimalNumber gave a value that is not finite");
+            Fail("ParseDecimalNumber gave a value that is not finite");
     } catch (const tallimo::ConversionError&) {
     }
 }
 
-void CheckOdds(std::string_view text, double placeTerms, std::string_view separator) {
-    CountingSink sink;
-    const double odds = tallimo::ParseOdds(text, placeTerms, separator, sink);
-    if (sink.messages == 0 && sink.ends == 0) {
-        if (!std::isfinite(odds))
-            CountingSink::Fail("ParseOdds gave decimal odds that are not finite");
-        // A price never pays back less than the stake; an empty text gives 0.
-        if (odds < 1.0 && !text.empty())
-            CountingSink::Fail("ParseOdds gave decimal odds below 1");
+void CheckOdds(std::string_view text, tallimo::Pass pass, tallimo::PlaceTerms terms,
+               std::string_view separator) {
+    const std::optional<double> odds = tallimo::ParseOdds(text, pass, terms, separator);
+    if (!odds)
         return;
+    if (!std::isfinite(*odds))
+        Fail("ParseOdds gave decimal odds that are not finite");
+    // A price never pays back less than the stake; an empty text gives 0.
+    if (text.empty() ? *odds != 0.0 : *odds < 1.0)
+        Fail("ParseOdds gave decimal odds below 1");
+}
+
+// A fraction read from decimal or American odds is finite and pays nothing below zero.
+void CheckFraction(const std::variant<tallimo::Extended, tallimo::Rule>& reading, const char* reader) {
+    if (const tallimo::Extended* fraction = std::get_if<tallimo::Extended>(&reading)) {
+        if (!std::isfinite(*fraction) || *fraction < 0.0L) {
+            std::fputs(reader, stderr);
+            Fail(" gave a fraction that is not finite or is below zero");
+        }
     }
-    if (sink.messages != 1 || sink.ends != 1)
-        CountingSink::Fail("ParseOdds failed without exactly one message and one end request");
-    if (odds != 0.0 || std::signbit(odds))
-        CountingSink::Fail("ParseOdds failed but did not give exactly 0");
+}
+
+void CheckPlaceTerms(std::string_view text) {
+    const std::optional<tallimo::PlaceTerms> terms = tallimo::ReadPlaceTerms(text);
+    if (terms && !tallimo::IsKnownPlaceTerms(*terms))
+        Fail("ReadPlaceTerms gave terms outside 1/1 to 1/10");
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using tallimo::Pass;
+    using tallimo::PlaceTerms;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     CheckWholeNumber(text);
+    CheckPlaceTerms(text);
+    CheckFraction(tallimo::ReadAmericanOdds(text), "ReadAmericanOdds");
     for (const std::string_view separator : {".", ","}) {
         CheckDecimalNumber(text, separator);
-        for (const double terms : {tallimo::kWinOdds, tallimo::kQuarterOdds, tallimo::kFifthOdds})
-            CheckOdds(text, terms, separator);
+        CheckFraction(tallimo::ReadDecimalOdds(text, separator), "ReadDecimalOdds");
+        CheckOdds(text, Pass::Win, PlaceTerms::Fifth, separator);
+        CheckOdds(text, Pass::Place, PlaceTerms::Quarter, separator);
+        CheckOdds(text, Pass::Place, PlaceTerms::Fifth, separator);
     }
     return 0;
 }

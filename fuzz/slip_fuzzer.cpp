@@ -1,6 +1,10 @@
-// Any bytes as a slip: the reader either rejects them with a CliError or gives a slip,
-// which is settled and written in every output format. Nothing else may happen, and the
-// document reader gives the same slip or the same message.
+// Any bytes as a slip: the reader either rejects them with a SlipError that says why or gives
+// a slip, and the parser alone gives the same slip or the same message. The slip is settled
+// and written in every output format: a rejected slip has messages and writes a JSON error;
+// an accepted one writes valid JSON, its text and its RTF. Settling through a settler that
+// has just settled another slip gives the same output as settling on its own. Nothing else
+// may happen.
+#include "cli/CliError.h"
 #include "cli/Output.h"
 #include "cli/Settlement.h"
 #include "cli/SlipReader.h"
@@ -11,6 +15,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -18,20 +23,55 @@
 
 namespace {
 
-bool SameSlip(const tallimo::cli::Slip& a, const tallimo::cli::Slip& b) {
-    const tallimo::CalcInputs& x = a.inputs;
-    const tallimo::CalcInputs& y = b.inputs;
-    for (std::size_t i = 0; i < tallimo::kMaxSelections; ++i)
-        if (std::bit_cast<std::uint64_t>(x.rule4Pence[i]) != std::bit_cast<std::uint64_t>(y.rule4Pence[i]))
+[[noreturn]] void Fail(const char* what) {
+    std::fputs(what, stderr);
+    std::fputc('\n', stderr);
+    std::abort();
+}
+
+// A slip settled before each input, so that what it leaves in the settler is there.
+constexpr std::string_view kEarlierSlip = R"({"stake": "2", "mode": "each-way", "bet": "goliath",
+    "selections": [{"price": "5/2"}, {"price": "6/4", "result": "placed"}, {"price": "11/10"},
+                   {"decimal": "3.5", "terms": "1/4"}, {"american": "-200"}, {"price": "nr"},
+                   {"price": "9/2", "result": "lost"}, {"price": "7/1", "rule4": 15}]})";
+
+bool SameSelection(const std::optional<tallimo::Selection>& a, const std::optional<tallimo::Selection>& b) {
+    if (!a || !b)
+        return a.has_value() == b.has_value();
+    return a->price == b->price && a->format == b->format && a->result == b->result && a->terms == b->terms &&
+           a->places == b->places && a->deadHeat == b->deadHeat &&
+           std::bit_cast<std::uint64_t>(a->rule4Pence) == std::bit_cast<std::uint64_t>(b->rule4Pence);
+}
+
+bool SameId(const std::optional<tallimo::cli::SlipId>& a, const std::optional<tallimo::cli::SlipId>& b) {
+    if (!a || !b)
+        return a.has_value() == b.has_value();
+    return a->json == b->json && a->text == b->text;
+}
+
+bool SameInput(const tallimo::cli::SlipInput& a, const tallimo::cli::SlipInput& b) {
+    const tallimo::Slip& x = a.slip;
+    const tallimo::Slip& y = b.slip;
+    for (std::size_t i = 0; i < tallimo::kMaxSelections; ++i) {
+        if (!SameSelection(x.selections[i], y.selections[i]))
             return false;
-    return x.stake == y.stake && x.prices == y.prices && x.results == y.results &&
-           x.placeTerms == y.placeTerms && x.mode == y.mode && x.priceFormats == y.priceFormats &&
-           x.places == y.places && x.deadHeats == y.deadHeats && x.bet == y.bet &&
+    }
+    return x.stake == y.stake && x.mode == y.mode && x.bet == y.bet &&
+           x.decimalSeparator == y.decimalSeparator &&
            a.region.decimalSeparator == b.region.decimalSeparator &&
            a.region.thousandsSeparator == b.region.thousandsSeparator &&
            a.region.currencySymbol == b.region.currencySymbol &&
            a.region.currencyLayout == b.region.currencyLayout &&
-           a.region.currencyDigits == b.region.currencyDigits;
+           a.region.currencyDigits == b.region.currencyDigits && SameId(a.id, b.id);
+}
+
+std::string Output(const tallimo::cli::SettledSlip& settled) {
+    std::string out;
+    if (settled.rejected())
+        tallimo::cli::AppendJsonError(out, settled.joinedMessages());
+    else
+        tallimo::cli::AppendJsonOutput(out, settled);
+    return out;
 }
 
 } // namespace
@@ -40,38 +80,52 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace tallimo;
     using namespace tallimo::cli;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    // ReadSlip takes the common slips by itself: the document reader must give the same
-    // slip or the same message.
-    std::string documentError;
-    std::optional<Slip> fromDocument;
+    // What the parser alone makes of the text: the slip or the message.
+    std::optional<SlipInput> parsed;
+    std::optional<SlipError> parserError;
     try {
-        fromDocument = ReadSlipFromDocument(text, RegionalSettings{});
-    } catch (const CliError& error) {
-        documentError = error.what();
+        parsed = ReadSlipThroughParser(text, RegionalSettings{});
+    } catch (const SlipError& error) {
+        parserError = error;
     }
-    Slip slip;
+    SlipInput input;
     try {
-        slip = ReadSlip(text, RegionalSettings{});
-    } catch (const CliError& error) {
-        if (fromDocument || documentError != error.what())
-            std::abort();
+        input = ReadSlip(text, RegionalSettings{});
+    } catch (const SlipError& error) {
+        if (!parserError || std::string_view(parserError->what()) != error.what() ||
+            !SameId(parserError->id(), error.id()))
+            Fail("the parser alone does not give the reader's message");
+        if (std::string_view(error.what()).empty())
+            Fail("the reader rejected the slip without a message");
+        if (!nlohmann::json::accept(WriteJsonError(error.what())))
+            Fail("the reader's message is not written as valid JSON");
         return 0;
     }
-    if (!fromDocument || !SameSlip(slip, *fromDocument))
-        std::abort();
-    const Settlement settlement = SettleSlip(slip);
-    if (!settlement.returns) {
-        if (settlement.messages.empty())
-            std::abort(); // a rejection always says why
-        (void)WriteJsonError(settlement.joinedMessages());
-        return 0;
-    }
-    const Document& report = settlement.returns->report;
-    const std::string json = WriteJsonOutput(*settlement.returns);
+    if (!parsed || !SameInput(input, *parsed))
+        Fail("the parser alone does not give the reader's slip");
+
+    static Settler settler;
+    settler.settle(ReadSlip(kEarlierSlip, RegionalSettings{}));
+    const SettledSlip& settled = settler.settle(input);
+    const std::string json = Output(settled);
     if (!nlohmann::json::accept(json))
-        std::abort();
-    (void)WriteTextOutput(report);
-    if (!WriteRtf(report).starts_with("{\\rtf1"))
-        std::abort();
+        Fail("the output is not valid JSON");
+    if (Output(SettleSlip(input)) != json)
+        Fail("a settler that settled another slip first gives another output");
+
+    if (settled.rejected()) {
+        for (const std::string& message : settled.messages) {
+            if (message.empty())
+                Fail("a rejected slip has an empty message");
+        }
+        return 0;
+    }
+    if (!settled.settlement.problems.empty())
+        Fail("a slip with problems is not rejected");
+    if (!settled.settlement.hasReport())
+        Fail("an accepted slip has no report");
+    (void)WriteTextOutput(settled.report);
+    if (!WriteRtf(settled.report).starts_with("{\\rtf1"))
+        Fail("the RTF output does not start as RTF");
     return 0;
 }

@@ -38,14 +38,17 @@ void AppendUnicodeUnit(std::string& out, std::uint16_t unit) {
 // Writes text so that every character reads back as it was: the RTF specials escaped, tabs
 // and line breaks as their control words, everything outside printable ASCII as Unicode
 // escapes (UTF-16, surrogate pairs beyond U+FFFF). The other C0 control characters cannot
-// be held by a word processor's document and are left out. A space that follows a space
-// comes after an empty group: LibreOffice reads a row of spaces as spaces mixed with
-// six-per-em spaces, but spaces one at a time as they are.
+// be held by a word processor's document and are left out, so the characters either side of
+// them meet as if they had never been there. A space that follows a space comes after an
+// empty group: LibreOffice reads a row of spaces as spaces mixed with six-per-em spaces, but
+// spaces one at a time as they are.
 void AppendText(std::string& out, std::string_view text) {
     std::size_t pos = 0;
     bool afterSpace = false;
     while (pos < text.size()) {
         const char32_t c = NextCodePoint(text, pos);
+        if (c < 0x20 && c != '\t' && c != '\r' && c != '\n')
+            continue;
         const bool space = c == ' ';
         if (space && afterSpace)
             out += "{}";
@@ -62,8 +65,6 @@ void AppendText(std::string& out, std::string_view text) {
             out += "\\line ";
         } else if (c == '\n' || c == 0x2028) {
             out += "\\line ";
-        } else if (c < 0x20) {
-            // left out
         } else if (c < 0x7F) {
             out += static_cast<char>(c);
         } else if (c <= 0xFFFF) {

@@ -1,6 +1,6 @@
 // Draws the program's own pictures: the casino banner of the calculator window (a
 // baseline JPEG of 437 x 60, written with libjpeg), the 32 x 32 icon (a PNG in the
-// sixteen standard colours), the same icon at 48, 64, 128 and 256 pixels (full-colour,
+// sixteen standard colours), the same icon at 16, 24, 48, 64, 128 and 256 pixels (full-colour,
 // smoothed PNGs) and as an SVG. Run by scripts/draw-art.sh; the results are committed.
 #include <QColor>
 #include <QFont>
@@ -240,7 +240,7 @@ int main(int argc, char** argv) {
     if (argc != 3) {
         std::fputs("usage: draw-art BANNER.jpg ICON_FOLDER\n"
                    "  writes BANNER.jpg and, in ICON_FOLDER, tallimo.png (32 x 32),\n"
-                   "  tallimo-SIZE.png (48, 64, 128, 256) and tallimo.svg\n",
+                   "  tallimo-SIZE.png (16, 24, 48, 64, 128, 256) and tallimo.svg\n",
                    stderr);
         return 2;
     }
@@ -249,7 +249,7 @@ int main(int argc, char** argv) {
     if (!writeJpeg(drawBanner(), argv[1]) ||
         !drawClassicIcon().save(folder + QStringLiteral("/tallimo.png"), "PNG"))
         return 1;
-    for (const int size : {48, 64, 128, 256}) {
+    for (const int size : {16, 24, 48, 64, 128, 256}) {
         if (!drawSmoothIcon(size).save(folder + QStringLiteral("/tallimo-%1.png").arg(size), "PNG"))
             return 1;
     }

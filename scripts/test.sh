@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: the whole suite in a normal
-# build and again under AddressSanitizer and UBSan, then the Debian package of the release
-# build and its contents, then each fuzzer for about 30 seconds. Fails when anything fails.
+# Installs what is missing of every section of scripts/debian-packages.txt, then builds and
+# runs every test: the whole suite in a normal build and again under AddressSanitizer and
+# UBSan, then the two Debian packages of the release build, their contents and lintian's
+# checks, then each fuzzer for about 30 seconds. Fails when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -30,13 +31,13 @@ for preset in dev asan; do
 done
 
 # The package preset is the release build without the tests and the benchmarks: the same
-# package as `cpack -G DEB` in build/release, in less than half the build time.
-echo "=== Debian package"
+# packages as `cpack -G DEB` in build/release, in less than half the build time.
+echo "=== Debian packages"
 cmake --preset package
 cmake --build --preset package
-rm -f build/package/tallimo_*.deb
+rm -f build/package/tallimo_*.deb build/package/tallimo-cli_*.deb
 (cd build/package && cpack -G DEB)
-tests/package/check-deb.sh build/package/tallimo_*.deb
+tests/package/check-deb.sh build/package/tallimo_*.deb build/package/tallimo-cli_*.deb
 
 echo "=== fuzzers"
 cmake --preset fuzz

@@ -1,5 +1,7 @@
 #include "ui/Resources.h"
 
+#include <QFile>
+#include <QImageReader>
 #include <QPixmap>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
@@ -19,12 +21,18 @@ void InitResources() {
 
 QIcon ApplicationIcon() {
     InitResources();
-    // From pixmaps: naming the files would look for icon-engine plugins first. Every size,
-    // so that the window manager and the task bar pick the one they show.
+    // The sizes a window manager shows (title bar, task bar, window switcher): every pixel of
+    // the window icon goes to the X server with each window, so larger ones only slow the
+    // start. Launchers and menus take the installed theme icons, up to 256 pixels.
     QIcon icon;
-    for (const char* name :
-         {"tallimo.png", "tallimo-48.png", "tallimo-64.png", "tallimo-128.png", "tallimo-256.png"})
-        icon.addPixmap(QPixmap(QStringLiteral(":/tallimo/") + QLatin1String(name)));
+    for (const char* name : {"tallimo-16.png", "tallimo-24.png", "tallimo.png", "tallimo-48.png"}) {
+        QFile file(QStringLiteral(":/tallimo/") + QLatin1String(name));
+        // Read as PNG and nothing else: left to guess, the reader first loads every image
+        // format plug-in to ask whether it knows the file.
+        QImageReader reader(&file, "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     return icon;
 }
 

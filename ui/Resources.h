@@ -8,7 +8,7 @@ namespace tallimo {
 // call more than once.
 void InitResources();
 
-// The program's 32 x 32 icon, for its windows and the task bar.
+// The program's icon for its windows and the task bar, at 16, 24, 32 and 48 pixels.
 QIcon ApplicationIcon();
 
 } // namespace tallimo

@@ -48,15 +48,11 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(kClientWidth, kClientHeight);
 
-    QPalette windowPalette = palette();
-    windowPalette.setColor(QPalette::Window, windowPalette.color(QPalette::Button));
-    setPalette(windowPalette);
+    // The window around the report is the theme's button face, and follows the theme when it
+    // changes; the report view keeps its own paper (see RichTextEditView).
+    setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
-    QPalette editPalette = m_ui->reportView->palette();
-    editPalette.setColor(QPalette::Base, Qt::white);
-    editPalette.setColor(QPalette::Text, QColor(kWindowText.red, kWindowText.green, kWindowText.blue));
-    m_ui->reportView->setPalette(editPalette);
     m_ui->reportView->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_ui->reportView->setAccessibleName(QStringLiteral("Report"));
 
@@ -82,7 +78,7 @@ RichTextView& ResultsWindow::reportView() {
 }
 
 void ResultsWindow::showResults() {
-    if (!m_placed) {
+    if (!m_centredOnScreen) {
         QScreen* desktop = screen() ? screen() : QGuiApplication::primaryScreen();
         if (desktop) {
             const QRect area = desktop->availableGeometry();
@@ -90,7 +86,7 @@ void ResultsWindow::showResults() {
             move(std::max(area.left(), area.left() + (area.width() - outer.width()) / 2),
                  std::max(area.top(), area.top() + (area.height() - outer.height()) / 2));
         }
-        m_placed = true;
+        m_centredOnScreen = true;
     }
     show();
     raise();

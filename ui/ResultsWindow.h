@@ -48,7 +48,8 @@ private:
 
     std::unique_ptr<Ui::ResultsWindow> m_ui;
     std::unique_ptr<RichTextEditView> m_view;
-    bool m_placed = false;
+    // Whether the window has been centred on its screen, as its first showing does.
+    bool m_centredOnScreen = false;
     // The save dialog's last confirmed choice, offered at its next use.
     QString m_saveFileName;
     QString m_saveFileType;

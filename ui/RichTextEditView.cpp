@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -55,6 +56,17 @@ RichTextEditView::RichTextEditView(QTextEdit& edit, int pixelsPerInch)
     font.setBold(true);
     m_edit.setFont(font);
     m_edit.document()->setDefaultFont(font);
+
+    // The report is a document and the view its paper: white, with black default text and
+    // links in the colours of a printed page, on every palette and in every colour group, as
+    // a word processor's page is. The report's own colours are fixed and would be lost on a
+    // dark theme's paper. Roles set here are kept when the application's palette changes.
+    QPalette paper = m_edit.palette();
+    paper.setColor(QPalette::Base, Qt::white);
+    paper.setColor(QPalette::Text, ToQColor(kWindowText));
+    paper.setColor(QPalette::Link, ToQColor(kBlue));
+    paper.setColor(QPalette::LinkVisited, QColor(128, 0, 128));
+    m_edit.setPalette(paper);
 
     m_baseCharFormat.setForeground(ToQColor(kWindowText));
     m_baseCharFormat.setFontPointSize(basePoints);

@@ -19,7 +19,8 @@ namespace tallimo {
 // pixels per inch, bold, in the window-text colour.
 class RichTextEditView final : public RichTextView {
 public:
-    // Sets the edit's font to the base font and empties it. The edit must outlive the view.
+    // Sets the edit's font to the base font, gives it white paper and black default text on
+    // every palette, and empties it. The edit must outlive the view.
     RichTextEditView(QTextEdit& edit, int pixelsPerInch);
 
     void clear() override;

@@ -223,11 +223,12 @@ TEST_P(LinkColour, LinksPaintBlueAndUnderlinedNeverInTheButtonTextColour) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, LinkColour,
-                         ::testing::Values(PaletteCase{"DefaultPalette",
-                                                       [] { return QApplication::palette(); }},
-                                           PaletteCase{"DarkPalette", [] { return DarkPalette(); }}),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinkColour,
+    ::testing::Values(PaletteCase{"DefaultPalette", [] { return QApplication::palette(); }},
+                      // A dark desktop: light text on a dark button face.
+                      PaletteCase{"DarkPalette", [] { return QPalette(QColor(45, 45, 48)); }}),
+    RowName());
 
 } // namespace
 } // namespace tallimo::test

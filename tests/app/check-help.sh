@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks that the window program prints its help and its version and ends with 0 on a
-# machine with no display at all, where reaching the window system would fail.
+# Checks that the window program prints its help and its version and ends with 0, and that it
+# ends with 1 and the usage for an option it does not know, on a machine with no display at
+# all, where reaching the window system would fail.
 #   check-help.sh PROGRAM VERSION
 set -euo pipefail
 program=${1:?usage: check-help.sh PROGRAM VERSION}
@@ -33,4 +34,26 @@ for option in --version -V; do
 done
 all=$(run --help-all)
 grep -qE '^  --platform ' <<<"$all" || fail "--help-all lists no Qt option: $all"
-echo "PASS: help and version without a display"
+# Qt's own options, with their values, pass the reading before the window system.
+[[ "$(run -platform xcb -display :99 -style=fusion -reverse --version)" == "tallimo $version" ]] ||
+    fail "Qt's options before --version were not accepted"
+
+# Runs the program without a display; fails unless it ends with 1, nothing on standard output
+# and the message and the usage on standard error.
+expect_refused() {
+    local message=$1
+    shift
+    local status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 20 "$program" "$@" >"$work/stdout" \
+        2>"$work/stderr" || status=$?
+    [[ $status -eq 1 ]] || fail "$* ended with status $status, not 1: $(head -n 5 "$work/stderr")"
+    [[ ! -s "$work/stdout" ]] || fail "$*: printed on standard output: $(head -n 5 "$work/stdout")"
+    [[ "$(head -n 1 "$work/stderr")" == "tallimo: $message" ]] || fail "$*: message: $(head -n 1 "$work/stderr")"
+    grep -q '^Usage: .*tallimo \[options\]$' "$work/stderr" || fail "$*: no usage: $(cat "$work/stderr")"
+}
+expect_refused "Unknown option 'bogus'." --bogus
+expect_refused "Unknown option 'bogus'." -bogus
+expect_refused "Unknown option 'x'." --version -x
+expect_refused "Unknown option 'bogus'." -platform offscreen --bogus
+expect_refused "Missing value after '-platform'." -platform
+echo "PASS: help and version, and options not understood, without a display"

@@ -198,7 +198,8 @@ starts-with-its-window)
     grep -q 'Height: 443$' <<<"$info" || fail "client height: $(grep Height <<<"$info")"
     [[ "$(xdotool getwindowname "$main")" == "Parlivo - Tallimo" ]] || fail "caption"
     icons=$(xprop -len 1000000 -id "$main" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
-    [[ "$icons" == *"(32 x 32)"*"(48 x 48)"*"(64 x 64)"*"(128 x 128)"*"(256 x 256)"* ]] ||
+    # The sizes a window manager shows, and no larger: all of them go to the X server.
+    [[ "$icons" == "Icon (16 x 16) Icon (24 x 24) Icon (32 x 32) Icon (48 x 48) " ]] ||
         fail "window icon sizes: $icons"
     # The window cannot be resized: its smallest and largest sizes are the same.
     hints=$(xprop -id "$main" WM_NORMAL_HINTS)
@@ -327,6 +328,17 @@ save-under-file-size-limit)
     ;;
 settle-trixie-at-decimal-prices)
     settle_trixie_at_decimal_prices
+    ;;
+unknown-option-ends-with-1)
+    # With a display as without one: the message and the usage, status 1 and no window.
+    start_counting_windows
+    status=0
+    timeout 20 "$program" --bogus >"$work/stdout" 2>"$work/stderr" || status=$?
+    [[ $status -eq 1 ]] || fail "--bogus ended with status $status: $(head -n 5 "$work/stderr")"
+    grep -qFx "tallimo: Unknown option 'bogus'." "$work/stderr" || fail "message: $(cat "$work/stderr")"
+    grep -q '^Usage: .*tallimo \[options\]$' "$work/stderr" || fail "no usage: $(cat "$work/stderr")"
+    sleep 0.3
+    [[ "$(mapped_windows)" -eq 0 ]] || fail "windows shown: $(mapped_windows)"
     ;;
 *)
     fail "unknown case $case_name"

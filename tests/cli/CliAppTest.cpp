@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                {"--batch", "--format", "text"},
                kGoodSlip,
                kExitUsage,
-               "--batch writes JSON Lines"},
+               "--batch writes a line for each slip: --format must be json, totals or csv"},
         BadRun{"MissingFile",
                {"/nonexistent/slip.json"},
                "",

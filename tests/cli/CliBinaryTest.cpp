@@ -143,21 +143,23 @@ TEST(CliBinary, FailuresWriteOnlyToStandardError) {
     EXPECT_EQ(option.out, "");
 }
 
-TEST(CliBinary, AnOutputThatCannotBeWrittenIsAnError) {
+// The system's reason follows the message, as it follows a read error's.
+TEST(CliBinary, AnOutputThatCannotBeWrittenIsAnErrorWithItsReason) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{kDataDir + "/worked-example.json"},
-          {"--batch", kDataDir + "/batch-mixed.jsonl"}}) {
+          {"--batch", kDataDir + "/batch-mixed.jsonl"},
+          {"--batch", "--jobs", "3", kDataDir + "/batch-mixed.jsonl"}}) {
         SCOPED_TRACE(arguments.back());
         const Outcome run = RunCli(arguments, "", "/dev/full");
         EXPECT_EQ(run.status, 2);
-        EXPECT_NE(run.err.find("cannot write the output"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err, "tallimo-cli: cannot write the output: No space left on device\n");
     }
 }
 
 TEST(CliBinary, HelpIntoAFullDiskIsAnError) {
     const Outcome run = RunCli({"--help"}, "", "/dev/full");
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "tallimo-cli: cannot write the output\n");
+    EXPECT_EQ(run.err, "tallimo-cli: cannot write the output: No space left on device\n");
 }
 
 struct UnreadableInput {

@@ -233,6 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadSlip{"SelectionsObject", R"({"selections": {}})", "selections: must be an array, not object"},
         BadSlip{"NineSelections", R"({"selections": [null,null,null,null,null,null,null,null,null]})",
                 "selections: at most 8 entries"},
+        BadSlip{"SelectionArray", R"({"selections": [null, []]})",
+                "selection 2: must be null or an object, not array"},
         BadSlip{"SelectionNumber", R"({"selections": [null, 5]})",
                 "selection 2: must be null or an object, not number"},
         BadSlip{"PriceNumber", R"({"selections": [{"price": 2.5}]})",
@@ -348,6 +350,119 @@ INSTANTIATE_TEST_SUITE_P(
                  "1.5|-|,|.|£|3|2"},
         EdgeSlip{"LayoutClamped", R"({"region": {"layout": 18446744073709551615}})", "0,50|-|,|.|€|3|2"}),
     [](const testing::TestParamInfo<EdgeSlip>& info) { return std::string(info.param.what); });
+
+// ReadSlip reads the common slips by itself and hands every other text to the parser: both
+// must give the same slip, or the same message, for slips at the edges of what the first takes.
+struct AgreementSlip {
+    const char* what;
+    std::string json;
+};
+
+void PrintTo(const AgreementSlip& value, std::ostream* out) {
+    *out << value.what;
+}
+
+// Every field of the slip as text, Rule 4 to the bit, or the message.
+std::string Outcome(SlipInput (*read)(std::string_view, const RegionalSettings&), const std::string& json) {
+    try {
+        const SlipInput input = read(json, Environment());
+        std::string text = Describe(input) + "|" + std::to_string(static_cast<int>(input.slip.mode)) + "|" +
+                           (input.slip.bet != nullptr ? std::string(input.slip.bet->name) : "-") + "|" +
+                           (input.id ? input.id->json : "-");
+        for (const std::optional<Selection>& selection : input.slip.selections) {
+            text += "|";
+            if (selection)
+                text += selection->price + "," + std::to_string(static_cast<int>(selection->format)) + "," +
+                        std::to_string(static_cast<int>(selection->result)) + "," +
+                        std::to_string(selection->terms.denominator) + "," +
+                        std::to_string(std::bit_cast<std::uint64_t>(selection->rule4Pence)) + "," +
+                        (selection->places ? std::to_string(*selection->places) : "-") + "," +
+                        (selection->deadHeat ? std::to_string(selection->deadHeat->tied) + "/" +
+                                                   std::to_string(selection->deadHeat->position)
+                                             : "-");
+        }
+        return "slip " + text;
+    } catch (const SlipError& error) {
+        return std::string("error ") + error.what() + (error.id() ? " id " + error.id()->json : "");
+    }
+}
+
+TEST_P(SlipReaderError, GivesTheParsersMessage) {
+    EXPECT_EQ(Outcome(&ReadSlip, GetParam().json), Outcome(&ReadSlipThroughParser, GetParam().json));
+}
+
+class SlipReaderAgreement : public testing::TestWithParam<AgreementSlip> {};
+
+TEST_P(SlipReaderAgreement, ReadsAsTheParserDoes) {
+    const std::string& json = GetParam().json;
+    EXPECT_EQ(Outcome(&ReadSlip, json), Outcome(&ReadSlipThroughParser, json)) << json;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SlipReaderAgreement,
+    testing::Values(
+        AgreementSlip{"WorkedExample", std::string(test::kWorkedExampleSlip)},
+        AgreementSlip{
+            "EveryField",
+            R"({"bet": "double", "stake": "2.50", "mode": "each-way", "selections": [{"price": "5/2",
+                 "result": "placed", "terms": "1/4", "rule4": 15, "places": 3, "dead_heat": {"position": 2,
+                 "tied": 2}}, {"decimal": "3.5", "result": "won"}], "region": {"currency": "€", "layout": 3,
+                 "digits": 0, "thousands": " ", "decimal": ","}})"},
+        AgreementSlip{"WhiteSpaceEverywhere",
+                      " \t\r\n{ \"stake\" :\n\"1\" , \"selections\" : [ null , { } ] }\r\n "},
+        AgreementSlip{"EmptyObjectsAndArrays", R"({"selections": [], "region": {}})"},
+        AgreementSlip{"NullAndEmptyPrices", R"({"selections": [{"price": null}, {"american": ""}, null]})"},
+        AgreementSlip{"AmericanPrice", R"({"selections": [{"american": "-200"}, {"american": "+250"}]})"},
+        AgreementSlip{"Rule4Fraction", R"({"selections": [{"price": "2/1", "rule4": 7.5}]})"},
+        AgreementSlip{"Rule4Exponent", R"({"selections": [{"price": "2/1", "rule4": 1.5E1}]})"},
+        AgreementSlip{"Rule4Tiny", R"({"selections": [{"price": "2/1", "rule4": 1e-400}]})"},
+        AgreementSlip{"Rule4NegativeZero", R"({"selections": [{"price": "2/1", "rule4": -0}]})"},
+        AgreementSlip{"Rule4NegativeZeroFraction", R"({"selections": [{"price": "2/1", "rule4": -0.0}]})"},
+        AgreementSlip{"Rule4BeyondSixtyFourBits",
+                      R"({"selections": [{"price": "2/1", "rule4": 18446744073709551616}]})"},
+        AgreementSlip{"Rule4LeadingZero", R"({"selections": [{"price": "2/1", "rule4": 01}]})"},
+        AgreementSlip{"Rule4BareFraction", R"({"selections": [{"price": "2/1", "rule4": 1.}]})"},
+        AgreementSlip{"LayoutClamped", R"({"region": {"layout": 18446744073709551615}})"},
+        AgreementSlip{"LayoutNegativeZero", R"({"region": {"layout": -0}})"},
+        AgreementSlip{"PlacesNegativeZero", R"({"selections": [{"price": "2/1", "places": -0}]})"},
+        AgreementSlip{"PlacesBeyondAnInt", R"({"selections": [{"price": "2/1", "places": 2147483648}]})"},
+        AgreementSlip{"DeadHeatHalf", R"({"selections": [{"price": "2/1", "dead_heat": {"tied": 2}}]})"},
+        AgreementSlip{"DeadHeatTwice",
+                      R"({"selections": [{"price": "2/1", "dead_heat": {"tied": 2, "tied": 3}}]})"},
+        AgreementSlip{"EscapedKey", R"({"st\u0061ke": "1"})"},
+        AgreementSlip{"EscapedValue", R"({"stake": "1\u002e5", "region": {"currency": "\u00a3"}})"},
+        AgreementSlip{"Utf8Everywhere",
+                      "{\"region\": {\"currency\": \"\xf0\x9f\x92\xb0 \xe2\x82\xac \xc2\xa3\"}}"},
+        AgreementSlip{"Utf8Surrogate", "{\"region\": {\"currency\": \"\xed\xa0\x80\"}}"},
+        AgreementSlip{"Utf8Overlong", "{\"region\": {\"currency\": \"\xe0\x80\xaf\"}}"},
+        AgreementSlip{"Utf8BeyondTheLast", "{\"region\": {\"currency\": \"\xf4\x90\x80\x80\"}}"},
+        AgreementSlip{"Utf8CutShort", "{\"region\": {\"currency\": \"\xe2\x82\"}}"},
+        AgreementSlip{"DeleteInAString", "{\"stake\": \"1\x7f\"}"},
+        AgreementSlip{"ByteOrderMark", "\xef\xbb\xbf{\"stake\": \"1\"}"},
+        AgreementSlip{"TwoProblemsInOneSelection", R"({"selections": [{"terms": "2/5", "result": "lose"}]})"},
+        AgreementSlip{"TwoProblemsInTheSlip",
+                      R"({"stake": 1, "mode": "place", "selections": [{"odds": 1}]})"},
+        AgreementSlip{"ProblemThenSyntaxError", R"({"mode": "place", "stake": )"},
+        AgreementSlip{"DuplicateAfterAProblem", R"({"mode": "place", "mode": "win"})"},
+        AgreementSlip{"TwoPrices", R"({"selections": [{"price": "2/1", "decimal": "3"}]})"},
+        AgreementSlip{"TwoNullPrices", R"({"selections": [{"price": null, "decimal": null}]})"},
+        AgreementSlip{"NineSelections", R"({"selections": [null,null,null,null,null,null,null,null,null]})"},
+        AgreementSlip{"TrailingComma", R"({"stake": "1",})"},
+        AgreementSlip{"TrailingWhiteSpaceAndText", "{\"stake\": \"1\"} \n x"},
+        AgreementSlip{"NullSpelledShort", R"({"selections": [nul]})"},
+        AgreementSlip{"TermsWithoutEachWay", R"({"selections": [{"price": "2/1", "terms": "1/4"}]})"},
+        AgreementSlip{"BetNeedsMoreSelections", R"({"bet": "trixie", "selections": [{"price": "2/1"}]})"},
+        AgreementSlip{"DecimalPriceInTheRegion",
+                      R"({"region": {"decimal": ","}, "selections": [{"decimal": "3,5"}]})"},
+        AgreementSlip{"SeparatorsEqual", R"({"region": {"decimal": ",", "thousands": ","}})"},
+        AgreementSlip{"DuplicateRegionKey", R"({"region": {"decimal": ",", "decimal": ","}})"},
+        AgreementSlip{"IdsAndNumberStakes", R"({"id": 12, "stake": 2, "selections": [{"price": "2/1"}]})"},
+        AgreementSlip{"IdThenAProblem", R"({"id": "s", "stake": "1", "mode": "x"})"},
+        AgreementSlip{"NegativeWholeNumbers", R"({"selections": [{"price": "2/1", "places": -3}]})"},
+        AgreementSlip{
+            "EighteenAndNineteenDigits",
+            R"({"selections": [{"price": "2/1", "places": 123456789012345678, "rule4": 1234567890123456789}]})"}),
+    [](const testing::TestParamInfo<AgreementSlip>& info) { return std::string(info.param.what); });
 
 } // namespace
 } // namespace tallimo::cli

@@ -1,22 +1,20 @@
 #include "engine/PriceParsing.h"
 #include "engine/Errors.h"
-#include "tests/engine/RecordingSink.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
 
 namespace tallimo {
 namespace {
 
-using test::RecordingSink;
-
-const std::vector<std::string> kPriceFailure{std::string(kPriceMessage), RecordingSink::kEnd};
+constexpr PlaceTerms kQuarter = PlaceTerms::Quarter;
+constexpr PlaceTerms kFifth = PlaceTerms::Fifth;
 
 // ---------------------------------------------------------------------------------------
 // ParseOdds: accepted prices at the win odds and both place terms.
@@ -77,13 +75,13 @@ void PrintTo(const AcceptedPrice& c, std::ostream* os) {
 
 class AcceptedPriceTest : public testing::TestWithParam<AcceptedPrice> {};
 
-TEST_P(AcceptedPriceTest, GivesItsDecimalOddsInEachPassWithoutAMessage) {
+TEST_P(AcceptedPriceTest, GivesItsDecimalOddsInEachPass) {
     const AcceptedPrice& price = GetParam();
-    RecordingSink sink;
-    EXPECT_EQ(ParseOdds(price.text, kWinOdds, ".", sink), price.win);
-    EXPECT_EQ(ParseOdds(price.text, kQuarterOdds, ".", sink), price.quarter);
-    EXPECT_EQ(ParseOdds(price.text, kFifthOdds, ".", sink), price.fifth);
-    EXPECT_TRUE(sink.events.empty());
+    // The win pass takes no terms, whatever the selection's are.
+    EXPECT_EQ(ParseOdds(price.text, Pass::Win, kFifth, "."), price.win);
+    EXPECT_EQ(ParseOdds(price.text, Pass::Win, kQuarter, "."), price.win);
+    EXPECT_EQ(ParseOdds(price.text, Pass::Place, kQuarter, "."), price.quarter);
+    EXPECT_EQ(ParseOdds(price.text, Pass::Place, kFifth, "."), price.fifth);
 }
 
 INSTANTIATE_TEST_SUITE_P(Prices, AcceptedPriceTest, testing::ValuesIn(kAcceptedPrices));
@@ -91,10 +89,9 @@ INSTANTIATE_TEST_SUITE_P(Prices, AcceptedPriceTest, testing::ValuesIn(kAcceptedP
 TEST(ParseOddsTest, FifthTermsUseTheDoubleNearestToAFifthInExtendedArithmetic) {
     // 6/4 at 1/5: 1.5 times the double 0.2 plus 1, in extended precision, rounds to the
     // same double as the literal 1.3; 2/3 at 1/5 shows the one rounding at the end.
-    RecordingSink sink;
     const long double expected = 2.0L / 3.0L * static_cast<long double>(0.2) + 1.0L;
-    EXPECT_EQ(ParseOdds("2/3", kFifthOdds, ".", sink), static_cast<double>(expected));
-    EXPECT_EQ(ParseOdds("6/4", kFifthOdds, ".", sink),
+    EXPECT_EQ(ParseOdds("2/3", Pass::Place, kFifth, "."), static_cast<double>(expected));
+    EXPECT_EQ(ParseOdds("6/4", Pass::Place, kFifth, "."),
               static_cast<double>(1.5L * static_cast<long double>(0.2) + 1.0L));
 }
 
@@ -103,15 +100,10 @@ TEST(ParseOddsTest, FifthTermsUseTheDoubleNearestToAFifthInExtendedArithmetic) {
 
 class RejectedPriceTest : public testing::TestWithParam<const char*> {};
 
-TEST_P(RejectedPriceTest, ShowsThePriceMessageRequestsTheEndAndGivesExactlyZero) {
-    for (const double terms : {kWinOdds, kQuarterOdds, kFifthOdds}) {
-        SCOPED_TRACE(terms);
-        RecordingSink sink;
-        const double odds = ParseOdds(GetParam(), terms, ".", sink);
-        EXPECT_EQ(odds, 0.0);
-        EXPECT_FALSE(std::signbit(odds));
-        EXPECT_EQ(sink.events, kPriceFailure);
-    }
+TEST_P(RejectedPriceTest, GivesNoOddsInAnyPass) {
+    EXPECT_EQ(ParseOdds(GetParam(), Pass::Win, kFifth, "."), std::nullopt);
+    EXPECT_EQ(ParseOdds(GetParam(), Pass::Place, kQuarter, "."), std::nullopt);
+    EXPECT_EQ(ParseOdds(GetParam(), Pass::Place, kFifth, "."), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Prices, RejectedPriceTest,
@@ -124,41 +116,27 @@ INSTANTIATE_TEST_SUITE_P(Prices, RejectedPriceTest,
                                          "-5/2", "5/-2", "-1.5", "-1/2147483647", "$80000000/1",
                                          "1/$FFFFFFFF", "0xFFFFFFFF/2"));
 
-TEST(ParseOddsTest, EveryFailingCallReportsAnew) {
-    RecordingSink sink;
-    EXPECT_EQ(ParseOdds("evens", kWinOdds, ".", sink), 0.0);
-    EXPECT_EQ(ParseOdds("evens", kQuarterOdds, ".", sink), 0.0);
-    const std::vector<std::string> twice{std::string(kPriceMessage), RecordingSink::kEnd,
-                                         std::string(kPriceMessage), RecordingSink::kEnd};
-    EXPECT_EQ(sink.events, twice);
-}
-
-TEST(ParseOddsTest, EmptyTextGivesZeroWithoutAMessage) {
-    RecordingSink sink;
-    EXPECT_EQ(ParseOdds("", kWinOdds, ".", sink), 0.0);
-    EXPECT_EQ(ParseOdds("", kFifthOdds, ".", sink), 0.0);
-    EXPECT_TRUE(sink.events.empty());
+TEST(ParseOddsTest, EmptyTextGivesZero) {
+    EXPECT_EQ(ParseOdds("", Pass::Win, kFifth, "."), 0.0);
+    EXPECT_EQ(ParseOdds("", Pass::Place, kFifth, "."), 0.0);
 }
 
 TEST(ParseOddsTest, NonRunnerGivesOneWhateverThePlaceTerms) {
-    RecordingSink sink;
-    for (const double terms : {kWinOdds, kQuarterOdds, kFifthOdds, 3.0, -1.0})
-        EXPECT_EQ(ParseOdds("nR", terms, ",", sink), 1.0);
-    EXPECT_TRUE(sink.events.empty());
+    for (const PlaceTerms terms : {kQuarter, kFifth, PlaceTerms{1, 1}, PlaceTerms{1, 10}, PlaceTerms{3, 1}}) {
+        EXPECT_EQ(ParseOdds("nR", Pass::Win, terms, ","), 1.0);
+        EXPECT_EQ(ParseOdds("nR", Pass::Place, terms, ","), 1.0);
+    }
 }
 
-TEST(ParseOddsTest, DecimalOddsBeyondTheLargestDoubleFailInEveryPass) {
+TEST(ParseOddsTest, DecimalOddsBeyondTheLargestDoubleGiveNoOdds) {
     // Read as a number in extended precision, but beyond a double once the terms apply.
-    RecordingSink sink;
-    EXPECT_EQ(ParseOdds("1.7976931348623159e308", kWinOdds, ".", sink), 0.0);
-    EXPECT_EQ(ParseOdds("1e309", kQuarterOdds, ".", sink), 0.0);
-    EXPECT_EQ(sink.events.size(), 4u);
-    sink.events.clear();
+    EXPECT_EQ(ParseOdds("1.7976931348623159e308", Pass::Win, kFifth, "."), std::nullopt);
+    EXPECT_EQ(ParseOdds("1e309", Pass::Place, kQuarter, "."), std::nullopt);
     // Still within a double once multiplied by the place terms.
+    const PlaceTerms tiny{1, 1000000000};
     const long double read = ParseDecimalNumber("1e309", ".");
-    EXPECT_EQ(ParseOdds("1e309", 1e-10, ".", sink),
-              static_cast<double>(read * static_cast<long double>(1e-10) + 1.0L));
-    EXPECT_TRUE(sink.events.empty());
+    EXPECT_EQ(ParseOdds("1e309", Pass::Place, tiny, "."),
+              static_cast<double>(read * static_cast<long double>(tiny.value()) + 1.0L));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -167,7 +145,7 @@ TEST(ParseOddsTest, DecimalOddsBeyondTheLargestDoubleFailInEveryPass) {
 struct RegionalCase {
     const char* separator;
     const char* text;
-    double win; // 0 when rejected
+    double win; // 0 when it cannot be read
 };
 
 const RegionalCase kRegionalCases[] = {
@@ -207,12 +185,11 @@ class RegionalSeparatorTest : public testing::TestWithParam<RegionalCase> {};
 
 TEST_P(RegionalSeparatorTest, ReadsOnlyTheRegionalCharacter) {
     const RegionalCase& c = GetParam();
-    RecordingSink sink;
-    EXPECT_EQ(ParseOdds(c.text, kWinOdds, c.separator, sink), c.win);
+    const std::optional<double> odds = ParseOdds(c.text, Pass::Win, kFifth, c.separator);
     if (c.win == 0.0)
-        EXPECT_EQ(sink.events, kPriceFailure);
+        EXPECT_EQ(odds, std::nullopt);
     else
-        EXPECT_TRUE(sink.events.empty());
+        EXPECT_EQ(odds, c.win);
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, RegionalSeparatorTest, testing::ValuesIn(kRegionalCases));

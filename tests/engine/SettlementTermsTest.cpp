@@ -2,15 +2,19 @@
 
 #include "engine/Errors.h"
 #include "engine/PriceParsing.h"
-#include "tests/engine/RecordingSink.h"
+#include "engine/Settle.h"
+#include "tests/engine/SlipTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
+#include <variant>
 
 namespace tallimo {
 namespace {
@@ -20,8 +24,10 @@ std::uint64_t Bits(double value) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Today's slips: AdjustedOdds with no Rule 4 and no dead heat gives ParseOdds's double, bit
-// for bit, at the win odds and at both of today's place terms.
+// Today's slips: with no Rule 4 and no dead heat the odds are the calculator's own, bit for
+// bit: the fraction plus 1 in the win pass and the fraction times the terms' double plus 1
+// in the place pass, each in extended precision and rounded once, from AdjustedOdds, from
+// ParseOdds and in the settlement's singles at a stake of 1.
 
 struct TodaysPrice {
     const char* name;
@@ -59,37 +65,44 @@ const TodaysPrice kTodaysPrices[] = {
 
 class TodaysPrices : public testing::TestWithParam<TodaysPrice> {};
 
-TEST_P(TodaysPrices, AdjustToParseOddsBitForBit) {
+// The odds of the price in one pass at a stake of 1, as Settle gives them: its one single.
+double SettledOdds(const TodaysPrice& price, Result result, PlaceTerms terms, Pass pass) {
+    Slip slip;
+    slip.stake = "1";
+    slip.mode = Mode::EachWay;
+    slip.decimalSeparator = price.separator;
+    slip.selections[0] = test::MakeSelection(price.text, result, terms);
+    const Settlement settlement = Settle(slip);
+    EXPECT_TRUE(settlement.problems.empty());
+    return settlement.tables.table(pass, 1)[0];
+}
+
+TEST_P(TodaysPrices, AreTheCalculatorsOddsBitForBit) {
     const TodaysPrice& price = GetParam();
-    test::RecordingSink sink;
     const Extended fraction = ReadFractionalPrice(price.text, price.separator);
+    const double win = static_cast<double>(fraction + 1.0L);
+    const double quarter = static_cast<double>(fraction * static_cast<Extended>(0.25) + 1.0L);
+    const double fifth = static_cast<double>(fraction * static_cast<Extended>(0.2) + 1.0L);
 
-    EXPECT_EQ(Bits(AdjustedOdds(fraction, kWinOdds, 0.0, {})),
-              Bits(ParseOdds(price.text, kWinOdds, price.separator, sink)));
-    EXPECT_EQ(Bits(AdjustedOdds(fraction, PlaceTerms::Quarter.value(), 0.0, {})),
-              Bits(ParseOdds(price.text, kQuarterOdds, price.separator, sink)));
-    EXPECT_EQ(Bits(AdjustedOdds(fraction, PlaceTerms::Fifth.value(), 0.0, {})),
-              Bits(ParseOdds(price.text, kFifthOdds, price.separator, sink)));
+    EXPECT_EQ(Bits(AdjustedOdds(fraction, Pass::Win, PlaceTerms::Fifth, 0.0, {})), Bits(win));
+    EXPECT_EQ(Bits(AdjustedOdds(fraction, Pass::Place, PlaceTerms::Quarter, 0.0, {})), Bits(quarter));
+    EXPECT_EQ(Bits(AdjustedOdds(fraction, Pass::Place, PlaceTerms::Fifth, 0.0, {})), Bits(fifth));
 
-    // And through the selection's terms, as a settlement reads them.
-    SelectionTerms terms; // a winner at 1/5
-    EXPECT_EQ(Bits(*PassOdds(terms, fraction, Pass::Win)),
-              Bits(ParseOdds(price.text, kWinOdds, price.separator, sink)));
-    EXPECT_EQ(Bits(*PassOdds(terms, fraction, Pass::Place)),
-              Bits(ParseOdds(price.text, kFifthOdds, price.separator, sink)));
-    terms.terms = PlaceTerms::Quarter;
-    terms.result = Result::Placed;
-    EXPECT_EQ(Bits(*PassOdds(terms, fraction, Pass::Place)),
-              Bits(ParseOdds(price.text, kQuarterOdds, price.separator, sink)));
-    EXPECT_TRUE(sink.events.empty());
+    EXPECT_EQ(Bits(*ParseOdds(price.text, Pass::Win, PlaceTerms::Fifth, price.separator)), Bits(win));
+    EXPECT_EQ(Bits(*ParseOdds(price.text, Pass::Place, PlaceTerms::Quarter, price.separator)), Bits(quarter));
+    EXPECT_EQ(Bits(*ParseOdds(price.text, Pass::Place, PlaceTerms::Fifth, price.separator)), Bits(fifth));
+
+    EXPECT_EQ(Bits(SettledOdds(price, Result::Won, PlaceTerms::Fifth, Pass::Win)), Bits(win));
+    EXPECT_EQ(Bits(SettledOdds(price, Result::Won, PlaceTerms::Fifth, Pass::Place)), Bits(fifth));
+    EXPECT_EQ(Bits(SettledOdds(price, Result::Placed, PlaceTerms::Quarter, Pass::Place)), Bits(quarter));
 }
 
 INSTANTIATE_TEST_SUITE_P(SettlementTerms, TodaysPrices, testing::ValuesIn(kTodaysPrices),
                          [](const testing::TestParamInfo<TodaysPrice>& info) { return info.param.name; });
 
-TEST(TodaysPlaceTerms, AreTheDoublesOfParseOdds) {
-    EXPECT_EQ(Bits(PlaceTerms::Quarter.value()), Bits(kQuarterOdds));
-    EXPECT_EQ(Bits(PlaceTerms::Fifth.value()), Bits(kFifthOdds));
+TEST(TodaysPlaceTerms, AreTheDoublesNearestAQuarterAndAFifth) {
+    EXPECT_EQ(Bits(PlaceTerms::Quarter.value()), Bits(0.25));
+    EXPECT_EQ(Bits(PlaceTerms::Fifth.value()), Bits(0.2));
 }
 
 // The table above can tell the double 0.2 from an exact fifth: at some of its prices the
@@ -99,13 +112,13 @@ TEST(TodaysPlaceTerms, TableTellsTheDoubleFifthFromAnExactFifth) {
     for (const TodaysPrice& price : kTodaysPrices) {
         const Extended fraction = ReadFractionalPrice(price.text, price.separator);
         const double exactFifth = static_cast<double>(fraction / 5.0L + 1.0L);
-        if (Bits(exactFifth) != Bits(AdjustedOdds(fraction, kFifthOdds, 0.0, {})))
+        if (Bits(exactFifth) != Bits(AdjustedOdds(fraction, Pass::Place, PlaceTerms::Fifth, 0.0, {})))
             ++differing;
     }
     EXPECT_GT(differing, 0);
 }
 
-TEST(ReadFractionalPrice, RejectsWhatParseOddsRejects) {
+TEST(ReadFractionalPrice, RejectsWhatParseOddsCannotRead) {
     EXPECT_THROW(ReadFractionalPrice("5/0", "."), ConversionError);
     EXPECT_THROW(ReadFractionalPrice("-2.5", "."), ConversionError); // "-" splits it
     EXPECT_THROW(ReadFractionalPrice("five", "."), ConversionError);
@@ -115,7 +128,10 @@ TEST(ReadFractionalPrice, RejectsWhatParseOddsRejects) {
 }
 
 TEST(AdjustedOdds, ThrowsBeyondADouble) {
-    EXPECT_THROW(AdjustedOdds(1e308L * 10.0L, kWinOdds, 0.0, {}), FloatingPointOverflow);
+    EXPECT_THROW(AdjustedOdds(1e308L * 10.0L, Pass::Win, PlaceTerms::Fifth, 0.0, {}), FloatingPointOverflow);
+    // A fifth of it is within range.
+    EXPECT_EQ(AdjustedOdds(1e308L, Pass::Place, PlaceTerms::Fifth, 0.0, {}),
+              static_cast<double>(1e308L * static_cast<Extended>(0.2) + 1.0L));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -124,7 +140,8 @@ TEST(AdjustedOdds, ThrowsBeyondADouble) {
 struct Adjusted {
     const char* name;
     Extended fraction;
-    double placeTerms;
+    Pass pass;
+    PlaceTerms terms;
     double rule4;
     Ratio deadHeat;
     double odds;
@@ -134,26 +151,33 @@ std::ostream& operator<<(std::ostream& out, const Adjusted& row) {
     return out << row.name;
 }
 
+constexpr Pass kWin = Pass::Win;
+constexpr Pass kPlace = Pass::Place;
+constexpr PlaceTerms kFifth = PlaceTerms::Fifth;
+constexpr PlaceTerms kQuarter = PlaceTerms::Quarter;
+
 const Adjusted kAdjusted[] = {
-    {"Rule4TwentyPenceOnFourToOne", 4.0L, kWinOdds, 20.0, {}, 4.2},
-    {"Rule4TwentyFivePenceOnEightToOne", 8.0L, kWinOdds, 25.0, {}, 7.0},
-    {"Rule4NinetyPence", 9.0L, kWinOdds, 90.0, {}, 1.9},
-    {"Rule4OffTheWinningsOnly", 0.0L, kWinOdds, 50.0, {}, 1.0},
-    {"Rule4AtAFifth", 1.75L, 0.2, 35.0, {}, 1.2275},
-    {"Rule4HalfPenny", 4.0L, kWinOdds, 2.5, {}, 4.9},
-    {"WinDeadHeatOfTwo", 10.0L, kWinOdds, 0.0, {1, 2}, 5.5},
-    {"WinDeadHeatOfThree", 5.0L, kWinOdds, 0.0, {1, 3}, 2.0},
-    {"PlaceDeadHeatTwoOfThreeShares", 5.0L, 0.25, 0.0, {2, 3}, 1.5},
-    {"PlaceDeadHeatWithRule4", 16.0L, 0.25, 20.0, {1, 2}, 2.1},
-    {"TermsOfAThird", 6.0L, 1.0 / 3.0, 0.0, {}, 3.0},
-    {"TermsOfOne", 6.0L, 1.0, 0.0, {}, 7.0},
+    {"Rule4TwentyPenceOnFourToOne", 4.0L, kWin, kFifth, 20.0, {}, 4.2},
+    {"Rule4TwentyFivePenceOnEightToOne", 8.0L, kWin, kFifth, 25.0, {}, 7.0},
+    {"Rule4NinetyPence", 9.0L, kWin, kFifth, 90.0, {}, 1.9},
+    {"Rule4OffTheWinningsOnly", 0.0L, kWin, kFifth, 50.0, {}, 1.0},
+    {"Rule4AtAFifth", 1.75L, kPlace, kFifth, 35.0, {}, 1.2275},
+    {"Rule4HalfPenny", 4.0L, kWin, kFifth, 2.5, {}, 4.9},
+    {"WinDeadHeatOfTwo", 10.0L, kWin, kFifth, 0.0, {1, 2}, 5.5},
+    {"WinDeadHeatOfThree", 5.0L, kWin, kFifth, 0.0, {1, 3}, 2.0},
+    {"WinTakesNoTerms", 6.0L, kWin, kQuarter, 0.0, {}, 7.0},
+    {"PlaceDeadHeatTwoOfThreeShares", 5.0L, kPlace, kQuarter, 0.0, {2, 3}, 1.5},
+    {"PlaceDeadHeatWithRule4", 16.0L, kPlace, kQuarter, 20.0, {1, 2}, 2.1},
+    {"TermsOfAThird", 6.0L, kPlace, PlaceTerms{1, 3}, 0.0, {}, 3.0},
+    {"TermsOfOne", 6.0L, kPlace, PlaceTerms{1, 1}, 0.0, {}, 7.0},
+    {"TermsOfATenth", 5.0L, kPlace, PlaceTerms{1, 10}, 0.0, {}, 1.5},
 };
 
 class AdjustedOddsTable : public testing::TestWithParam<Adjusted> {};
 
 TEST_P(AdjustedOddsTable, MatchTheFormula) {
     const Adjusted& row = GetParam();
-    EXPECT_DOUBLE_EQ(AdjustedOdds(row.fraction, row.placeTerms, row.rule4, row.deadHeat), row.odds);
+    EXPECT_DOUBLE_EQ(AdjustedOdds(row.fraction, row.pass, row.terms, row.rule4, row.deadHeat), row.odds);
 }
 
 INSTANTIATE_TEST_SUITE_P(SettlementTerms, AdjustedOddsTable, testing::ValuesIn(kAdjusted),
@@ -162,18 +186,18 @@ INSTANTIATE_TEST_SUITE_P(SettlementTerms, AdjustedOddsTable, testing::ValuesIn(k
 // ---------------------------------------------------------------------------------------
 // Dead-heat factors and who counts in which pass.
 
-SelectionTerms Terms(Result result, std::optional<DeadHeat> heat = std::nullopt,
-                     std::optional<int> places = std::nullopt) {
-    SelectionTerms terms;
-    terms.result = result;
-    terms.deadHeat = heat;
-    terms.places = places;
-    return terms;
+// A selection at 4/1 and 1/5 terms with the result, dead heat and places.
+Selection Terms(Result result, std::optional<DeadHeat> heat = std::nullopt,
+                std::optional<int> places = std::nullopt) {
+    Selection selection = test::MakeSelection("4/1", result);
+    selection.deadHeat = heat;
+    selection.places = places;
+    return selection;
 }
 
 struct Factor {
     const char* name;
-    SelectionTerms terms;
+    Selection terms;
     Pass pass;
     Ratio factor;
 };
@@ -208,48 +232,71 @@ INSTANTIATE_TEST_SUITE_P(SettlementTerms, DeadHeatFactors, testing::ValuesIn(kFa
 
 struct Counting {
     const char* name;
-    SelectionTerms terms;
+    Selection terms;
     std::optional<double> win;
     std::optional<double> place;
+    std::optional<Problem> problem; // that keeps it from counting at all
 };
 
 std::ostream& operator<<(std::ostream& out, const Counting& row) {
     return out << row.name;
 }
 
-SelectionTerms VoidCarryingEverything() {
-    SelectionTerms terms = Terms(Result::Void, DeadHeat{3, 1}, 3);
-    terms.rule4Pence = 50.0;
-    terms.terms = PlaceTerms::Quarter;
-    return terms;
+Selection VoidCarryingEverything() {
+    Selection selection = Terms(Result::Void, DeadHeat{3, 1}, 3);
+    selection.rule4Pence = 50.0;
+    selection.terms = PlaceTerms::Quarter;
+    selection.price = "five";
+    return selection;
 }
 
 // All at 4/1, a fifth of the odds unless said otherwise.
 const Counting kCounting[] = {
-    {"Winner", Terms(Result::Won), 5.0, 1.8},
-    {"Placed", Terms(Result::Placed), std::nullopt, 1.8},
-    {"Lost", Terms(Result::Lost), std::nullopt, std::nullopt},
-    {"Void", Terms(Result::Void), 1.0, 1.0},
-    {"VoidWhateverItCarries", VoidCarryingEverything(), 1.0, 1.0},
-    {"WinDeadHeat", Terms(Result::Won, DeadHeat{2, 1}, 3), 2.5, 1.8},
-    {"PlaceDeadHeat", Terms(Result::Placed, DeadHeat{2, 3}, 3), std::nullopt, 0.9},
-    {"PlaceDeadHeatBeyondThePlaces", Terms(Result::Placed, DeadHeat{2, 4}, 3), std::nullopt, std::nullopt},
+    {"Winner", Terms(Result::Won), 5.0, 1.8, std::nullopt},
+    {"Placed", Terms(Result::Placed), std::nullopt, 1.8, std::nullopt},
+    {"Lost", Terms(Result::Lost), std::nullopt, std::nullopt, std::nullopt},
+    {"Void", Terms(Result::Void), 1.0, 1.0, std::nullopt},
+    {"VoidWhateverItCarries", VoidCarryingEverything(), 1.0, 1.0, std::nullopt},
+    {"WinDeadHeat", Terms(Result::Won, DeadHeat{2, 1}, 3), 2.5, 1.8, std::nullopt},
+    {"PlaceDeadHeat", Terms(Result::Placed, DeadHeat{2, 3}, 3), std::nullopt, 0.9, std::nullopt},
+    {"PlaceDeadHeatBeyondThePlaces", Terms(Result::Placed, DeadHeat{2, 4}, 3), std::nullopt, std::nullopt,
+     Problem{1, Field::DeadHeatPosition, Rule::BeyondPlaces}},
 };
 
 class PassCounting : public testing::TestWithParam<Counting> {};
 
+// Each way at a stake of 1, the selection's single in each pass is its odds there.
 TEST_P(PassCounting, GivesTheOddsOfTheSelectionsThatCount) {
     const Counting& row = GetParam();
-    const std::optional<double> win = PassOdds(row.terms, 4.0L, Pass::Win);
-    const std::optional<double> place = PassOdds(row.terms, 4.0L, Pass::Place);
-    ASSERT_EQ(win.has_value(), row.win.has_value());
-    ASSERT_EQ(place.has_value(), row.place.has_value());
-    if (win) {
-        EXPECT_DOUBLE_EQ(*win, *row.win);
+    Slip slip;
+    slip.stake = "1";
+    slip.mode = Mode::EachWay;
+    slip.selections[0] = row.terms;
+    const Settlement settlement = Settle(slip);
+    if (row.problem) {
+        EXPECT_EQ(settlement.problems, std::vector<Problem>{*row.problem});
+    } else {
+        EXPECT_TRUE(settlement.problems.empty());
     }
-    if (place) {
-        EXPECT_DOUBLE_EQ(*place, *row.place);
+    ASSERT_EQ(settlement.win.count == 1, row.win.has_value());
+    ASSERT_EQ(settlement.place.count == 1, row.place.has_value());
+    if (row.win) {
+        EXPECT_DOUBLE_EQ(settlement.tables.winTable(1)[0], *row.win);
     }
+    if (row.place) {
+        EXPECT_DOUBLE_EQ(settlement.tables.placeTable(1)[0], *row.place);
+    }
+}
+
+TEST(CountsIn, TheWinPassTakesWinnersAndVoidsThePlacePassAlsoPlaced) {
+    EXPECT_TRUE(CountsIn(Result::Won, Pass::Win));
+    EXPECT_TRUE(CountsIn(Result::Void, Pass::Win));
+    EXPECT_FALSE(CountsIn(Result::Placed, Pass::Win));
+    EXPECT_FALSE(CountsIn(Result::Lost, Pass::Win));
+    EXPECT_TRUE(CountsIn(Result::Won, Pass::Place));
+    EXPECT_TRUE(CountsIn(Result::Void, Pass::Place));
+    EXPECT_TRUE(CountsIn(Result::Placed, Pass::Place));
+    EXPECT_FALSE(CountsIn(Result::Lost, Pass::Place));
 }
 
 INSTANTIATE_TEST_SUITE_P(SettlementTerms, PassCounting, testing::ValuesIn(kCounting),
@@ -263,61 +310,60 @@ struct OddsText {
     const char* text;
     const char* separator; // nullptr: American odds
     std::optional<Extended> fraction;
-    const char* message;
+    Rule rule; // when there is no fraction
 };
 
 std::ostream& operator<<(std::ostream& out, const OddsText& row) {
     return out << row.text;
 }
 
-constexpr const char* kNotDecimal =
-    "selections[1].decimal: must be decimal odds of 1 or more, such as \"3.50\"";
-constexpr const char* kBelowOne = "selections[1].decimal: decimal odds below 1";
-constexpr const char* kNotAmerican = "selections[1].american: must be American odds of 100 or more with an "
-                                     "optional sign, such as \"+250\" or \"-200\"";
+constexpr Rule kUnreadable = Rule::Unreadable;
 
 const OddsText kOddsTexts[] = {
-    {"DecimalThreeFifty", "3.50", ".", 2.5L, ""},
-    {"DecimalEvens", "2", ".", 1.0L, ""},
-    {"DecimalOne", "1", ".", 0.0L, ""},
-    {"DecimalComma", "1,25", ",", 0.25L, ""},
-    {"DecimalSpaces", " 4.5 ", ".", 3.5L, ""},
-    {"DecimalBelowOne", "0.99", ".", std::nullopt, kBelowOne},
-    {"DecimalNegative", "-3", ".", std::nullopt, kBelowOne},
-    {"DecimalWrongSeparator", "1.25", ",", std::nullopt, kNotDecimal},
-    {"DecimalFraction", "5/2", ".", std::nullopt, kNotDecimal},
-    {"DecimalEmpty", "", ".", std::nullopt, kNotDecimal},
-    {"AmericanPlus", "+250", nullptr, 2.5L, ""},
-    {"AmericanUnsigned", "250", nullptr, 2.5L, ""},
-    {"AmericanMinus", "-200", nullptr, 0.5L, ""},
-    {"AmericanPlusHundred", "+100", nullptr, 1.0L, ""},
-    {"AmericanMinusHundred", "-100", nullptr, 1.0L, ""},
-    {"AmericanMinusOneFifty", "-150", nullptr, 100.0L / 150.0L, ""},
-    {"AmericanLeadingZeros", "+00110", nullptr, 1.1L, ""},
-    {"AmericanBelowHundred", "+99", nullptr, std::nullopt, kNotAmerican},
-    {"AmericanMinusBelowHundred", "-0099", nullptr, std::nullopt, kNotAmerican},
-    {"AmericanZero", "0", nullptr, std::nullopt, kNotAmerican},
-    {"AmericanTwoSigns", "+-200", nullptr, std::nullopt, kNotAmerican},
-    {"AmericanSignOnly", "+", nullptr, std::nullopt, kNotAmerican},
-    {"AmericanEmpty", "", nullptr, std::nullopt, kNotAmerican},
-    {"AmericanSpace", " 250", nullptr, std::nullopt, kNotAmerican},
-    {"AmericanTrailing", "250 ", nullptr, std::nullopt, kNotAmerican},
-    {"AmericanDecimal", "250.5", nullptr, std::nullopt, kNotAmerican},
-    {"AmericanBeyond64Bits", "+99999999999999999999", nullptr, std::nullopt, kNotAmerican},
+    {"DecimalThreeFifty", "3.50", ".", 2.5L, kUnreadable},
+    {"DecimalEvens", "2", ".", 1.0L, kUnreadable},
+    {"DecimalOne", "1", ".", 0.0L, kUnreadable},
+    {"DecimalComma", "1,25", ",", 0.25L, kUnreadable},
+    {"DecimalSpaces", " 4.5 ", ".", 3.5L, kUnreadable},
+    {"DecimalBelowOne", "0.99", ".", std::nullopt, Rule::BelowOne},
+    {"DecimalNegative", "-3", ".", std::nullopt, Rule::BelowOne},
+    {"DecimalWrongSeparator", "1.25", ",", std::nullopt, kUnreadable},
+    {"DecimalFraction", "5/2", ".", std::nullopt, kUnreadable},
+    {"DecimalEmpty", "", ".", std::nullopt, kUnreadable},
+    {"DecimalBeyondTheExtendedRange", "1e5000", ".", std::nullopt, kUnreadable},
+    {"AmericanPlus", "+250", nullptr, 2.5L, kUnreadable},
+    {"AmericanUnsigned", "250", nullptr, 2.5L, kUnreadable},
+    {"AmericanMinus", "-200", nullptr, 0.5L, kUnreadable},
+    {"AmericanPlusHundred", "+100", nullptr, 1.0L, kUnreadable},
+    {"AmericanMinusHundred", "-100", nullptr, 1.0L, kUnreadable},
+    {"AmericanMinusOneFifty", "-150", nullptr, 100.0L / 150.0L, kUnreadable},
+    {"AmericanLeadingZeros", "+00110", nullptr, 1.1L, kUnreadable},
+    {"AmericanBelowHundred", "+99", nullptr, std::nullopt, kUnreadable},
+    {"AmericanMinusBelowHundred", "-0099", nullptr, std::nullopt, kUnreadable},
+    {"AmericanZero", "0", nullptr, std::nullopt, kUnreadable},
+    {"AmericanTwoSigns", "+-200", nullptr, std::nullopt, kUnreadable},
+    {"AmericanSignOnly", "+", nullptr, std::nullopt, kUnreadable},
+    {"AmericanEmpty", "", nullptr, std::nullopt, kUnreadable},
+    {"AmericanSpace", " 250", nullptr, std::nullopt, kUnreadable},
+    {"AmericanTrailing", "250 ", nullptr, std::nullopt, kUnreadable},
+    {"AmericanDecimal", "250.5", nullptr, std::nullopt, kUnreadable},
+    {"AmericanDigitsThenLetters", "250x", nullptr, std::nullopt, kUnreadable},
+    {"AmericanBeyond64Bits", "+99999999999999999999", nullptr, std::nullopt, Rule::TooLarge},
+    {"AmericanBeyond64BitsThenLetters", "+99999999999999999999x", nullptr, std::nullopt, kUnreadable},
 };
 
 class OddsTexts : public testing::TestWithParam<OddsText> {};
 
 TEST_P(OddsTexts, ReadAsTheirFraction) {
     const OddsText& row = GetParam();
-    const Reading<Extended> reading = row.separator != nullptr
-                                          ? ReadDecimalOdds(row.text, row.separator, "selections[1].decimal")
-                                          : ReadAmericanOdds(row.text, "selections[1].american");
-    ASSERT_EQ(reading.value.has_value(), row.fraction.has_value()) << reading.message;
+    const std::variant<Extended, Rule> reading =
+        row.separator != nullptr ? ReadDecimalOdds(row.text, row.separator) : ReadAmericanOdds(row.text);
     if (row.fraction) {
-        EXPECT_EQ(*reading.value, *row.fraction); // exact in extended precision
+        ASSERT_TRUE(std::holds_alternative<Extended>(reading)) << RuleName(std::get<Rule>(reading));
+        EXPECT_EQ(std::get<Extended>(reading), *row.fraction); // exact in extended precision
     } else {
-        EXPECT_EQ(reading.message, row.message);
+        ASSERT_TRUE(std::holds_alternative<Rule>(reading));
+        EXPECT_EQ(std::get<Rule>(reading), row.rule) << RuleName(std::get<Rule>(reading));
     }
 }
 
@@ -327,100 +373,92 @@ INSTANTIATE_TEST_SUITE_P(SettlementTerms, OddsTexts, testing::ValuesIn(kOddsText
 TEST(ReadPlaceTerms, TakesOneToOneUpToOneToTen) {
     for (int d = 1; d <= 10; ++d) {
         const std::string text = "1/" + std::to_string(d);
-        const Reading<PlaceTerms> reading = ReadPlaceTerms(text, "selections[0].terms");
-        ASSERT_TRUE(reading) << text;
-        EXPECT_EQ(*reading.value, (PlaceTerms{1, d}));
+        EXPECT_EQ(ReadPlaceTerms(text), (PlaceTerms{1, d})) << text;
+        EXPECT_TRUE(IsKnownPlaceTerms(PlaceTerms{1, d})) << text;
     }
 }
 
 TEST(ReadPlaceTerms, RefusesAnythingElse) {
-    for (const char* text : {"1/11", "1/0", "2/5", "1/04", " 1/4", "1/4 ", "1-4", "0.25", "", "1/"}) {
-        const Reading<PlaceTerms> reading = ReadPlaceTerms(text, "selections[0].terms");
-        EXPECT_FALSE(reading) << text;
-        EXPECT_EQ(reading.message, "selections[0].terms: must be one of \"1/1\" to \"1/10\"") << text;
-    }
+    for (const char* text : {"1/11", "1/0", "2/5", "1/04", " 1/4", "1/4 ", "1-4", "0.25", "", "1/", "1/100"})
+        EXPECT_EQ(ReadPlaceTerms(text), std::nullopt) << text;
+    for (const PlaceTerms terms : {PlaceTerms{1, 0}, PlaceTerms{1, 11}, PlaceTerms{2, 5}, PlaceTerms{1, -4}})
+        EXPECT_FALSE(IsKnownPlaceTerms(terms)) << terms.numerator << "/" << terms.denominator;
 }
 
 // ---------------------------------------------------------------------------------------
-// Validation of a selection's terms: every message names the selection and the field.
+// Validation of a selection's terms: every problem names the selection and the field.
 
 struct Invalid {
     const char* name;
-    SelectionTerms terms;
+    Selection terms;
     bool eachWay;
-    const char* message; // "" when the terms are fine
+    std::optional<Problem> problem; // none when the terms are fine
 };
 
 std::ostream& operator<<(std::ostream& out, const Invalid& row) {
     return out << row.name;
 }
 
-SelectionTerms WithRule4(double pence) {
-    SelectionTerms terms;
-    terms.rule4Pence = pence;
-    return terms;
+Selection WithRule4(double pence) {
+    Selection selection;
+    selection.rule4Pence = pence;
+    return selection;
 }
 
-SelectionTerms WithTerms(PlaceTerms placeTerms) {
-    SelectionTerms terms;
-    terms.terms = placeTerms;
-    return terms;
+Selection WithTerms(PlaceTerms placeTerms) {
+    Selection selection;
+    selection.terms = placeTerms;
+    return selection;
+}
+
+// The selection checked is the fourth.
+Problem Fourth(Field field, Rule rule) {
+    return {4, field, rule};
 }
 
 const Invalid kInvalid[] = {
-    {"TodaysSelection", SelectionTerms{}, true, ""},
-    {"Rule4Ninety", WithRule4(90.0), true, ""},
-    {"Rule4AboveNinety", WithRule4(90.5), false,
-     "selections[3].rule4: must be a number of pence from 0 to 90"},
-    {"Rule4Negative", WithRule4(-5.0), false, "selections[3].rule4: must be a number of pence from 0 to 90"},
-    {"UnknownTerms", WithTerms({1, 11}), true, "selections[3].terms: must be one of \"1/1\" to \"1/10\""},
-    {"UnknownTermsNumerator", WithTerms({2, 5}), true,
-     "selections[3].terms: must be one of \"1/1\" to \"1/10\""},
-    {"NoPlaces", Terms(Result::Placed, std::nullopt, 0), true,
-     "selections[3].places: must be a whole number of 1 or more"},
+    {"TodaysSelection", Selection{}, true, std::nullopt},
+    {"Rule4Ninety", WithRule4(90.0), true, std::nullopt},
+    {"Rule4AboveNinety", WithRule4(90.5), false, Fourth(Field::Rule4, Rule::OutOfRange)},
+    {"Rule4Negative", WithRule4(-5.0), false, Fourth(Field::Rule4, Rule::OutOfRange)},
+    {"Rule4NotANumber", WithRule4(std::numeric_limits<double>::quiet_NaN()), false,
+     Fourth(Field::Rule4, Rule::OutOfRange)},
+    {"UnknownTerms", WithTerms({1, 11}), true, Fourth(Field::Terms, Rule::OutOfRange)},
+    {"UnknownTermsNumerator", WithTerms({2, 5}), true, Fourth(Field::Terms, Rule::OutOfRange)},
+    {"NoPlaces", Terms(Result::Placed, std::nullopt, 0), true, Fourth(Field::Places, Rule::OutOfRange)},
     {"DeadHeatOfOne", Terms(Result::Won, DeadHeat{1, 1}, 3), true,
-     "selections[3].dead_heat.tied: a dead heat needs 2 or more runners"},
+     Fourth(Field::DeadHeatTied, Rule::OutOfRange)},
     {"DeadHeatForPositionZero", Terms(Result::Won, DeadHeat{2, 0}, 3), true,
-     "selections[3].dead_heat.position: must be a whole number of 1 or more"},
-    {"WinDeadHeatWinOnly", Terms(Result::Won, DeadHeat{2, 1}), false, ""},
+     Fourth(Field::DeadHeatPosition, Rule::OutOfRange)},
+    {"WinDeadHeatWinOnly", Terms(Result::Won, DeadHeat{2, 1}), false, std::nullopt},
     {"WinDeadHeatEachWayWithoutPlaces", Terms(Result::Won, DeadHeat{2, 1}), true,
-     "selections[3].places: a dead heat in the place pass needs the places paid"},
+     Fourth(Field::Places, Rule::NeedsPlaces)},
     {"PlaceDeadHeatWithoutPlaces", Terms(Result::Placed, DeadHeat{2, 3}), true,
-     "selections[3].places: a dead heat in the place pass needs the places paid"},
+     Fourth(Field::Places, Rule::NeedsPlaces)},
     {"PlaceDeadHeatWinOnlyWithoutPlaces", Terms(Result::Placed, DeadHeat{2, 3}), false,
-     "selections[3].places: a dead heat in the place pass needs the places paid"},
+     Fourth(Field::Places, Rule::NeedsPlaces)},
     {"PlaceDeadHeatBeyondThePlaces", Terms(Result::Placed, DeadHeat{2, 4}, 3), true,
-     "selections[3].dead_heat.position: position 4 is beyond the 3 places paid"},
-    {"PlaceDeadHeatWithinThePlaces", Terms(Result::Placed, DeadHeat{2, 3}, 3), true, ""},
+     Fourth(Field::DeadHeatPosition, Rule::BeyondPlaces)},
+    {"PlaceDeadHeatWithinThePlaces", Terms(Result::Placed, DeadHeat{2, 3}, 3), true, std::nullopt},
     {"PlacedDeadHeatForTheWin", Terms(Result::Placed, DeadHeat{2, 1}, 3), true,
-     "selections[3].dead_heat.position: a dead heat for position 1 is a win, but the selection is marked "
-     "\"placed\""},
+     Fourth(Field::DeadHeatPosition, Rule::WinDeadHeatNotWon)},
     {"WinnerDeadHeatForSecond", Terms(Result::Won, DeadHeat{2, 2}, 3), true,
-     "selections[3].dead_heat.position: the selection is marked \"won\", so its dead heat must be for "
-     "position 1"},
-    {"VoidIgnoresItsDeadHeat", Terms(Result::Void, DeadHeat{2, 5}), true, ""},
-    {"LoserIgnoresItsDeadHeat", Terms(Result::Lost, DeadHeat{2, 1}), true, ""},
+     Fourth(Field::DeadHeatPosition, Rule::PlaceDeadHeatOnWon)},
+    {"VoidIgnoresItsDeadHeat", Terms(Result::Void, DeadHeat{2, 5}), true, std::nullopt},
+    {"LoserIgnoresItsDeadHeat", Terms(Result::Lost, DeadHeat{2, 1}), true, std::nullopt},
     {"VoidStillInRange", Terms(Result::Void, DeadHeat{1, 1}), true,
-     "selections[3].dead_heat.tied: a dead heat needs 2 or more runners"},
+     Fourth(Field::DeadHeatTied, Rule::OutOfRange)},
 };
 
 class InvalidTerms : public testing::TestWithParam<Invalid> {};
 
 TEST_P(InvalidTerms, AreReportedByField) {
     const Invalid& row = GetParam();
-    const std::optional<std::string> message = CheckSelectionTerms(row.terms, SelectionPath(3), row.eachWay);
-    EXPECT_EQ(message.value_or(""), row.message);
+    EXPECT_EQ(CheckSelection(row.terms, 4, row.eachWay), row.problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(SettlementTerms, InvalidTerms, testing::ValuesIn(kInvalid),
                          [](const testing::TestParamInfo<Invalid>& info) { return info.param.name; });
-
-TEST(CheckPriceCount, AllowsOnePriceAtMost) {
-    EXPECT_EQ(CheckPriceCount(0, "selections[0]"), std::nullopt);
-    EXPECT_EQ(CheckPriceCount(1, "selections[0]"), std::nullopt);
-    EXPECT_EQ(CheckPriceCount(2, "selections[0]").value_or(""),
-              "selections[0]: at most one of \"price\", \"decimal\" and \"american\"");
-}
 
 TEST(IsNonRunnerPrice, TakesNrInAnyCase) {
     for (const char* text : {"nr", "NR", "Nr", "nR"})

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Checks the Debian package that `cpack -G DEB` made: every file a desktop user and a
-# distribution expect is in place, the programs are stripped, the package depends on Qt 6
-# and libjpeg, and its desktop entry and metainfo are valid as installed.
-#   check-deb.sh PACKAGE.deb [APP_ID]
+# Checks the two Debian packages that `cpack -G DEB` made: each holds exactly the files a
+# desktop user or a server and a distribution expect, its programs stripped; tallimo
+# depends on Qt 6 and libjpeg and on nothing of tallimo-cli, tallimo-cli on no Qt; the
+# desktop entry and the metainfo are valid as installed, the manual pages render without a
+# warning, and lintian finds no error, no warning and no lack of hardening in either.
+#   check-deb.sh TALLIMO.deb TALLIMO_CLI.deb [APP_ID]
 set -euo pipefail
-deb=${1:?usage: check-deb.sh PACKAGE.deb [APP_ID]}
-id=${2:-io.github.tallimo.Tallimo}
+usage="usage: check-deb.sh TALLIMO.deb TALLIMO_CLI.deb [APP_ID]"
+window_deb=${1:?$usage}
+cli_deb=${2:?$usage}
+id=${3:-io.github.tallimo.Tallimo}
 
 failures=0
 fail() {
@@ -16,58 +20,97 @@ fail() {
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The package's own files, as "./usr/...", one a line.
-dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/contents"
-expected=(
+# The files each package must hold, and no others.
+window_files=(
     ./usr/bin/tallimo
-    ./usr/bin/tallimo-cli
     "./usr/share/applications/$id.desktop"
     "./usr/share/metainfo/$id.metainfo.xml"
     ./usr/share/man/man1/tallimo.1.gz
-    ./usr/share/man/man1/tallimo-cli.1.gz
     ./usr/share/doc/tallimo/copyright
     ./usr/share/doc/tallimo/changelog.gz
     "./usr/share/icons/hicolor/scalable/apps/$id.svg"
 )
 for size in 32 48 64 128 256; do
-    expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
+    window_files+=("./usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
-for path in "${expected[@]}"; do
-    grep -qxF "$path" "$work/contents" || fail "missing $path"
-done
+cli_files=(
+    ./usr/bin/tallimo-cli
+    ./usr/share/man/man1/tallimo-cli.1.gz
+    ./usr/share/doc/tallimo-cli/copyright
+    ./usr/share/doc/tallimo-cli/changelog.gz
+)
 
-dpkg-deb -x "$deb" "$work/root"
-for program in tallimo tallimo-cli; do
-    description=$(file -b "$work/root/usr/bin/$program")
-    [[ "$description" == *", stripped"* ]] || fail "$program is not stripped: $description"
-done
-for size in 32 48 64 128 256; do
-    description=$(file -b "$work/root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
-    [[ "$description" == *"PNG image data, $size x $size,"* ]] || fail "the ${size}x$size icon is $description"
-done
+# check_package NAME DEB FILE... : the package's name and fields, and its files.
+check_package() {
+    local name=$1 deb=$2
+    shift 2
+    local package=$work/$name
+    mkdir -p "$package"
+    [[ "$(dpkg-deb -f "$deb" Package)" == "$name" ]] || fail "$deb is not the package $name"
+    # Every entry that is not a folder, as "./usr/...", one a line.
+    dpkg-deb -c "$deb" | awk '{print $NF}' | grep -v '/$' | LC_ALL=C sort >"$package/contents"
+    printf '%s\n' "$@" | LC_ALL=C sort >"$package/expected"
+    if ! cmp -s "$package/expected" "$package/contents"; then
+        fail "$name does not hold what it should (< missing, > not wanted):"
+        diff "$package/expected" "$package/contents" | grep '^[<>]' >&2 || true
+    fi
+    dpkg-deb -x "$deb" "$package/root"
+    for program in "$package"/root/usr/bin/*; do
+        description=$(file -b "$program")
+        [[ "$description" == *", stripped"* ]] || fail "$(basename "$program") is not stripped: $description"
+    done
+    grep -qx ' Section: utils' <<<"$(dpkg-deb -I "$deb")" || fail "$name: section: $(dpkg-deb -f "$deb" Section)"
+    for field in Maintainer Homepage Description; do
+        [[ -n "$(dpkg-deb -f "$deb" "$field")" ]] || fail "$name: no $field"
+    done
+    # The manual pages render without a warning from groff.
+    for page in "$package"/root/usr/share/man/man1/*.1.gz; do
+        warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+        [[ -z "$warnings" ]] || fail "$(basename "$page"): $warnings"
+    done
+}
 
-control=$(dpkg-deb -I "$deb")
-grep -qx ' Section: utils' <<<"$control" || fail "section: $(grep Section <<<"$control")"
-depends=$(dpkg-deb -f "$deb" Depends)
+check_package tallimo "$window_deb" "${window_files[@]}"
+check_package tallimo-cli "$cli_deb" "${cli_files[@]}"
+
+# Depends, one package a line, without the versions.
+depends_of() {
+    dpkg-deb -f "$1" Depends | tr ',|' '\n\n' | sed -E 's/\(.*\)//; s/^ +//; s/ +$//' | grep -v '^$'
+}
+window_depends=$(depends_of "$window_deb")
 for library in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins libjpeg62-turbo; do
-    grep -qE "(^|, )$library( |,|$)" <<<"$depends" || fail "Depends lacks $library: $depends"
+    grep -qx "$library" <<<"$window_depends" || fail "tallimo's Depends lacks $library: $window_depends"
 done
-for field in Maintainer Homepage Description; do
-    [[ -n "$(dpkg-deb -f "$deb" "$field")" ]] || fail "no $field"
+for field in Depends Pre-Depends Recommends Suggests; do
+    [[ "$(dpkg-deb -f "$window_deb" "$field")" != *tallimo-cli* ]] || fail "tallimo's $field names tallimo-cli"
 done
+cli_depends=$(depends_of "$cli_deb")
+for library in libc6 libstdc++6; do
+    grep -qx "$library" <<<"$cli_depends" || fail "tallimo-cli's Depends lacks $library: $cli_depends"
+done
+if grep -iE 'qt|jpeg|tallimo' <<<"$cli_depends" >&2; then
+    fail "tallimo-cli depends on the above"
+fi
 
-desktop-file-validate "$work/root/usr/share/applications/$id.desktop" || fail "desktop entry invalid"
+root=$work/tallimo/root
+desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop entry invalid"
 # The metainfo, with the desktop entry it launches, as installed.
-appstreamcli validate-tree --no-net "$work/root/usr" >"$work/appstream" ||
+appstreamcli validate-tree --no-net "$root/usr" >"$work/appstream" ||
     { cat "$work/appstream" >&2; fail "metainfo invalid"; }
-# The page renders without a warning from groff.
-for page in tallimo tallimo-cli; do
-    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
-    [[ -z "$warnings" ]] || fail "$page.1: $warnings"
-done
+
+# Debian's own checks of the packages: any error or warning fails, and so does any of the
+# hardening tags, which lintian gives only as information (hardening-no-bindnow,
+# hardening-no-fortify-functions...): the programs are built with Debian's hardening flags.
+if ! lintian --display-info --fail-on error,warning --tag-display-limit 0 "$window_deb" "$cli_deb" >"$work/lintian" 2>&1; then
+    cat "$work/lintian" >&2
+    fail "lintian"
+elif grep -E '^[A-Z]: [^ ]+: hardening-' "$work/lintian" >&2; then
+    fail "lintian: the programs lack the hardening above"
+fi
 
 if ((failures > 0)); then
-    echo "$(basename "$deb"): $failures failures" >&2
+    echo "$(basename "$window_deb") and $(basename "$cli_deb"): $failures failures" >&2
     exit 1
 fi
-echo "PASS: $(basename "$deb"): $(wc -l <"$work/contents") entries; Depends: $depends"
+echo "PASS: $(basename "$window_deb"): $(wc -l <"$work/tallimo/contents") files; Depends: $(dpkg-deb -f "$window_deb" Depends)"
+echo "PASS: $(basename "$cli_deb"): $(wc -l <"$work/tallimo-cli/contents") files; Depends: $(dpkg-deb -f "$cli_deb" Depends)"

@@ -1,9 +1,7 @@
 #include "report/ReturnsReport.h"
 
-#include "engine/CalculationDriver.h"
-#include "engine/Errors.h"
-#include "engine/PromptSink.h"
 #include "engine/ResultTables.h"
+#include "engine/Settle.h"
 #include "report/PlainTextView.h"
 #include "report/RegionalSettings.h"
 #include "tests/support/WorkedExample.h"
@@ -27,6 +25,25 @@ std::vector<std::string> Lines(const PlainTextView& view) {
     for (const Paragraph& paragraph : view.document().paragraphs)
         lines.push_back(paragraph.text());
     return lines;
+}
+
+// Marks the pass settled over `count` selections at fold sizes 1 to `largest`, with the live
+// returns of its tables and their totals.
+void Settled(Settlement& settlement, Pass which, int count, int largest) {
+    PassSettlement& pass = which == Pass::Win ? settlement.win : settlement.place;
+    pass.count = count;
+    pass.folds = FoldSizes::Range(1, largest);
+    pass.total = 0.0;
+    for (int k = 1; k <= largest; ++k) {
+        const auto index = static_cast<std::size_t>(k - 1);
+        const std::span<const double> table = settlement.tables.table(which, k);
+        pass.written[index] = CountLiveReturns(table);
+        double total = 0.0;
+        for (const double value : table.first(static_cast<std::size_t>(pass.written[index])))
+            total += value;
+        pass.foldTotals[index] = total;
+        pass.total += total;
+    }
 }
 
 void ExpectWorkedExample(const PlainTextView& view) {
@@ -54,23 +71,38 @@ TEST(WriteReturnsReport, WritesTheWorkedExampleLineByLine) {
     EXPECT_EQ(view.currentFormat().style, TextStyle{});
 }
 
-TEST(WriteReturnsReport, GivesTheTotalsItWrote) {
+// The report writes the totals of the settlement, not sums of its own: a total that the
+// tables do not add up to is written as the settlement gives it.
+TEST(WriteReturnsReport, WritesTheSettlementsTotals) {
+    Settlement settlement = test::WorkedExampleSettlement();
+    settlement.win.foldTotals[0] = 40.0;
+    settlement.win.total = 41.0;
+    settlement.place.foldTotals = {30.0, 21.875};
+    settlement.place.total = 51.875;
+    settlement.grandTotal = 91.875;
     PlainTextView view;
-    const ReportTotals totals = WriteReturnsReport(view, test::WorkedExampleTables(), test::PoundsRegion(),
-                                                   test::kWorkedPlaceCount, test::kWorkedWinCount);
-    EXPECT_EQ(totals.win, 4.0);
-    EXPECT_EQ(totals.place, 5.1875);
-    EXPECT_EQ(totals.grand, 9.1875);
+    WriteReturnsReport(view, settlement, PoundsRegion());
+    const std::vector<std::string> lines = Lines(view);
+    ASSERT_EQ(lines.size(), 19u);
+    EXPECT_EQ(lines[4], "Total value of Win Singles: " + kPound + "40.00");
+    EXPECT_EQ(lines[6], "Total Win Return: " + kPound + "41.00");
+    EXPECT_EQ(lines[10], "Total value of Place Singles: " + kPound + "30.00");
+    EXPECT_EQ(lines[14], "Total value of Place Doubles: " + kPound + "21.88");
+    EXPECT_EQ(lines[16], "Total Place Return: " + kPound + "51.88");
+    EXPECT_EQ(lines[18], "Grand Total: " + kPound + "91.88");
 }
 
-TEST(WriteReturnsReport, GivesNoGrandTotalForOnePass) {
-    ResultTables tables;
-    tables.winTable(1)[0] = 4.0;
+// Only the settlement says whether there is a grand total: with both passes settled but
+// none given, the report ends at the place total.
+TEST(WriteReturnsReport, WritesNoGrandTotalThatTheSettlementHasNot) {
+    Settlement settlement = test::WorkedExampleSettlement();
+    settlement.grandTotal.reset();
     PlainTextView view;
-    const ReportTotals totals = WriteReturnsReport(view, tables, PoundsRegion(), 0, 1);
-    EXPECT_EQ(totals.win, 4.0);
-    EXPECT_EQ(totals.place, 0.0);
-    EXPECT_FALSE(totals.grand.has_value());
+    WriteReturnsReport(view, settlement, PoundsRegion());
+    const std::vector<std::string> lines = Lines(view);
+    ASSERT_EQ(lines.size(), 18u);
+    EXPECT_EQ(lines[16], "Total Place Return: " + kPound + "5.19");
+    EXPECT_EQ(view.currentFormat().style, TextStyle{.bold = true});
 }
 
 TEST(WriteReturnsReport, ASecondReportLooksTheSameAsTheFirst) {
@@ -125,34 +157,60 @@ TEST(WriteReturnsReport, TurnsHeightsIntoPointsAtTheViewsPixelsPerInch) {
 }
 
 TEST(WriteReturnsReport, WorkedExampleThroughTheEngine) {
-    class SilentSink : public PromptSink {
-    public:
-        void showMessage(std::string_view text) override { ADD_FAILURE() << "unexpected message: " << text; }
-        void requestEnd() override { ADD_FAILURE() << "unexpected end request"; }
-    } sink;
-    CalcInputs inputs;
-    inputs.stake = "1";
-    inputs.prices[0] = "3/1";
-    inputs.prices[1] = "1/1";
-    inputs.results = {Result::Won, Result::Placed};
-    inputs.placeTerms = {PlaceTerms::Quarter, PlaceTerms::Quarter};
-    inputs.mode = Mode::EachWay;
-    ResultTables tables;
-    const std::optional<PassCounts> counts = RunCalculation(tables, inputs, ".", sink);
-    ASSERT_TRUE(counts.has_value());
-    EXPECT_EQ(counts->placeCount, 2);
-    EXPECT_EQ(counts->winCount, 1);
+    const Settlement settlement = Settle(test::WorkedExampleSlip());
+    ASSERT_TRUE(settlement.problems.empty());
+    EXPECT_EQ(settlement.place.count, test::kWorkedPlaceCount);
+    EXPECT_EQ(settlement.win.count, test::kWorkedWinCount);
+    EXPECT_EQ(settlement.win.total, 4.0);
+    EXPECT_EQ(settlement.place.total, 5.1875);
+    EXPECT_EQ(settlement.grandTotal, 9.1875);
 
     PlainTextView view;
-    WriteReturnsReport(view, tables, PoundsRegion(), counts->placeCount, counts->winCount);
+    WriteReturnsReport(view, settlement, PoundsRegion());
     ExpectWorkedExample(view);
+
+    // The settlement written out by hand for the other tests is the engine's.
+    const Settlement byHand = test::WorkedExampleSettlement();
+    for (int k = 1; k <= kMaxSelections; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(std::ranges::equal(settlement.tables.winTable(k), byHand.tables.winTable(k)));
+        EXPECT_TRUE(std::ranges::equal(settlement.tables.placeTable(k), byHand.tables.placeTable(k)));
+    }
+    for (const auto& [engine, hand] :
+         {std::pair(&settlement.win, &byHand.win), std::pair(&settlement.place, &byHand.place)}) {
+        EXPECT_EQ(engine->count, hand->count);
+        EXPECT_EQ(engine->folds, hand->folds);
+        EXPECT_EQ(engine->written, hand->written);
+        EXPECT_EQ(engine->foldTotals, hand->foldTotals);
+        EXPECT_EQ(engine->total, hand->total);
+    }
+    EXPECT_EQ(settlement.bets, byHand.bets);
+    EXPECT_EQ(settlement.stake, byHand.stake);
+    EXPECT_EQ(settlement.outlay, byHand.outlay);
+    EXPECT_EQ(settlement.profit, byHand.profit);
+}
+
+TEST(WriteReturnsReport, OnePassThroughTheEngineHasNoGrandTotal) {
+    Slip slip = test::WorkedExampleSlip();
+    slip.mode = Mode::WinOnly;
+    const Settlement settlement = Settle(slip);
+    ASSERT_TRUE(settlement.problems.empty());
+    EXPECT_EQ(settlement.win.total, 4.0);
+    EXPECT_FALSE(settlement.place.settled());
+    EXPECT_FALSE(settlement.grandTotal.has_value());
+    EXPECT_EQ(settlement.returned(), 4.0);
+    PlainTextView view;
+    WriteReturnsReport(view, settlement, PoundsRegion());
+    EXPECT_EQ(Lines(view).back(), "");
+    EXPECT_EQ(Lines(view).size(), 8u);
 }
 
 TEST(WriteReturnsReport, WinOnlyWithOneSelection) {
-    ResultTables tables;
-    tables.winTable(1)[0] = 4.0;
+    Settlement settlement;
+    settlement.tables.table(Pass::Win, 1)[0] = 4.0;
+    Settled(settlement, Pass::Win, 1, 1);
     PlainTextView view;
-    WriteReturnsReport(view, tables, PoundsRegion(), 0, 1);
+    WriteReturnsReport(view, settlement, PoundsRegion());
     const std::vector<std::string> expected = {
         "RETURNS",
         "",
@@ -170,12 +228,12 @@ TEST(WriteReturnsReport, WinOnlyWithOneSelection) {
 }
 
 TEST(WriteReturnsReport, EachWayWithNoWinnerWritesOnlyThePlaceSectionsInTheBaseHeight) {
-    ResultTables tables;
-    tables.workingTable(1)[0] = 1.75;
-    tables.workingTable(1)[1] = 1.25;
-    tables.workingTable(2)[0] = 2.1875;
+    Settlement settlement = test::WorkedExampleSettlement();
+    settlement.tables.table(Pass::Win, 1)[0] = 0.0;
+    settlement.win = PassSettlement{};
+    settlement.grandTotal.reset();
     PlainTextView view;
-    WriteReturnsReport(view, tables, PoundsRegion(), 2, 0);
+    WriteReturnsReport(view, settlement, PoundsRegion());
     const std::vector<std::string> expected = {
         "RETURNS",
         "",
@@ -199,14 +257,12 @@ TEST(WriteReturnsReport, EachWayWithNoWinnerWritesOnlyThePlaceSectionsInTheBaseH
 
 TEST(WriteReturnsReport, EightSelectionsInOnePassWriteEightSections) {
     const int counts[] = {8, 28, 56, 70, 56, 28, 8, 1};
-    ResultTables tables;
-    for (int k = 1; k <= 8; ++k) {
-        std::span<double> table = tables.winTable(k);
-        for (int i = 0; i < counts[k - 1]; ++i)
-            table[static_cast<std::size_t>(i)] = 2.0;
-    }
+    Settlement settlement;
+    for (int k = 1; k <= 8; ++k)
+        std::ranges::fill(settlement.tables.table(Pass::Win, k), 2.0);
+    Settled(settlement, Pass::Win, 8, 8);
     PlainTextView view;
-    WriteReturnsReport(view, tables, PoundsRegion(), 0, 8);
+    WriteReturnsReport(view, settlement, PoundsRegion());
     const std::vector<std::string> lines = Lines(view);
     ASSERT_EQ(lines.size(), 2u + 8 * 4 + 2);
     for (int k = 1; k <= 8; ++k) {
@@ -224,10 +280,13 @@ TEST(WriteReturnsReport, EightSelectionsInOnePassWriteEightSections) {
     EXPECT_EQ(lines[34], "Total Win Return: " + kPound + "510.00");
 }
 
-TEST(WriteReturnsReport, StakeOfZeroWritesEverySectionWithCountZero) {
-    ResultTables tables; // all zero
+// A fold size settled without a live return, as of a price that could not be read (odds 0),
+// still has its section, with a count of 0 and an empty list.
+TEST(WriteReturnsReport, FoldSizeWithoutLiveReturnsWritesItsSectionWithCountZero) {
+    Settlement settlement; // tables all zero
+    Settled(settlement, Pass::Win, 3, 3);
     PlainTextView view;
-    WriteReturnsReport(view, tables, PoundsRegion(), 0, 3);
+    WriteReturnsReport(view, settlement, PoundsRegion());
     const std::vector<std::string> expected = {
         "RETURNS",
         "",
@@ -256,7 +315,7 @@ struct SectionCase {
     const char* header;
     const char* list;
     const char* total;
-    double sum; // what WriteBetTypeSection gives back
+    double sum; // the total the section is given
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -269,10 +328,9 @@ class BetTypeSectionTest : public testing::TestWithParam<SectionCase> {};
 TEST_P(BetTypeSectionTest, ListsCountsAndTotalsTheLiveReturns) {
     const SectionCase& c = GetParam();
     PlainTextView view;
-    const double total = WriteBetTypeSection(view, PoundsRegion(), "Win", "Doubles", 0.0, c.table);
+    WriteBetTypeSection(view, PoundsRegion(), "Win", "Doubles", c.table, c.sum);
     const std::vector<std::string> expected = {c.header, c.list, c.total, ""};
     EXPECT_EQ(Lines(view), expected);
-    EXPECT_EQ(total, c.sum);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -303,19 +361,11 @@ INSTANTIATE_TEST_SUITE_P(
             "ScientificFrom1E18", {1e20}, "Doubles (1)", "1E20", "Total value of Win Doubles: 1E20", 1e20}),
     [](const testing::TestParamInfo<SectionCase>& info) { return std::string(info.param.name); });
 
-TEST(WriteBetTypeSection, CountsUpFromTheStartTotal) {
+TEST(WriteBetTypeSection, WritesThePassLabelInItsTotal) {
     PlainTextView view;
     const std::vector<double> table = {1.5, 2.5};
-    EXPECT_EQ(WriteBetTypeSection(view, PoundsRegion(), "Place", "Singles", 10.0, table), 14.0);
-    EXPECT_EQ(Lines(view)[2], "Total value of Place Singles: " + kPound + "14.00");
-}
-
-TEST(WriteReturnsReport, TotalBeyondADoublesRangeIsAnOverflow) {
-    ResultTables tables;
-    tables.winTable(2)[0] = 1e308;
-    tables.winTable(2)[1] = 1e308;
-    PlainTextView view;
-    EXPECT_THROW(WriteReturnsReport(view, tables, PoundsRegion(), 0, 2), FloatingPointOverflow);
+    WriteBetTypeSection(view, PoundsRegion(), "Place", "Singles", table, 4.0);
+    EXPECT_EQ(Lines(view)[2], "Total value of Place Singles: " + kPound + "4.00");
 }
 
 } // namespace

@@ -119,6 +119,7 @@ TEST_F(RtfInLibreOffice, ReadsAdversarialTextBackAsItWasWritten) {
          "\xE2\x82\xAC"
          "5 \xE2\x82\xAC? ?"},
         {Alignment::Left, {{"bell\x07 nul", plain}}, "bell nul"},
+        {Alignment::Left, {{"ring \x07 the \x01\x02  bell", plain}}, "ring  the   bell"},
         {Alignment::Left, {{"bad \xFF byte", plain}}, "bad \xEF\xBF\xBD byte"},
         {Alignment::Centre, {{"plain ", plain}, {"bold", bold}, {" fancy", fancy}}, "plain bold fancy"},
         {Alignment::Left, {}, ""},

@@ -58,6 +58,8 @@ const EscapeCase kEscapeCases[] = {
     {"invalid UTF-8 becomes U+FFFD", "x\xFFy\xC3", "x\\u-3?y\\u-3?"},
     {"surrogate encoded in UTF-8 is invalid", "\xED\xA0\x80", "\\u-3?\\u-3?\\u-3?"},
     {"other control characters are left out", std::string("a\x01\x1F") + '\0' + "b", "ab"},
+    {"spaces either side of left-out control characters are a row",
+     std::string("a \x01 b \x07\x1B") + '\0' + "  c", "a {} b {} {} c"},
     {"delete", "a\x7F", "a\\u127?"},
 };
 

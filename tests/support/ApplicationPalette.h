@@ -21,9 +21,4 @@ private:
     QPalette m_saved;
 };
 
-// A dark desktop: light text on a dark button face.
-inline QPalette DarkPalette() {
-    return QPalette(QColor(45, 45, 48));
-}
-
 } // namespace tallimo::test

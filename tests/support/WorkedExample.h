@@ -2,7 +2,7 @@
 
 // The worked example of the returns report: each way, stake 1, selection 1 at 3/1 Won,
 // selection 2 at 1/1 Placed, both at 1/4 the odds; pounds with two decimals. Plain C++, for
-// the tests of every folder.
+// the tests of every folder: the slip, its settlement and the report's lines.
 
 #include "engine/Settle.h"
 #include "engine/Slip.h"
@@ -34,10 +34,30 @@ inline Slip WorkedExampleSlip() {
     return slip;
 }
 
-// Its settlement: a win single of 4.00; place singles of 1.75 and 1.25 and a place double of
-// 2.1875.
+// Its settlement, written out by hand: the win single 4, the place singles 1.75 and 1.25 and
+// the place double 2.1875, over the six lines of "all" each way.
 inline Settlement WorkedExampleSettlement() {
-    return Settle(WorkedExampleSlip());
+    Settlement settlement;
+    settlement.tables.table(Pass::Win, 1)[0] = 4.0;
+    settlement.tables.table(Pass::Place, 1)[0] = 1.75;
+    settlement.tables.table(Pass::Place, 1)[1] = 1.25;
+    settlement.tables.table(Pass::Place, 2)[0] = 2.1875;
+    settlement.win.count = kWorkedWinCount;
+    settlement.win.folds = FoldSizes::Range(1, 1);
+    settlement.win.written = {1};
+    settlement.win.foldTotals = {4.0};
+    settlement.win.total = 4.0;
+    settlement.place.count = kWorkedPlaceCount;
+    settlement.place.folds = FoldSizes::Range(1, 2);
+    settlement.place.written = {2, 1};
+    settlement.place.foldTotals = {3.0, 2.1875};
+    settlement.place.total = 5.1875;
+    settlement.grandTotal = 9.1875;
+    settlement.bets = 6;
+    settlement.stake = 1.0;
+    settlement.outlay = 6.0;
+    settlement.profit = 3.1875;
+    return settlement;
 }
 
 inline RegionalSettings PoundsRegion() {

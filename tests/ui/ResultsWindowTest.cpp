@@ -3,12 +3,14 @@
 #include "ui/ResultsWindow.h"
 
 #include "report/RtfWriter.h"
+#include "tests/support/DarkPalette.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/WorkedExample.h"
 #include "ui/RichTextEditView.h"
 #include "ui/SaveFile.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -20,9 +22,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -33,12 +38,14 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 
 namespace tallimo {
 namespace {
 
+using test::DarkTheme;
 using test::ExpectNoOverlaps;
 using test::ExpectTextsFitTheirBoxes;
 using test::FakeDialogs;
@@ -492,6 +499,97 @@ TEST_F(ResultsWindowTest, LongListWrapsCentredWithoutHorizontalScrolling) {
     EXPECT_TRUE(edit->verticalScrollBar()->isVisible()) << "the text is longer than the view";
     EXPECT_EQ(edit->verticalScrollBar()->value(), 0) << "the report is seen from its top";
 }
+
+// The report is a document: on a dark theme its view keeps white paper and black default
+// text, in which the report's fixed colours stay readable, while the window around it follows
+// the theme. The theme comes before the window is built, or changes while it is shown.
+struct ThemeCase {
+    const char* name;
+    bool beforeTheWindow;
+};
+
+void PrintTo(const ThemeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// Whether a pixel of the rectangle has the colour, give or take the smoothing of glyph edges.
+bool Painted(const QImage& picture, const QRect& area, Colour colour) {
+    const QRect inside = area.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red) + std::abs(pixel.green() - colour.green) +
+                    std::abs(pixel.blue() - colour.blue) <=
+                48)
+                return true;
+        }
+    return false;
+}
+
+class ReportOnADarkTheme : public ::testing::TestWithParam<ThemeCase> {
+protected:
+    FakeDialogs dialogs;
+};
+
+TEST_P(ReportOnADarkTheme, ViewKeepsWhitePaperAndBlackTextAndTheWindowFollowsTheTheme) {
+    std::optional<DarkTheme> theme;
+    if (GetParam().beforeTheWindow)
+        theme.emplace();
+    ResultsWindow window;
+    ShowWorkedExample(window.reportView());
+    // A line the user adds in no format of its own.
+    QTextEdit* edit = ReportEdit(window);
+    ASSERT_NE(edit, nullptr);
+    QTextCursor cursor(edit->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    cursor.insertText(QStringLiteral("checked by Ann"), QTextCharFormat());
+    window.showResults();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    if (!theme)
+        theme.emplace();
+    QApplication::processEvents();
+    const QPalette dark = test::DarkPalette();
+
+    const QImage page = edit->viewport()->grab().toImage();
+    const qreal ratio = page.devicePixelRatio();
+    // The paper: a corner of the view and the space below the last line.
+    EXPECT_EQ(page.pixelColor(2, 2), QColor(Qt::white));
+    EXPECT_EQ(page.pixelColor(page.width() / 2, page.height() - 3), QColor(Qt::white));
+
+    // Each line shows its colour; the added line is black.
+    const QAbstractTextDocumentLayout* layout = edit->document()->documentLayout();
+    const std::vector<Colour> colours = [] {
+        std::vector<Colour> all;
+        for (const test::WorkedExampleLine& line : test::kWorkedExampleLines)
+            all.push_back(line.colour);
+        all.push_back(kBlack);
+        return all;
+    }();
+    ASSERT_EQ(edit->document()->blockCount(), static_cast<int>(colours.size()));
+    int index = 0;
+    for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next(), ++index) {
+        if (block.text().isEmpty())
+            continue;
+        SCOPED_TRACE("line " + std::to_string(index + 1) + ": " + block.text().toStdString());
+        const QRectF inDocument = layout->blockBoundingRect(block);
+        const QRect area(QPointF(inDocument.topLeft() * ratio).toPoint(),
+                         QPointF(inDocument.bottomRight() * ratio).toPoint());
+        ASSERT_LT(area.bottom(), page.height()) << "the line is in sight";
+        EXPECT_TRUE(Painted(page, area, colours[static_cast<std::size_t>(index)]));
+    }
+
+    // The window around the view: the theme's button face, and its buttons in the theme.
+    const QImage whole = window.grab().toImage();
+    EXPECT_EQ(whole.pixelColor(QPoint(660, 300) * whole.devicePixelRatio()), dark.color(QPalette::Button));
+    EXPECT_EQ(window.palette().color(QPalette::Button), dark.color(QPalette::Button));
+    EXPECT_EQ(SaveButton(window)->palette().color(QPalette::ButtonText), dark.color(QPalette::ButtonText));
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, ReportOnADarkTheme,
+                         ::testing::Values(ThemeCase{"ThemeBeforeTheWindow", true},
+                                           ThemeCase{"ThemeChangedWhileShown", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tallimo

@@ -1,6 +1,8 @@
 // Writes pictures of the windows with the worked example's report to the build folder, for
 // a person to look at: calculator-window.png, results-window.png (both as the program builds
-// them) and results-window-alone.png (the results window built on its own).
+// them), the same two on a dark theme (calculator-window-dark.png, results-window-dark.png)
+// and results-window-alone.png (the results window built on its own).
+#include "tests/support/DarkPalette.h"
 #include "tests/support/WindowsFixture.h"
 #include "tests/support/WorkedExample.h"
 
@@ -31,6 +33,30 @@ TEST_F(Screenshots, BothWindowsWithTheWorkedExample) {
     EXPECT_TRUE(results.grab().save(resultsFile));
     EXPECT_EQ(QImage(calculatorFile).size(), QSize(549, 443));
     EXPECT_FALSE(QImage(resultsFile).isNull());
+}
+
+// The dark theme is the desktop's before the program starts: it comes before the windows.
+struct OnADarkTheme {
+    DarkTheme theme;
+};
+
+class DarkScreenshots : public OnADarkTheme, public WindowsFixture {};
+
+TEST_F(DarkScreenshots, BothWindowsWithTheWorkedExampleOnADarkTheme) {
+    calculator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&calculator));
+    enterWorkedExample();
+    pressCalculate();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&results));
+
+    const QImage calculatorPicture = calculator.grab().toImage();
+    const QImage resultsPicture = results.grab().toImage();
+    EXPECT_TRUE(calculatorPicture.save(OutputFile("calculator-window-dark.png")));
+    EXPECT_TRUE(resultsPicture.save(OutputFile("results-window-dark.png")));
+    // The report's paper stays white; the window around it is the theme's.
+    const qreal ratio = resultsPicture.devicePixelRatio();
+    EXPECT_EQ(resultsPicture.pixelColor(QPoint(300, 440) * ratio), QColor(Qt::white));
+    EXPECT_EQ(resultsPicture.pixelColor(QPoint(660, 300) * ratio), DarkPalette().color(QPalette::Button));
 }
 
 TEST(ResultsWindowScreenshot, AloneWithTheWorkedExample) {

@@ -3,6 +3,7 @@
 // person to look at: calculator-settlement-light.png, results-lucky15-light.png (the top of
 // the report), results-lucky15-end-light.png (its end) and the same with -dark.
 #include "tests/support/ApplicationPalette.h"
+#include "tests/support/DarkPalette.h"
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/SettlementEntry.h"
 #include "tests/support/WindowsFixture.h"
