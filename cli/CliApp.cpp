@@ -11,6 +11,7 @@
 #include "cli/SlipReader.h"
 #include "engine/Bets.h"
 #include "engine/NumberText.h"
+#include "report/ReturnsReport.h"
 #include "report/RtfWriter.h"
 
 #include <fcntl.h>

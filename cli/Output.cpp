@@ -113,21 +113,6 @@ std::string WriteTextOutput(const Document& report) {
     return text;
 }
 
-std::string WriteBetsLine(const Settlement& settlement, const RegionalSettings& region) {
-    std::string line = "Bets: ";
-    AppendWholeNumber(line, static_cast<long long>(settlement.bets));
-    // An amount beyond a double's range is left out.
-    if (settlement.outlay) {
-        line += "  Outlay: ";
-        line += FormatMoney(*settlement.outlay, region);
-    }
-    if (settlement.profit) {
-        line += "  Profit: ";
-        line += FormatMoney(*settlement.profit, region);
-    }
-    return line;
-}
-
 namespace {
 
 // The totals object of the JSON and totals outputs.

@@ -22,11 +22,6 @@ inline constexpr std::string_view kCsvHeader = "id,bet,bets,outlay,win,place,ret
 // The report's lines, each followed by a line break.
 std::string WriteTextOutput(const Document& report);
 
-// "Bets: N  Outlay: X  Profit: Y", the amounts in the region's money format, a loss with its
-// minus sign first, an amount beyond a double's range left out: the line the text output
-// adds after the report of a named bet.
-std::string WriteBetsLine(const Settlement& settlement, const RegionalSettings& region);
-
 // The whole result as one line of JSON, without a line break: the counts, the returns of
 // each bet type, the totals (null where the report writes none) and the report's lines,
 // with the bet settled, its line count and in the totals its outlay and profit (null beyond

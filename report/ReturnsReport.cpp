@@ -102,4 +102,29 @@ void WriteReturnsReport(RichTextView& view, const Settlement& settlement, const 
     }
 }
 
+std::string WriteBetsLine(const Settlement& settlement, const RegionalSettings& region) {
+    std::string line = "Bets: ";
+    AppendWholeNumber(line, static_cast<long long>(settlement.bets));
+    // An amount beyond a double's range is left out.
+    if (settlement.outlay) {
+        line += "  Outlay: ";
+        line += FormatMoney(*settlement.outlay, region);
+    }
+    if (settlement.profit) {
+        line += "  Profit: ";
+        line += FormatMoney(*settlement.profit, region);
+    }
+    return line;
+}
+
+void AppendBetsLine(RichTextView& view, const Settlement& settlement, const RegionalSettings& region) {
+    view.setColour(kBlack);
+    view.setHeightPixels(kTotalsPixels);
+    view.setStyle(TextStyle{.bold = true});
+    // Every report ends on an empty line but the one that closes with the grand total.
+    if (settlement.grandTotal)
+        view.appendLine("");
+    view.appendLine(WriteBetsLine(settlement, region));
+}
+
 } // namespace tallimo

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace tallimo {
@@ -25,5 +26,15 @@ void WriteBetTypeSection(RichTextView& view, const RegionalSettings& region, std
 // sections of the fold sizes it settled, win first, from its tables, and its total when it
 // settled any; the grand total comes when both passes settled some.
 void WriteReturnsReport(RichTextView& view, const Settlement& settlement, const RegionalSettings& region);
+
+// "Bets: N  Outlay: X  Profit: Y", the amounts in the region's money format, a loss with its
+// minus sign first, an amount beyond a double's range left out: the line that follows the
+// report of a named bet.
+std::string WriteBetsLine(const Settlement& settlement, const RegionalSettings& region);
+
+// Appends the bets line to the report of a named bet that WriteReturnsReport wrote into the
+// view, after one empty line: the report's own when it ends on one (it does unless it closes
+// with the grand total), else one added. Both lines are black, bold, at the totals' height.
+void AppendBetsLine(RichTextView& view, const Settlement& settlement, const RegionalSettings& region);
 
 } // namespace tallimo

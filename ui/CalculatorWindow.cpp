@@ -13,9 +13,11 @@
 #include "ui/HandlerGuard.h"
 #include "ui/LinkLabel.h"
 #include "ui/LinkTargets.h"
+#include "ui/ProblemMessage.h"
 #include "ui/RadioGroupBox.h"
 #include "ui/Resources.h"
 #include "ui/ResultsWindow.h"
+#include "ui/SettlementPanel.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -24,14 +26,11 @@
 #include <QScreen>
 #include <QUrl>
 
+#include <algorithm>
 #include <limits>
 
 namespace tallimo {
 namespace {
-
-void ShowPrompt(std::string_view text) {
-    Dialogs::current().showPrompt(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
 
 constexpr int kClientWidth = 549;
 constexpr int kClientHeight = 443;
@@ -90,6 +89,17 @@ CalculatorWindow::CalculatorWindow(ResultsWindow& results, const RegionalSetting
     for (const SelectionControls& selection : m_selections)
         selection.priceEdit->setMaxLength(std::numeric_limits<int>::max());
 
+    // The settlement panel stands right of the window's own layout, hidden until asked for;
+    // its inputs follow the Settle button in the tab order.
+    m_panel = new SettlementPanel(this);
+    m_panel->move(kClientWidth, 0);
+    m_panel->hide();
+    QWidget* previous = m_ui->settleButton;
+    for (QWidget* input : m_panel->inputs()) {
+        setTabOrder(previous, input);
+        previous = input;
+    }
+
     applyFonts();
     connectHandlers();
     nameForAssistiveTechnology();
@@ -136,6 +146,8 @@ void CalculatorWindow::applyFonts() {
 void CalculatorWindow::connectHandlers() {
     connect(m_ui->calculateButton, &QPushButton::clicked, this, Guarded([this](bool) { calculate(); }));
     connect(m_ui->closeButton, &QPushButton::clicked, this, Guarded([this](bool) { close(); }));
+    connect(m_ui->settleButton, &QPushButton::toggled, this,
+            Guarded([this](bool down) { showSettlementPanel(down); }));
 
     // Each link and the page it opens.
     struct Link {
@@ -174,6 +186,7 @@ void CalculatorWindow::nameForAssistiveTechnology() {
         selection.termsGroup->setAccessibleDescription(selection.termsGroup->title());
     }
     m_ui->banner->setAccessibleName(QStringLiteral("Parlivo Casino banner"));
+    m_ui->settleButton->setAccessibleName(QStringLiteral("Settlement"));
 }
 
 void CalculatorWindow::calculate() {
@@ -190,6 +203,20 @@ void CalculatorWindow::calculate() {
 void CalculatorWindow::openLink(const QUrl& url) {
     // The result is of no concern: a link that does not open tells nothing.
     QDesktopServices::openUrl(url);
+}
+
+void CalculatorWindow::showSettlementPanel(bool shown) {
+    m_panel->setVisible(shown);
+    setFixedSize(kClientWidth + (shown ? m_panel->width() : 0), kClientHeight);
+    // Widened, the window is moved left as far as it takes to stay on its screen.
+    const QScreen* screen = this->screen();
+    if (!shown || !isVisible() || screen == nullptr)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int shift = std::min(frame.right() - available.right(), frame.left() - available.left());
+    if (shift > 0)
+        move(pos() - QPoint(shift, 0));
 }
 
 namespace {
@@ -221,32 +248,32 @@ Slip CalculatorWindow::readSlip() const {
     }
     // Only "Each Way" adds the place pass.
     slip.mode = ValueOfItem(m_ui->modeGroup->itemIndex(), 1, Mode::EachWay, Mode::WinOnly);
+    // Hidden, the panel has no say, whatever it holds.
+    if (m_ui->settleButton->isChecked())
+        m_panel->readInto(slip);
     return slip;
 }
 
 bool CalculatorWindow::calculateReturns() {
-    const Settlement settlement = Settle(readSlip());
-    // The problems in the order the settlement met them: a stake it cannot read ends the
-    // press; each price it cannot read shows its message and asks the program to end once
-    // the report is out; returns beyond range end the press in the error box.
+    const Slip slip = readSlip();
+    const Settlement settlement = Settle(slip);
+    // The problems in the order the settlement met them: returns beyond range end the press
+    // in the error box; each fractional price it cannot read shows its message and asks the
+    // program to end once the report is out; any other problem shows its message and ends
+    // the press with nothing calculated.
     for (const Problem& problem : settlement.problems) {
-        switch (problem.field) {
-        case Field::Stake:
-            if (problem.rule == Rule::TooLarge)
-                throw FloatingPointOverflow();
-            ShowPrompt(StakeMessage(m_region.decimalSeparator));
-            return false;
-        case Field::Price:
-            ShowPrompt(kPriceMessage);
-            RequestEnd();
-            break;
-        default:
+        if (IsOverflow(problem))
             throw FloatingPointOverflow();
-        }
+        Dialogs::current().showPrompt(ProblemMessage(problem, slip));
+        if (!EndsTheProgram(problem, slip))
+            return false;
+        RequestEnd();
     }
     if (!settlement.hasReport())
         return false;
     WriteReturnsReport(m_results.reportView(), settlement, m_region);
+    if (settlement.betNamed)
+        AppendBetsLine(m_results.reportView(), settlement, m_region);
     return true;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 // The calculator window. A press of Calculate reads the stake, the eight selections and the
-// bet mode from the controls once into a slip, settles it in the engine, and has the
-// report written into the results window, which it then shows; the next
-// press hides it again. The problems the settlement finds are shown here as modal boxes,
-// with the end request for a price that cannot be read. Six controls are links to web pages.
+// bet mode from the controls once into a slip (and, while the Settle button shows the
+// settlement panel, the panel's bet, price format and values of each selection), settles it
+// in the engine, and has the report written into the results window, which it then shows;
+// the next press hides it again. The problems the settlement finds are shown here as modal
+// boxes, with the end request for a fractional price that cannot be read. Six controls are
+// links to web pages.
 
 #include "engine/Slip.h"
 #include "report/RegionalSettings.h"
@@ -25,6 +27,7 @@ namespace tallimo {
 
 class RadioGroupBox;
 class ResultsWindow;
+class SettlementPanel;
 
 class CalculatorWindow : public QWidget {
     Q_OBJECT
@@ -39,6 +42,8 @@ private Q_SLOTS:
     void calculate();
     // Opens the web page in the user's browser.
     void openLink(const QUrl& url);
+    // Widens the window with the settlement panel, or narrows it back.
+    void showSettlementPanel(bool shown);
 
 private:
     // The controls of one selection.
@@ -58,6 +63,8 @@ private:
     std::unique_ptr<Ui::CalculatorWindow> m_ui;
     ResultsWindow& m_results;
     std::array<SelectionControls, kMaxSelections> m_selections{};
+    // Beside the window's own controls, shown while the Settle button is down.
+    SettlementPanel* m_panel = nullptr;
 
     RegionalSettings m_region;
 };

@@ -54,6 +54,7 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     setAutoFillBackground(true);
 
     m_ui->reportView->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_ui->reportView->setAccessibleName(QStringLiteral("Report"));
 
     // The screen's pixels per inch, read once: every height the report sets turns into points with it.
     m_view = std::make_unique<RichTextEditView>(*m_ui->reportView, m_ui->reportView->logicalDpiY());

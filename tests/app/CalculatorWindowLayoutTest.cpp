@@ -116,7 +116,8 @@ TEST_F(CalculatorLayout, OnlyTheFirstPriceEditShowsItsHint) {
 }
 
 TEST_F(CalculatorLayout, TabVisitsButtonsEditsAndGroupsInOrderAndComesBackToCalculate) {
-    // Row by row: both prices, then the groups of the left selection and of the right one.
+    // Row by row: both prices, then the groups of the left selection and of the right one;
+    // the Settle button after them all.
     QStringList expected = {"calculateButton", "stakeEdit", "closeButton", "modeGroup"};
     for (int row = 0; row < 4; ++row) {
         const int left = 2 * row + 1;
@@ -125,7 +126,7 @@ TEST_F(CalculatorLayout, TabVisitsButtonsEditsAndGroupsInOrderAndComesBackToCalc
                  << QStringLiteral("resultGroup%1").arg(left) << QStringLiteral("termsGroup%1").arg(left)
                  << QStringLiteral("resultGroup%1").arg(right) << QStringLiteral("termsGroup%1").arg(right);
     }
-    expected << QStringLiteral("calculateButton");
+    expected << QStringLiteral("settleButton") << QStringLiteral("calculateButton");
 
     calculator.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&calculator));

@@ -1,5 +1,6 @@
 // The six links: each opens its own address through the desktop services, wherever it is
 // clicked in its box, and nothing else changes.
+#include "tests/support/ApplicationPalette.h"
 #include "tests/support/WindowsFixture.h"
 
 #include "ui/LinkTargets.h"
@@ -173,20 +174,6 @@ void PrintTo(const PaletteCase& c, std::ostream* out) {
 }
 
 // Puts the application palette in place for the windows built after it, and back after.
-class ApplicationPalette {
-public:
-    explicit ApplicationPalette(const QPalette& palette)
-        : m_saved(QApplication::palette()) {
-        QApplication::setPalette(palette);
-    }
-    ~ApplicationPalette() { QApplication::setPalette(m_saved); }
-    ApplicationPalette(const ApplicationPalette&) = delete;
-    ApplicationPalette& operator=(const ApplicationPalette&) = delete;
-
-private:
-    QPalette m_saved;
-};
-
 class LinkColour : public ::testing::WithParamInterface<PaletteCase>,
                    public ApplicationPalette,
                    public WindowsFixture {

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Runs the real program on a virtual X display, as a user who has never started it, and
 # drives it with the keyboard and the mouse.
-#   xvfb-tests.sh PROGRAM CASE [SITE_ADDRESS]
+#   xvfb-tests.sh PROGRAM CASE [SITE_ADDRESS] [TALLIMO_CLI]
 # Every wait is bounded; a case that does not reach its end fails instead of hanging.
 set -euo pipefail
 
 program=$1
 case_name=$2
 site=${3:-}
+cli=${4:-}
 
 if [[ -z "${TALLIMO_XVFB_DISPLAY_UP:-}" ]]; then
     exec timeout 170 xvfb-run -a -s "-screen 0 1024x768x24" env TALLIMO_XVFB_DISPLAY_UP=1 "$0" "$@"
@@ -135,6 +136,54 @@ save_under_file_size_limit() {
     kill -0 "$app_pid" 2>/dev/null || fail "the program ended after the box"
     # Nothing is left behind: no cut file, no temporary one.
     [[ -z "$(ls -A "$work/saved")" ]] || fail "files left: $(ls -A "$work/saved")"
+    focus "$main"
+    xdotool key alt+c
+    expect_exit_zero
+}
+
+# Settles a Trixie at decimal prices through the settlement panel, copies the report from the
+# results window and compares it with tallimo-cli's text for the same slip.
+settle_trixie_at_decimal_prices() {
+    [[ -n "$cli" ]] || fail "tallimo-cli is missing"
+    command -v xclip >/dev/null || fail "xclip is missing"
+    # The same region for both programs: "." and no currency symbol.
+    export LC_ALL=C.UTF-8
+    start_program
+    main=$(wait_window "Parlivo - Tallimo")
+    focus "$main"
+    # The prices of selections 1, 2 and 3: the first two in the top panel, the third below.
+    local x y price
+    for entry in "165 68 3.50" "405 68 2.25" "165 156 6"; do
+        read -r x y price <<<"$entry"
+        xdotool mousemove --window "$main" "$x" "$y" click 1
+        xdotool type --delay 30 "$price"
+    done
+    # Settle, below the bet mode; the window widens with the panel.
+    xdotool mousemove --window "$main" 494 313 click 1
+    local waited=0
+    until [[ "$(xwininfo -id "$main" | awk '/Width:/{print $2}')" -gt 549 ]]; do
+        ((waited++ < 50)) || fail "Settle did not widen the window"
+        sleep 0.1
+    done
+    focus "$main"
+    # The Bet list follows Settle in the tab order, then the Prices list; a letter picks an item.
+    xdotool key Tab
+    xdotool type T
+    xdotool key Tab
+    xdotool type D
+    xdotool mousemove --window "$main" 300 150
+    xdotool key alt+a
+    display=$(wait_window "Display")
+    focus "$display"
+    xdotool mousemove --window "$display" 300 200 click 1
+    xdotool key ctrl+a ctrl+c
+    sleep 0.3
+    text=$(timeout 5 xclip -o -selection clipboard) || fail "the report could not be copied"
+    expected=$(printf '%s' '{"stake": "0.50", "bet": "trixie",
+        "selections": [{"decimal": "3.50"}, {"decimal": "2.25"}, {"decimal": "6"}]}' | "$cli") ||
+        fail "tallimo-cli refused the slip"
+    [[ "$text" == "$expected" ]] || fail "the report differs from tallimo-cli's:
+$(diff <(printf '%s\n' "$expected") <(printf '%s\n' "$text"))"
     focus "$main"
     xdotool key alt+c
     expect_exit_zero
@@ -276,6 +325,9 @@ STANDIN
     ;;
 save-under-file-size-limit)
     save_under_file_size_limit
+    ;;
+settle-trixie-at-decimal-prices)
+    settle_trixie_at_decimal_prices
     ;;
 unknown-option-ends-with-1)
     # With a display as without one: the message and the usage, status 1 and no window.

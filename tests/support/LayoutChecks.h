@@ -7,6 +7,8 @@
 #include "ui/RadioGroupBox.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -45,8 +47,9 @@ inline bool HoldsControls(const QWidget* widget) {
            qobject_cast<const RadioGroupBox*>(widget) != nullptr;
 }
 
-// Every label's text, every button's caption and every radio group's caption and items fit
-// their boxes in the font they are drawn in; a label that wraps fits in its lines.
+// Every label's text, every button's caption, every radio group's caption and items and
+// every list's items and number box's numbers fit their boxes in the font they are drawn in;
+// a label that wraps fits in its lines.
 inline void ExpectTextsFitTheirBoxes(const QWidget& window) {
     for (const QLabel* label : window.findChildren<QLabel*>()) {
         if (label->text().isEmpty())
@@ -70,6 +73,18 @@ inline void ExpectTextsFitTheirBoxes(const QWidget& window) {
         const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
         EXPECT_LE(button->fontMetrics().horizontalAdvance(caption) + 2 * margin, button->width());
         EXPECT_LE(button->fontMetrics().height(), button->height());
+    }
+    // A list as wide as its longest item with its arrow, a number box as its largest number
+    // with its buttons.
+    for (const QComboBox* list : window.findChildren<QComboBox*>()) {
+        SCOPED_TRACE(Describe(list));
+        EXPECT_LE(list->sizeHint().width(), list->width());
+        EXPECT_LE(list->fontMetrics().height(), list->height());
+    }
+    for (const QAbstractSpinBox* number : window.findChildren<QAbstractSpinBox*>()) {
+        SCOPED_TRACE(Describe(number));
+        EXPECT_LE(number->sizeHint().width(), number->width());
+        EXPECT_LE(number->fontMetrics().height(), number->height());
     }
     for (const RadioGroupBox* group : window.findChildren<RadioGroupBox*>()) {
         SCOPED_TRACE(Describe(group));

@@ -1,0 +1,614 @@
+// The calculator window's settlement panel: the Settle button that shows and hides it, its
+// inputs and their names, the reports it settles (the same text as tallimo-cli's for the
+// same slip), its messages, and the window left exactly as it is without it.
+#include "tests/support/LayoutChecks.h"
+#include "tests/support/SettlementEntry.h"
+#include "tests/support/WindowsFixture.h"
+
+#include "cli/CliApp.h"
+#include "engine/Bets.h"
+#include "engine/PriceParsing.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tallimo::test {
+namespace {
+
+RegionalSettings Pounds() {
+    RegionalSettings region;
+    region.currencySymbol = "£";
+    return region;
+}
+
+struct CliOutcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// tallimo-cli's text output for the slip, read in the same region as the window's.
+CliOutcome RunTallimoCli(const std::string& slip) {
+    std::istringstream in(slip);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = cli::RunCli({}, in, out, err, Pounds());
+    return {status, out.str(), err.str()};
+}
+
+// Both windows in pounds, with every box recorded.
+class SettlementPanelTest : public ::testing::Test {
+protected:
+    SettlementPanelTest() { ForgetEndRequest(); }
+    ~SettlementPanelTest() override { ForgetEndRequest(); }
+
+    template <class Widget>
+    Widget* control(const QString& name) {
+        return Control<Widget>(calculator, name);
+    }
+    template <class Widget>
+    Widget* control(const char* name) {
+        return control<Widget>(QString::fromLatin1(name));
+    }
+    QWidget* panel() { return control<QWidget>("settlementPanel"); }
+    void pressCalculate() { control<QPushButton>("calculateButton")->click(); }
+    QTextEdit* reportView() { return Control<QTextEdit>(results, QStringLiteral("reportView")); }
+    QString report() { return reportView()->toPlainText(); }
+
+    // Saves the report through the results window's Save into a new file and returns its bytes.
+    QByteArray savedReport() {
+        const QString file = folder.filePath(QStringLiteral("report%1.rtf").arg(++m_saves));
+        dialogs.saveAnswers.push_back(SaveFileAnswer{file, QStringLiteral("Rich Text Format (*.rtf)")});
+        Control<QPushButton>(results, QStringLiteral("saveButton"))->click();
+        QFile saved(file);
+        EXPECT_TRUE(saved.open(QIODevice::ReadOnly)) << file.toStdString();
+        return saved.readAll();
+    }
+
+    FakeDialogs dialogs;
+    QTemporaryDir folder;
+    ResultsWindow results;
+    CalculatorWindow calculator{results, Pounds()};
+
+private:
+    int m_saves = 0;
+};
+
+// ---------------------------------------------------------------------------------------
+// The Settle button and the window around the panel.
+
+TEST_F(SettlementPanelTest, SettleStandsBelowTheBetModeInTheButtonPanelAsACheckableButton) {
+    auto* settle = SettleButton(calculator);
+    ASSERT_NE(settle, nullptr);
+    EXPECT_EQ(settle->text(), QStringLiteral("Settle"));
+    EXPECT_TRUE(settle->isCheckable());
+    EXPECT_FALSE(settle->isChecked());
+    EXPECT_FALSE(settle->isDefault());
+    auto* buttons = control<QWidget>("controlPanel");
+    EXPECT_EQ(settle->parentWidget(), buttons);
+    EXPECT_GE(settle->y(), control<QWidget>("modeGroup")->geometry().bottom());
+    EXPECT_TRUE(buttons->rect().contains(settle->geometry()));
+    EXPECT_FALSE(panel()->isVisibleTo(&calculator));
+}
+
+// The geometry of every widget of the window outside the panel, by object name.
+std::map<std::string, QRect> OwnControls(const QWidget& window, const QWidget& panel) {
+    std::map<std::string, QRect> geometries;
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->objectName().isEmpty() && widget != &panel && !panel.isAncestorOf(widget))
+            geometries[widget->objectName().toStdString()] = widget->geometry();
+    }
+    return geometries;
+}
+
+TEST_F(SettlementPanelTest, SettleWidensTheWindowByThePanelAndNarrowsItBackMovingNoControl) {
+    calculator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&calculator));
+    const std::map<std::string, QRect> before = OwnControls(calculator, *panel());
+    ASSERT_GT(before.size(), 40U);
+
+    SettleButton(calculator)->click();
+    const int width = panel()->width();
+    EXPECT_GT(width, 300);
+    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_EQ(panel()->geometry(), QRect(549, 0, width, 443));
+    EXPECT_EQ(calculator.size(), QSize(549 + width, 443));
+    // Still of one fixed size.
+    EXPECT_EQ(calculator.minimumSize(), calculator.maximumSize());
+    EXPECT_EQ(OwnControls(calculator, *panel()), before);
+
+    SettleButton(calculator)->click();
+    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_EQ(calculator.size(), QSize(549, 443));
+    EXPECT_EQ(calculator.minimumSize(), QSize(549, 443));
+    EXPECT_EQ(calculator.maximumSize(), QSize(549, 443));
+    EXPECT_EQ(OwnControls(calculator, *panel()), before);
+}
+
+TEST_F(SettlementPanelTest, OpenPanelHasEveryTextInItsBoxAndNoOverlap) {
+    calculator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&calculator));
+    OpenSettlementPanel(calculator);
+    ExpectTextsFitTheirBoxes(calculator);
+    ExpectNoOverlaps(calculator);
+    // Each box of two selections stands beside the window's panel of the same two.
+    for (int row = 1; row <= 4; ++row) {
+        SCOPED_TRACE(row);
+        const QRect own = control<QWidget>(QStringLiteral("selectionRow%1").arg(row))->geometry();
+        const QRect box = control<QWidget>(QStringLiteral("settlementRow%1").arg(row))->geometry();
+        EXPECT_EQ(box.top(), own.top());
+        EXPECT_EQ(box.height(), own.height());
+    }
+}
+
+TEST_F(SettlementPanelTest, TabGoesFromSettleThroughThePanelAndBackToCalculate) {
+    QStringList expected = {QStringLiteral("Settlement"), QStringLiteral("Bet"), QStringLiteral("Prices")};
+    for (int n = 1; n <= 8; ++n) {
+        for (const char* field : {"outcome", "terms", "places", "Rule 4", "dead heat", "dead heat position"})
+            expected << QStringLiteral("Selection %1 %2").arg(n).arg(QString::fromLatin1(field));
+    }
+    expected << QStringLiteral("calculateButton");
+
+    calculator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&calculator));
+    OpenSettlementPanel(calculator);
+    SettleButton(calculator)->setFocus(Qt::TabFocusReason);
+    QStringList visited;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        // A spin box's focus is on its edit.
+        QWidget* input =
+            qobject_cast<QAbstractSpinBox*>(focus->parentWidget()) != nullptr ? focus->parentWidget() : focus;
+        visited << (input->accessibleName().isEmpty() ? input->objectName() : input->accessibleName());
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    EXPECT_EQ(visited, expected);
+}
+
+// ---------------------------------------------------------------------------------------
+// The inputs, their items and their names.
+
+QStringList Items(const QComboBox* list) {
+    QStringList items;
+    for (int i = 0; list != nullptr && i < list->count(); ++i)
+        items << list->itemText(i);
+    return items;
+}
+
+TEST_F(SettlementPanelTest, BetListOffersEveryFoldSizeFirstThenTheEnginesBetsInOrder) {
+    const QStringList named = {"Singles",  "Accumulator", "Trixie", "Patent",   "Yankee",      "Lucky 15",
+                               "Canadian", "Lucky 31",    "Heinz",  "Lucky 63", "Super Heinz", "Goliath"};
+    QStringList expected = {QStringLiteral("All combinations")};
+    for (const BetDefinition& bet : Bets()) {
+        if (&bet != &DefaultBet())
+            expected << FromView(bet.title);
+    }
+    auto* bet = Input<QComboBox>(calculator, QStringLiteral("Bet"));
+    EXPECT_EQ(Items(bet), expected);
+    EXPECT_EQ(Items(bet).mid(1, named.size()), named);
+    EXPECT_EQ(bet->currentText(), QStringLiteral("All combinations"));
+}
+
+TEST_F(SettlementPanelTest, ListsAndNumbersStartAtTheirDefaults) {
+    auto* prices = Input<QComboBox>(calculator, QStringLiteral("Prices"));
+    EXPECT_EQ(Items(prices), (QStringList{"Fractional", "Decimal", "American"}));
+    EXPECT_EQ(prices->currentText(), QStringLiteral("Fractional"));
+    QStringList terms = {QStringLiteral("As marked")};
+    for (int d = 1; d <= 10; ++d)
+        terms << QStringLiteral("1/%1").arg(d);
+    for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE(n);
+        const QString selection = QStringLiteral("Selection %1 ").arg(n);
+        auto* outcome = Input<QComboBox>(calculator, selection + QStringLiteral("outcome"));
+        EXPECT_EQ(Items(outcome), (QStringList{"As marked", "Lost", "Void"}));
+        EXPECT_EQ(outcome->currentText(), QStringLiteral("As marked"));
+        auto* termsList = Input<QComboBox>(calculator, selection + QStringLiteral("terms"));
+        EXPECT_EQ(Items(termsList), terms);
+        EXPECT_EQ(termsList->currentIndex(), 0);
+        EXPECT_EQ(Input<QSpinBox>(calculator, selection + QStringLiteral("places"))->value(), 0);
+        EXPECT_EQ(Input<QSpinBox>(calculator, selection + QStringLiteral("Rule 4"))->value(), 0);
+        EXPECT_EQ(Input<QSpinBox>(calculator, selection + QStringLiteral("Rule 4"))->maximum(), 90);
+        EXPECT_LE(Input<QSpinBox>(calculator, selection + QStringLiteral("dead heat"))->value(), 1);
+    }
+}
+
+TEST_F(SettlementPanelTest, NumbersTakeTypedText) {
+    calculator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&calculator));
+    OpenSettlementPanel(calculator);
+    auto* rule4 = Input<QSpinBox>(calculator, QStringLiteral("Selection 3 Rule 4"));
+    rule4->setFocus(Qt::TabFocusReason);
+    rule4->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("15"));
+    EXPECT_EQ(rule4->value(), 15);
+    // Past 90 pence the box takes no more digits.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+    EXPECT_EQ(rule4->value(), 15);
+}
+
+// What a screen reader finds: every input of the panel reached from the window by its name,
+// a list by its description too, since Qt names a list after its current item.
+TEST_F(SettlementPanelTest, ScreenReaderFindsEveryInputByItsNameAndTheReportView) {
+    calculator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&calculator));
+    OpenSettlementPanel(calculator);
+    QSet<QObject*> reached;
+    std::vector<QAccessibleInterface*> pending = {QAccessible::queryAccessibleInterface(&calculator)};
+    while (!pending.empty()) {
+        QAccessibleInterface* node = pending.back();
+        pending.pop_back();
+        if (node == nullptr || !node->isValid())
+            continue;
+        reached.insert(node->object());
+        for (int i = 0; i < node->childCount(); ++i)
+            pending.push_back(node->child(i));
+    }
+
+    QStringList lists = {QStringLiteral("Bet"), QStringLiteral("Prices")};
+    QStringList numbers;
+    for (int n = 1; n <= 8; ++n) {
+        const QString selection = QStringLiteral("Selection %1 ").arg(n);
+        lists << selection + QStringLiteral("outcome") << selection + QStringLiteral("terms");
+        numbers << selection + QStringLiteral("places") << selection + QStringLiteral("Rule 4")
+                << selection + QStringLiteral("dead heat")
+                << selection + QStringLiteral("dead heat position");
+    }
+    for (const QString& name : lists) {
+        SCOPED_TRACE(name.toStdString());
+        auto* list = Input<QComboBox>(calculator, name);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(reached.contains(list));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Description), name);
+    }
+    for (const QString& name : numbers) {
+        SCOPED_TRACE(name.toStdString());
+        auto* number = Input<QSpinBox>(calculator, name);
+        ASSERT_NE(number, nullptr);
+        EXPECT_TRUE(reached.contains(number));
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(number);
+        EXPECT_EQ(node->text(QAccessible::Name), name);
+        EXPECT_EQ(node->role(), QAccessible::SpinBox);
+    }
+    auto* settle = SettleButton(calculator);
+    ASSERT_NE(settle, nullptr);
+    EXPECT_TRUE(reached.contains(settle));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(settle)->text(QAccessible::Name),
+              QStringLiteral("Settlement"));
+    // The bet and the prices also have their labels.
+    for (const char* label : {"Bet", "Prices"}) {
+        bool found = false;
+        for (const QLabel* caption : panel()->findChildren<QLabel*>())
+            found = found || (caption->text() == QLatin1String(label) &&
+                              caption->buddy() == Input<QComboBox>(calculator, QString::fromLatin1(label)));
+        EXPECT_TRUE(found) << label;
+    }
+
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(reportView())->text(QAccessible::Name),
+              QStringLiteral("Report"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Reports: the window's text is tallimo-cli's text for the same slip.
+
+struct CliCase {
+    const char* name;
+    SlipEntry entry;
+    // The same slip as tallimo-cli reads it.
+    std::string slip;
+};
+
+void PrintTo(const CliCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SettledAsTallimoCli : public SettlementPanelTest, public ::testing::WithParamInterface<CliCase> {};
+
+TEST_P(SettledAsTallimoCli, ReportIsTallimoClisTextEndingWithTheBetsLine) {
+    const CliCase& c = GetParam();
+    OpenSettlementPanel(calculator);
+    Enter(calculator, c.entry);
+    pressCalculate();
+    EXPECT_TRUE(dialogs.prompts.isEmpty()) << dialogs.prompts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(EndRequested());
+    ASSERT_TRUE(results.isVisible());
+
+    const CliOutcome cli = RunTallimoCli(c.slip);
+    ASSERT_EQ(cli.status, cli::kExitReport) << cli.err;
+    EXPECT_EQ(report().toStdString() + "\n", cli.out);
+    EXPECT_TRUE(report().split(QLatin1Char('\n')).last().startsWith(QStringLiteral("Bets: ")))
+        << report().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettlementPanel, SettledAsTallimoCli,
+    ::testing::Values(
+        CliCase{"Lucky15WithALoserANonRunnerAndARule4",
+                {.stake = "1",
+                 .bet = "Lucky 15",
+                 .selections = {{.price = "2/1"},
+                                {.price = "3/1", .outcome = "Lost"},
+                                {.price = "nr"},
+                                {.price = "5/2", .rule4 = 15}}},
+                R"({"stake": "1", "bet": "lucky15", "selections": [{"price": "2/1"},
+                    {"price": "3/1", "result": "lost"}, {"price": "nr"}, {"price": "5/2", "rule4": 15}]})"},
+        CliCase{"EachWayYankeeWithOneThirdTermsAPlaceDeadHeatAndAVoid",
+                {.stake = "0.50",
+                 .eachWay = true,
+                 .bet = "Yankee",
+                 .selections = {{.price = "5/1", .terms = "1/3"},
+                                {.price = "4/1",
+                                 .placed = true,
+                                 .terms = "1/3",
+                                 .places = 3,
+                                 .deadHeat = 2,
+                                 .deadHeatPosition = 3},
+                                {.price = "7/2", .outcome = "Void"},
+                                {.price = "9/4", .terms = "1/3"}}},
+                R"({"stake": "0.50", "mode": "each-way", "bet": "yankee", "selections": [
+                    {"price": "5/1", "terms": "1/3"},
+                    {"price": "4/1", "result": "placed", "terms": "1/3", "places": 3,
+                     "dead_heat": {"tied": 2, "position": 3}},
+                    {"price": "7/2", "result": "void"}, {"price": "9/4", "terms": "1/3"}]})"},
+        CliCase{"TrixieAtDecimalPrices",
+                {.stake = "2",
+                 .bet = "Trixie",
+                 .prices = "Decimal",
+                 .selections = {{.price = "3.50"}, {.price = "2.25"}, {.price = "6"}}},
+                R"({"stake": "2", "bet": "trixie", "selections": [{"decimal": "3.50"}, {"decimal": "2.25"},
+                    {"decimal": "6"}]})"},
+        // The E/W group's 1/4 stands where the panel's terms are as marked.
+        CliCase{"EachWayPatentAtAmericanPricesAtAQuarter",
+                {.stake = "1",
+                 .eachWay = true,
+                 .bet = "Patent",
+                 .prices = "American",
+                 .selections = {{.price = "+250", .quarter = true},
+                                {.price = "-200", .placed = true, .quarter = true},
+                                {.price = "+100", .terms = "1/2"}}},
+                R"({"stake": "1", "mode": "each-way", "bet": "patent", "selections": [
+                    {"american": "+250", "terms": "1/4"}, {"american": "-200", "result": "placed", "terms": "1/4"},
+                    {"american": "+100", "terms": "1/2"}]})"},
+        // Nothing pays: the report is its heading, and the bets line gives the loss.
+        CliCase{"Lucky15OfLosersLosesItsOutlay",
+                {.stake = "1",
+                 .bet = "Lucky 15",
+                 .selections = {{.price = "2/1", .outcome = "Lost"},
+                                {.price = "3/1", .outcome = "Lost"},
+                                {.price = "4/1", .outcome = "Lost"},
+                                {.price = "5/1", .outcome = "Lost"}}},
+                R"({"stake": "1", "bet": "lucky15", "selections": [{"price": "2/1", "result": "lost"},
+                    {"price": "3/1", "result": "lost"}, {"price": "4/1", "result": "lost"},
+                    {"price": "5/1", "result": "lost"}]})"},
+        CliCase{"AccumulatorWithADeadHeatForTheWin",
+                {.stake = "5",
+                 .bet = "Accumulator",
+                 .selections = {{.price = "6/4", .deadHeat = 3, .deadHeatPosition = 1},
+                                {.price = "1/1"},
+                                {.price = "11/8"}}},
+                R"({"stake": "5", "bet": "accumulator", "selections": [
+                    {"price": "6/4", "dead_heat": {"tied": 3, "position": 1}}, {"price": "1/1"},
+                    {"price": "11/8"}]})"},
+        CliCase{"EachWaySinglesWithPlacesAndARule4OnTheWinner",
+                {.stake = "2.50",
+                 .eachWay = true,
+                 .bet = "Singles",
+                 .selections = {{.price = "8/1", .terms = "1/5", .places = 4, .rule4 = 25},
+                                {.price = "12/1", .placed = true, .quarter = true}}},
+                R"({"stake": "2.50", "mode": "each-way", "bet": "singles", "selections": [
+                    {"price": "8/1", "terms": "1/5", "places": 4, "rule4": 25},
+                    {"price": "12/1", "result": "placed", "terms": "1/4"}]})"}),
+    RowName());
+
+// ---------------------------------------------------------------------------------------
+// Problems: a message box naming the selection and the field; nothing calculated.
+
+struct ProblemCase {
+    const char* name;
+    SlipEntry entry;
+    const char* message;
+    // The same slip for tallimo-cli, which refuses it too.
+    std::string slip;
+};
+
+void PrintTo(const ProblemCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SettlementProblem : public SettlementPanelTest, public ::testing::WithParamInterface<ProblemCase> {};
+
+TEST_P(SettlementProblem, ShowsItsMessageCalculatesNothingAndTheProgramGoesOn) {
+    const ProblemCase& c = GetParam();
+    OpenSettlementPanel(calculator);
+    Enter(calculator, c.entry);
+    pressCalculate();
+    EXPECT_EQ(dialogs.prompts.join(QLatin1Char('\n')).toStdString(), c.message);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_FALSE(results.isVisible());
+    EXPECT_FALSE(EndRequested());
+
+    const CliOutcome cli = RunTallimoCli(c.slip);
+    EXPECT_NE(cli.status, cli::kExitReport);
+    EXPECT_EQ(cli.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettlementPanel, SettlementProblem,
+    ::testing::Values(
+        ProblemCase{
+            "YankeeOfThree",
+            {.bet = "Yankee", .selections = {{.price = "2/1"}, {.price = "3/1"}, {.price = "4/1"}}},
+            "A Yankee needs 4 selections; 3 are entered.",
+            R"({"bet": "yankee", "selections": [{"price": "2/1"}, {"price": "3/1"}, {"price": "4/1"}]})"},
+        ProblemCase{"Lucky15OfOne",
+                    {.bet = "Lucky 15", .selections = {{.price = "2/1"}}},
+                    "A Lucky 15 needs 4 selections; 1 is entered.",
+                    R"({"bet": "lucky15", "selections": [{"price": "2/1"}]})"},
+        ProblemCase{"GoliathOfNone",
+                    {.bet = "Goliath"},
+                    "A Goliath needs 8 selections; none are entered.",
+                    R"({"bet": "goliath", "selections": []})"},
+        ProblemCase{"DecimalPriceThatCannotBeRead",
+                    {.prices = "Decimal", .selections = {{.price = "3.50"}, {.price = "5/2"}}},
+                    "Selection 2: the price must be decimal odds of 1 or more, such as 3.50.",
+                    R"({"selections": [{"decimal": "3.50"}, {"decimal": "5/2"}]})"},
+        ProblemCase{"DecimalOddsBelowOne",
+                    {.prices = "Decimal", .selections = {{.price = "0.80"}}},
+                    "Selection 1: the price must be decimal odds of 1 or more, such as 3.50.",
+                    R"({"selections": [{"decimal": "0.80"}]})"},
+        ProblemCase{"AmericanPriceThatCannotBeRead",
+                    {.prices = "American", .selections = {{.price = "+250"}, {.price = "+50"}}},
+                    "Selection 2: the price must be American odds of 100 or more with an optional sign, "
+                    "such as +250 or -200.",
+                    R"({"selections": [{"american": "+250"}, {"american": "+50"}]})"},
+        ProblemCase{"DeadHeatForAPlaceOnAWinner",
+                    {.eachWay = true,
+                     .selections = {{.price = "2/1"},
+                                    {.price = "3/1", .places = 3, .deadHeat = 2, .deadHeatPosition = 3}}},
+                    "Selection 2: the selection is marked Won, so its dead heat must be for position 1.",
+                    R"({"mode": "each-way", "selections": [{"price": "2/1"},
+                        {"price": "3/1", "places": 3, "dead_heat": {"tied": 2, "position": 3}}]})"},
+        ProblemCase{
+            "DeadHeatForTheWinOnAPlacedSelection",
+            {.eachWay = true,
+             .selections = {{.price = "2/1"}, {.price = "3/1", .placed = true, .places = 3, .deadHeat = 2}}},
+            "Selection 2: a dead heat for position 1 is a dead heat for the win, but the selection is "
+            "marked Placed.",
+            R"({"mode": "each-way", "selections": [{"price": "2/1"},
+                        {"price": "3/1", "result": "placed", "places": 3, "dead_heat": {"tied": 2, "position": 1}}]})"},
+        ProblemCase{"EachWayDeadHeatWithoutThePlaces",
+                    {.eachWay = true, .selections = {{.price = "2/1"}, {.price = "3/1", .deadHeat = 2}}},
+                    "Selection 2: a dead heat in the place pass needs the places paid.",
+                    R"({"mode": "each-way", "selections": [{"price": "2/1"},
+                        {"price": "3/1", "dead_heat": {"tied": 2, "position": 1}}]})"},
+        ProblemCase{
+            "DeadHeatBeyondThePlaces",
+            {.eachWay = true,
+             .selections =
+                 {{.price = "2/1"},
+                  {.price = "3/1", .placed = true, .places = 3, .deadHeat = 2, .deadHeatPosition = 4}}},
+            "Selection 2: the dead heat position 4 is beyond the 3 places paid.",
+            R"({"mode": "each-way", "selections": [{"price": "2/1"}, {"price": "3/1", "result": "placed",
+                        "places": 3, "dead_heat": {"tied": 2, "position": 4}}]})"}),
+    RowName());
+
+TEST_F(SettlementPanelTest, AfterAWrongCountTheRightOneSettles) {
+    OpenSettlementPanel(calculator);
+    Enter(calculator, {.stake = "1",
+                       .bet = "Yankee",
+                       .selections = {{.price = "2/1"}, {.price = "3/1"}, {.price = "4/1"}}});
+    pressCalculate();
+    ASSERT_EQ(dialogs.prompts.size(), 1);
+    EXPECT_FALSE(results.isVisible());
+    control<QLineEdit>("priceEdit4")->setText(QStringLiteral("5/1"));
+    pressCalculate();
+    EXPECT_EQ(dialogs.prompts.size(), 1);
+    ASSERT_TRUE(results.isVisible());
+    EXPECT_TRUE(report().endsWith(QStringLiteral("Bets: 11  Outlay: £11.00  Profit: £810.00")))
+        << report().toStdString();
+}
+
+TEST_F(SettlementPanelTest, TheBetsLineIsSavedWithTheReport) {
+    OpenSettlementPanel(calculator);
+    Enter(calculator, {.stake = "1",
+                       .bet = "Trixie",
+                       .selections = {{.price = "1/1"}, {.price = "1/1"}, {.price = "1/1"}}});
+    pressCalculate();
+    ASSERT_TRUE(results.isVisible());
+    // Three doubles at 4 and a treble at 8 for 4 lines.
+    const QByteArray saved = savedReport();
+    // The last paragraph, after the win total; RTF keeps its double spaces in its own way.
+    const qsizetype total = saved.indexOf("Total Win Return: ");
+    const qsizetype bets = saved.indexOf("Bets: 4 ");
+    EXPECT_GT(total, 0) << saved.toStdString();
+    EXPECT_GT(bets, total) << saved.toStdString();
+    EXPECT_GT(saved.indexOf("Outlay: ", bets), bets);
+    EXPECT_GT(saved.indexOf("Profit: ", bets), bets);
+    EXPECT_EQ(saved.indexOf("\\par", bets), saved.lastIndexOf("\\par"));
+}
+
+// A fractional price that cannot be read keeps the window's message and the end of the
+// program, with the panel as without it.
+TEST_F(SettlementPanelTest, FractionalPriceThatCannotBeReadStillAsksTheProgramToEnd) {
+    OpenSettlementPanel(calculator);
+    Enter(calculator,
+          {.bet = "Trixie", .selections = {{.price = "2/1"}, {.price = "abc"}, {.price = "4/1"}}});
+    pressCalculate();
+    EXPECT_EQ(dialogs.prompts, QStringList{FromView(kPriceMessage)});
+    EXPECT_TRUE(EndRequested());
+    EXPECT_TRUE(results.isVisible());
+}
+
+// ---------------------------------------------------------------------------------------
+// The window as without the panel: at its defaults, and hidden again whatever it holds.
+
+const SlipEntry kWorkedExample = {
+    .stake = "1",
+    .eachWay = true,
+    .selections = {{.price = "3/1", .quarter = true}, {.price = "1/1", .placed = true, .quarter = true}}};
+
+TEST_F(SettlementPanelTest, OpenAtItsDefaultsTheReportAndTheSavedFileAreAsWithoutIt) {
+    Enter(calculator, kWorkedExample);
+    pressCalculate();
+    ASSERT_TRUE(results.isVisible());
+    const QString html = reportView()->toHtml();
+    const QByteArray saved = savedReport();
+    ASSERT_FALSE(saved.isEmpty());
+    pressCalculate();
+    ASSERT_FALSE(results.isVisible());
+
+    OpenSettlementPanel(calculator);
+    pressCalculate();
+    ASSERT_TRUE(results.isVisible());
+    EXPECT_EQ(reportView()->toHtml(), html);
+    EXPECT_EQ(savedReport(), saved);
+    EXPECT_TRUE(dialogs.prompts.isEmpty());
+}
+
+TEST_F(SettlementPanelTest, HiddenAgainItHasNoSayWhateverItHolds) {
+    OpenSettlementPanel(calculator);
+    Enter(calculator,
+          {.bet = "Trixie",
+           .prices = "Decimal",
+           .selections = {{.outcome = "Lost", .terms = "1/2", .rule4 = 30},
+                          {.outcome = "Void", .places = 2, .deadHeat = 2, .deadHeatPosition = 2}}});
+    CloseSettlementPanel(calculator);
+    EXPECT_EQ(calculator.size(), QSize(549, 443));
+    Enter(calculator, kWorkedExample);
+    pressCalculate();
+    EXPECT_TRUE(dialogs.prompts.isEmpty()) << dialogs.prompts.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(results.isVisible());
+    const CliOutcome cli = RunTallimoCli(R"({"stake": "1", "mode": "each-way", "selections": [
+        {"price": "3/1", "terms": "1/4"}, {"price": "1/1", "result": "placed", "terms": "1/4"}]})");
+    ASSERT_EQ(cli.status, cli::kExitReport) << cli.err;
+    EXPECT_EQ(report().toStdString() + "\n", cli.out);
+    const QString html = reportView()->toHtml();
+    const QByteArray saved = savedReport();
+
+    // The same report as a window whose panel was never opened.
+    ResultsWindow otherResults;
+    CalculatorWindow other(otherResults, Pounds());
+    Enter(other, kWorkedExample);
+    Control<QPushButton>(other, QStringLiteral("calculateButton"))->click();
+    ASSERT_TRUE(otherResults.isVisible());
+    EXPECT_EQ(Control<QTextEdit>(otherResults, QStringLiteral("reportView"))->toHtml(), html);
+    const QString file = folder.filePath(QStringLiteral("never-opened.rtf"));
+    dialogs.saveAnswers.push_back(SaveFileAnswer{file, QStringLiteral("Rich Text Format (*.rtf)")});
+    Control<QPushButton>(otherResults, QStringLiteral("saveButton"))->click();
+    QFile never(file);
+    ASSERT_TRUE(never.open(QIODevice::ReadOnly));
+    EXPECT_EQ(never.readAll(), saved);
+}
+
+} // namespace
+} // namespace tallimo::test

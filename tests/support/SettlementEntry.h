@@ -1,0 +1,123 @@
+#pragma once
+
+// What a test enters into the calculator window, its own controls and its settlement panel,
+// and the helpers that enter it: the window's own controls are found by object name, the
+// panel's inputs by their accessible names, as a screen reader finds them.
+
+#include "ui/RadioGroupBox.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tallimo::test {
+
+// One selection: its price and groups in the window, then its row of the panel.
+struct SelectionEntry {
+    const char* price = "";
+    bool placed = false;  // the Won/Placed group on "Placed"
+    bool quarter = false; // the place-terms group on "1/4"
+    const char* outcome = "As marked";
+    const char* terms = "As marked";
+    int places = 0;
+    int rule4 = 0;
+    int deadHeat = 0;
+    int deadHeatPosition = 1;
+};
+
+struct SlipEntry {
+    const char* stake = "0.50";
+    bool eachWay = false;
+    // As the panel's lists give them.
+    const char* bet = "All combinations";
+    const char* prices = "Fractional";
+    // From selection 1 on; the rest stay empty.
+    std::vector<SelectionEntry> selections{};
+};
+
+// The one input of the window with that accessible name; a test failure when there is none
+// or more than one.
+template <class Widget>
+Widget* Input(const QWidget& window, const QString& accessibleName) {
+    Widget* found = nullptr;
+    int count = 0;
+    for (Widget* widget : window.findChildren<Widget*>()) {
+        if (widget->accessibleName() == accessibleName) {
+            found = widget;
+            ++count;
+        }
+    }
+    if (count != 1)
+        ADD_FAILURE() << count << " inputs named " << accessibleName.toStdString();
+    return count == 1 ? found : nullptr;
+}
+
+inline QPushButton* SettleButton(const QWidget& window) {
+    return Input<QPushButton>(window, QStringLiteral("Settlement"));
+}
+
+// Presses Settle when the panel is not showing: the click a user makes.
+inline void OpenSettlementPanel(const QWidget& window) {
+    if (QPushButton* settle = SettleButton(window); settle != nullptr && !settle->isChecked())
+        settle->click();
+}
+
+inline void CloseSettlementPanel(const QWidget& window) {
+    if (QPushButton* settle = SettleButton(window); settle != nullptr && settle->isChecked())
+        settle->click();
+}
+
+// Picks the item of that text in the list of that name.
+inline void Choose(const QWidget& window, const QString& list, const QString& item) {
+    QComboBox* combo = Input<QComboBox>(window, list);
+    if (combo == nullptr)
+        return;
+    const int index = combo->findText(item);
+    if (index < 0)
+        ADD_FAILURE() << list.toStdString() << " has no item " << item.toStdString();
+    combo->setCurrentIndex(index);
+}
+
+inline void SetNumber(const QWidget& window, const QString& name, int value) {
+    if (QSpinBox* box = Input<QSpinBox>(window, name); box != nullptr)
+        box->setValue(value);
+}
+
+// Enters the slip: the stake, the bet mode and each selection's price and groups into the
+// window's own controls, the bet, the prices and each selection's row into the panel. The
+// panel is left as it is, shown or not.
+inline void Enter(const QWidget& window, const SlipEntry& slip) {
+    const auto control = [&window](const QString& name) { return window.findChild<QWidget*>(name); };
+    const auto edit = [&control](const QString& name) { return qobject_cast<QLineEdit*>(control(name)); };
+    const auto group = [&control](const QString& name) {
+        return qobject_cast<RadioGroupBox*>(control(name));
+    };
+    ASSERT_NE(edit(QStringLiteral("stakeEdit")), nullptr);
+    edit(QStringLiteral("stakeEdit"))->setText(QString::fromUtf8(slip.stake));
+    group(QStringLiteral("modeGroup"))->setItemIndex(slip.eachWay ? 1 : 0);
+    Choose(window, QStringLiteral("Bet"), QString::fromUtf8(slip.bet));
+    Choose(window, QStringLiteral("Prices"), QString::fromUtf8(slip.prices));
+    for (std::size_t i = 0; i < slip.selections.size(); ++i) {
+        const SelectionEntry& entry = slip.selections[i];
+        const QString n = QString::number(i + 1);
+        edit(QStringLiteral("priceEdit") + n)->setText(QString::fromUtf8(entry.price));
+        group(QStringLiteral("resultGroup") + n)->setItemIndex(entry.placed ? 1 : 0);
+        group(QStringLiteral("termsGroup") + n)->setItemIndex(entry.quarter ? 0 : 1);
+        const QString selection = QStringLiteral("Selection %1 ").arg(n);
+        Choose(window, selection + QStringLiteral("outcome"), QString::fromUtf8(entry.outcome));
+        Choose(window, selection + QStringLiteral("terms"), QString::fromUtf8(entry.terms));
+        SetNumber(window, selection + QStringLiteral("places"), entry.places);
+        SetNumber(window, selection + QStringLiteral("Rule 4"), entry.rule4);
+        SetNumber(window, selection + QStringLiteral("dead heat"), entry.deadHeat);
+        SetNumber(window, selection + QStringLiteral("dead heat position"), entry.deadHeatPosition);
+    }
+}
+
+} // namespace tallimo::test

@@ -1,0 +1,124 @@
+#include "ui/ProblemMessage.h"
+
+#include "engine/Bets.h"
+#include "engine/PriceParsing.h"
+
+namespace tallimo {
+namespace {
+
+QString FromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The selection the problem names, or nullptr for the slip as a whole.
+const Selection* NamedSelection(const Problem& problem, const Slip& slip) {
+    if (problem.selection < 1 || problem.selection > kMaxSelections)
+        return nullptr;
+    const std::optional<Selection>& selection =
+        slip.selections[static_cast<std::size_t>(problem.selection - 1)];
+    return selection ? &*selection : nullptr;
+}
+
+PriceFormat FormatOf(const Selection* selection) {
+    return selection != nullptr ? selection->format : PriceFormat::Fractional;
+}
+
+// "A Yankee needs 4 selections; 3 are entered."
+QString SelectionCountMessage(const Slip& slip) {
+    const BetDefinition& bet = slip.bet != nullptr ? *slip.bet : DefaultBet();
+    const QString title = FromView(bet.title);
+    const bool vowel = !title.isEmpty() && QStringLiteral("AEIOU").contains(title.front().toUpper());
+    const int needed = bet.selections.value_or(0);
+    const int entered = EnteredSelections(slip);
+    QString message = QStringLiteral("%1 %2 needs %3 selection%4; ")
+                          .arg(vowel ? QStringLiteral("An") : QStringLiteral("A"), title,
+                               QString::number(needed), needed == 1 ? QString() : QStringLiteral("s"));
+    if (entered == 0)
+        return message + QStringLiteral("none are entered.");
+    return message + QString::number(entered) +
+           (entered == 1 ? QStringLiteral(" is entered.") : QStringLiteral(" are entered."));
+}
+
+// What is wrong with the price, read in its selection's format.
+QString PriceProblem(Rule rule, PriceFormat format, std::string_view decimalSeparator) {
+    if (rule == Rule::TooLarge)
+        return QStringLiteral("the odds are too large to settle");
+    if (format == PriceFormat::American)
+        return QStringLiteral("the price must be American odds of 100 or more with an optional sign, such as "
+                              "+250 or -200");
+    return QStringLiteral("the price must be decimal odds of 1 or more, such as 3") +
+           FromView(decimalSeparator) + QStringLiteral("50");
+}
+
+// What is wrong with the selection's field, for the "Selection N: " message.
+QString SelectionProblem(const Problem& problem, const Selection* selection, const Slip& slip) {
+    switch (problem.rule) {
+    case Rule::WinDeadHeatNotWon:
+        return QStringLiteral("a dead heat for position 1 is a dead heat for the win, but the selection is "
+                              "marked Placed");
+    case Rule::PlaceDeadHeatOnWon:
+        return QStringLiteral("the selection is marked Won, so its dead heat must be for position 1");
+    case Rule::NeedsPlaces:
+        return QStringLiteral("a dead heat in the place pass needs the places paid");
+    case Rule::BeyondPlaces:
+        return QStringLiteral("the dead heat position %1 is beyond the %2 places paid")
+            .arg(QString::number(selection != nullptr && selection->deadHeat ? selection->deadHeat->position
+                                                                             : 0),
+                 QString::number(selection != nullptr ? selection->places.value_or(0) : 0));
+    default:
+        break;
+    }
+    switch (problem.field) {
+    case Field::Price:
+        return PriceProblem(problem.rule, FormatOf(selection), slip.decimalSeparator);
+    case Field::Terms:
+        return QStringLiteral("the place terms must be 1/1 to 1/10");
+    case Field::Places:
+        return QStringLiteral("the places paid must be 1 or more");
+    case Field::Rule4:
+        return QStringLiteral("the Rule 4 deduction must be 0 to 90 pence");
+    case Field::DeadHeatTied:
+        return QStringLiteral("a dead heat needs 2 or more runners tied");
+    case Field::DeadHeatPosition:
+        return QStringLiteral("the dead heat position must be 1 or more");
+    case Field::Result:
+        return QStringLiteral("the outcome is not valid");
+    case Field::Stake:
+    case Field::Bet:
+    case Field::Returns:
+        break;
+    }
+    return QStringLiteral("the value cannot be settled");
+}
+
+} // namespace
+
+QString ProblemMessage(const Problem& problem, const Slip& slip) {
+    const Selection* selection = NamedSelection(problem, slip);
+    switch (problem.field) {
+    case Field::Stake:
+        return FromView(StakeMessage(slip.decimalSeparator));
+    case Field::Bet:
+        return SelectionCountMessage(slip);
+    case Field::Price:
+        if (FormatOf(selection) == PriceFormat::Fractional)
+            return FromView(kPriceMessage);
+        break;
+    default:
+        break;
+    }
+    return QStringLiteral("Selection %1: %2.")
+        .arg(QString::number(problem.selection), SelectionProblem(problem, selection, slip));
+}
+
+bool IsOverflow(const Problem& problem) {
+    return problem.rule == Rule::TooLarge &&
+           (problem.field == Field::Stake || problem.field == Field::Returns);
+}
+
+bool EndsTheProgram(const Problem& problem, const Slip& slip) {
+    return problem.field == Field::Price &&
+           FormatOf(NamedSelection(problem, slip)) == PriceFormat::Fractional;
+}
+
+} // namespace tallimo
