@@ -334,10 +334,11 @@ std::string BetListText(OutputFormat format) {
             out += WholeNumberText(*bet.selections) + " selections, " +
                    WholeNumberText(static_cast<long long>(LineCount(bet, *bet.selections, false))) + " lines";
         } else {
-            const std::uint64_t fewest = LineCount(bet, 1, false);
+            const int fewestSelections = std::max(bet.fewestSelections, 1);
+            const std::uint64_t fewest = LineCount(bet, fewestSelections, false);
             const std::uint64_t most = LineCount(bet, kMaxSelections, false);
-            out += "1 to " + WholeNumberText(kMaxSelections) + " selections, " +
-                   WholeNumberText(static_cast<long long>(fewest));
+            out += WholeNumberText(fewestSelections) + " to " + WholeNumberText(kMaxSelections) +
+                   " selections, " + WholeNumberText(static_cast<long long>(fewest));
             if (most != fewest)
                 out += " to " + WholeNumberText(static_cast<long long>(most));
             out += most == 1 ? " line" : " lines";

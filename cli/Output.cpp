@@ -30,6 +30,13 @@ void WritePassReturns(JsonWriter& out, const Settlement& settlement, Pass pass) 
             out.number(value);
         out.close(']');
     }
+    if (settled.stakesAboutSettled) {
+        out.key(kStakesAboutLabel).open('[');
+        for (const double value : settlement.tables.stakesAboutTable(pass).first(
+                 static_cast<std::size_t>(settled.stakesAboutWritten)))
+            out.number(value);
+        out.close(']');
+    }
     out.close('}');
 }
 

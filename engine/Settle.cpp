@@ -58,6 +58,20 @@ double Add(double total, double amount) {
     return sum;
 }
 
+// A stakes-about line's return from A to B, (rA - c) + c x uB with c = min(stake, rA), in
+// extended precision and rounded once; 0 when A does not count, and B not counting pays
+// nothing on what is carried.
+double StakesAboutReturn(const std::optional<double>& first, const std::optional<double>& second,
+                         double stake) {
+    if (!first)
+        return 0.0;
+    const Extended unit = stake;
+    const Extended firstReturn = static_cast<Extended>(*first) * unit;
+    const Extended carried = std::min(unit, firstReturn);
+    const Extended secondOdds = second ? static_cast<Extended>(*second) : 0.0L;
+    return StoreAsDouble(firstReturn - carried + carried * secondOdds);
+}
+
 // Thrown once the problem that ends the settlement has been added.
 struct Stopped {};
 
@@ -189,6 +203,10 @@ private:
                 ++out.count;
         }
         for (const BetPart& part : m_out.bet->parts()) {
+            if (part.kind == LineKind::StakesAbout) {
+                settleStakesAbout(part, odds, pass, out);
+                continue;
+            }
             std::array<double, kMaxSelections> partOdds{};
             std::size_t counting = 0;
             int size = 0;
@@ -227,6 +245,39 @@ private:
         }
         for (const double total : out.foldTotals)
             out.total = Add(out.total, total);
+        if (out.stakesAboutSettled) {
+            const std::span<const double> table =
+                m_out.tables.stakesAboutTable(pass).first(static_cast<std::size_t>(out.stakesAboutWritten));
+            for (const double value : table)
+                out.stakesAboutTotal = Add(out.stakesAboutTotal, value);
+            out.total = Add(out.total, out.stakesAboutTotal);
+        }
+    }
+
+    // The part's stakes-about lines that return anything, each pair A to B then B to A, into
+    // the pass's stakes-about table; settled once one of the part's selections counts.
+    void settleStakesAbout(const BetPart& part, const std::array<std::optional<double>, kMaxSelections>& odds,
+                           Pass pass, PassSettlement& out) {
+        std::array<std::size_t, kMaxSelections> members{};
+        std::size_t size = 0;
+        for (std::size_t i = 0; i < m_enteredCount; ++i) {
+            if ((part.selections & (1u << i)) != 0) {
+                members[size++] = i;
+                out.stakesAboutSettled = out.stakesAboutSettled || odds[i].has_value();
+            }
+        }
+        const std::span<double> table = m_out.tables.stakesAboutTable(pass);
+        const auto store = [&](const std::optional<double>& first, const std::optional<double>& second) {
+            const double value = StakesAboutReturn(first, second, m_out.stake);
+            if (value > 0.0)
+                table[static_cast<std::size_t>(out.stakesAboutWritten++)] = value;
+        };
+        for (std::size_t a = 0; a < size; ++a) {
+            for (std::size_t b = a + 1; b < size; ++b) {
+                store(odds[members[a]], odds[members[b]]);
+                store(odds[members[b]], odds[members[a]]);
+            }
+        }
     }
 
     // The outlay and the profit, each worked out in extended precision and rounded to a

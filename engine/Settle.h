@@ -11,6 +11,11 @@
 // with a selection that does not count returns 0 in that pass, so the lines that can return
 // anything are exactly those combinations; the tables hold them, and nothing else.
 //
+// A stakes-about line from A to B is a unit single on A whose return carries the stake, or all
+// of the return when that is less, on to a single on B: it returns (rA - c) + c x uB, with rA
+// A's return, c = min(stake, rA) and uB B's return for a stake of 1. Each way the win line and
+// the place line each do this in their own pass.
+//
 // A void selection is not dropped: it stays among the counting selections with odds 1. In a
 // Yankee with one void, a double of the void and a winner is in effect a single on the
 // winner, but it is still one of the Yankee's doubles, with its own stake. A loser, on the
@@ -39,10 +44,17 @@ struct PassSettlement {
     std::array<int, kMaxSelections> written{};
     // The total of each fold size's live returns, summed in table order, singles first.
     std::array<double, kMaxSelections> foldTotals{};
-    // The fold totals summed, singles first; 0 when the pass settled nothing.
+    // The stakes-about lines: whether the pass settled them (the bet has some and one of their
+    // selections counted), the returns written into the pass's stakes-about table (the lines
+    // that return anything, in the bet's order) and their total.
+    bool stakesAboutSettled = false;
+    int stakesAboutWritten = 0;
+    double stakesAboutTotal = 0.0;
+    // The fold totals summed, singles first, then the stakes-about total; 0 when the pass
+    // settled nothing.
     double total = 0.0;
 
-    bool settled() const { return !folds.empty(); }
+    bool settled() const { return !folds.empty() || stakesAboutSettled; }
 };
 
 struct Settlement {

@@ -25,6 +25,9 @@ void ReportPass(RichTextView& view, const RegionalSettings& region, std::string_
             WriteBetTypeSection(view, region, passLabel, kBetTypeLabels[index], tables.table(which, k),
                                 pass.foldTotals[index]);
     }
+    if (pass.stakesAboutSettled)
+        WriteBetTypeSection(view, region, passLabel, kStakesAboutLabel, tables.stakesAboutTable(which),
+                            pass.stakesAboutTotal);
 }
 
 std::string TotalLine(std::string_view caption, double total, const RegionalSettings& region) {

@@ -13,6 +13,8 @@ struct Settlement;
 // Labels of the bet types, singles to the 8-fold.
 inline constexpr std::array<std::string_view, 8> kBetTypeLabels = {"Singles", "Doubles", "Trebles", "4Folds",
                                                                    "5Folds",  "6Folds",  "7Folds",  "8Fold"};
+// The label of the stakes-about lines' section, after the fold sizes of its pass.
+inline constexpr std::string_view kStakesAboutLabel = "Stakes About";
 inline constexpr std::string_view kWinPassLabel = "Win";
 inline constexpr std::string_view kPlacePassLabel = "Place";
 
@@ -22,8 +24,9 @@ void WriteBetTypeSection(RichTextView& view, const RegionalSettings& region, std
                          std::string_view betTypeLabel, std::span<const double> table, double total);
 
 // Replaces the view's text with the whole report of the settlement: each pass writes the
-// sections of the fold sizes it settled, win first, from its tables, and its total when it
-// settled any; the grand total comes when both passes settled some.
+// sections of the fold sizes it settled, win first, from its tables, then the section of the
+// stakes-about lines when it settled them, and its total when it settled any; the grand total
+// comes when both passes settled some.
 void WriteReturnsReport(RichTextView& view, const Settlement& settlement, const RegionalSettings& region);
 
 } // namespace tallimo

@@ -1,0 +1,97 @@
+// Slips of the bets beyond the full covers and of the stake and settlement rules beyond
+// today's, through the slip reader, Settle and the outputs.
+#include "cli/CliApp.h"
+#include "cli/Output.h"
+#include "cli/Settlement.h"
+#include "cli/SlipReader.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tallimo::cli {
+namespace {
+
+using nlohmann::json;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Outcome RunSlip(const std::vector<std::string>& arguments, const std::string& input) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunCli(arguments, in, out, err, RegionalSettings{});
+    return {status, out.str(), err.str()};
+}
+
+const std::string kEuros =
+    R"("region": {"currency": "€", "layout": 0, "digits": 2, "thousands": ",", "decimal": "."})";
+const std::string kPounds =
+    R"("region": {"currency": "£", "layout": 0, "digits": 2, "thousands": ",", "decimal": "."})";
+
+// ---------------------------------------------------------------------------------------
+// Stakes about: a section of its own after the fold sizes of its pass.
+
+TEST(StakesAboutSlip, ReportsItsLinesInASectionAfterTheFoldSizes) {
+    // €1 Round Robin at 2.50, 3.00 and 4.00, all won (tests/engine/MoreBetsTest.cpp works
+    // out its €91.50).
+    const Outcome text =
+        RunSlip({}, R"({"stake": "1", "bet": "round-robin", "selections": [{"decimal": "2.50"},
+        {"decimal": "3.00"}, {"decimal": "4.00"}], )" +
+                        kEuros + "}");
+    ASSERT_EQ(text.status, kExitReport) << text.err;
+    EXPECT_EQ(text.out, "RETURNS\n\n"
+                        "Doubles (3)\n7.50 + 10.00 + 12.00\nTotal value of Win Doubles: €29.50\n\n"
+                        "Trebles (1)\n30.00\nTotal value of Win Trebles: €30.00\n\n"
+                        "Stakes About (6)\n4.50 + 4.50 + 5.50 + 5.50 + 6.00 + 6.00\n"
+                        "Total value of Win Stakes About: €32.00\n\n"
+                        "Total Win Return: €91.50\n\n"
+                        "Bets: 10  Outlay: €10.00  Profit: €81.50\n");
+}
+
+TEST(StakesAboutSlip, GivesItsReturnsUnderTheirOwnKeyInEachPass) {
+    const Outcome outcome =
+        RunSlip({"-f", "json"}, R"({"stake": "10", "mode": "each-way", "bet": "stakes-about",
+        "selections": [{"price": "3/1"}, {"price": "2/1", "result": "placed"}]})");
+    ASSERT_EQ(outcome.status, kExitReport) << outcome.err;
+    const json result = json::parse(outcome.out);
+    // Win: 3/1 returns 40, pays 30 and carries 10 on to the loser; the line from the loser
+    // returns nothing. Place at 1.6 and 1.4: 6 + 14 and 4 + 16.
+    EXPECT_EQ(result["win"], json::parse(R"({"Stakes About": [30.0]})"));
+    EXPECT_EQ(result["place"], json::parse(R"({"Stakes About": [20.0, 20.0]})"));
+    EXPECT_EQ(result["bets"], 4);
+    EXPECT_EQ(result["totals"]["grand"], 70.0);
+}
+
+TEST(StakesAboutSlip, SectionIsLeftOutOfEveryOtherBet) {
+    const Outcome outcome = RunSlip({}, R"({"stake": "1", "bet": "trixie", "selections": [{"price": "2/1"},
+        {"price": "3/1"}, {"price": "4/1"}]})");
+    ASSERT_EQ(outcome.status, kExitReport) << outcome.err;
+    EXPECT_EQ(outcome.out.find("Stakes About"), std::string::npos);
+}
+
+TEST(BetList, GivesTheRangesOfDoublesAndTrebles) {
+    const std::string list = BetListText(OutputFormat::Text);
+    EXPECT_NE(list.find("doubles                   Doubles           2 to 8 selections, 1 to 28 lines\n"),
+              std::string::npos)
+        << list;
+    EXPECT_NE(list.find("round-robin               Round Robin       3 selections, 10 lines\n"),
+              std::string::npos);
+    const json bets = json::parse(BetListText(OutputFormat::Json));
+    for (const json& bet : bets) {
+        if (bet["bet"] == "trebles") {
+            EXPECT_EQ(bet["selections"], json::parse("[3, 4, 5, 6, 7, 8]"));
+            EXPECT_EQ(bet["lines"], json::parse("[1, 4, 10, 20, 35, 56]"));
+        }
+    }
+}
+
+} // namespace
+} // namespace tallimo::cli
