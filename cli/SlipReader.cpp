@@ -83,7 +83,9 @@ constexpr std::array kSelectionFields{
     FieldRule{"american", Key::American, "American odds instead of \"price\": \"+150\", \"-200\""},
     FieldRule{"result", Key::Result, ""},
     FieldRule{"terms", Key::Terms, "the place terms, \"1/1\" to \"1/10\" (default \"1/5\")"},
-    FieldRule{"rule4", Key::Rule4, "a Rule 4 deduction in pence, 0 to 90, off the winnings in both passes"},
+    FieldRule{"rule4", Key::Rule4,
+              "a Rule 4 deduction in pence, 0 to 90, off the winnings in both passes; or a list of them, "
+              "[25, 10], which add up to at most 90"},
     FieldRule{"places", Key::Places, "the places paid, 1 or more: a dead heat in the place pass needs them"},
     FieldRule{"dead_heat", Key::DeadHeat, "a dead heat, an object of:"},
 };
@@ -313,6 +315,8 @@ public:
             startSelection();
             return true;
         }
+        if (top.object == Object::Rule4List)
+            refuse(top, Field::Rule4, Rule::OutOfRange);
         switch (top.field->key) {
         case Key::DeadHeat:
             m_frames.push_back(Open(Object::DeadHeat, top.selection));
@@ -348,14 +352,26 @@ public:
         if (m_frames.empty())
             throw CliError("a slip must be a JSON object, not array");
         Frame& top = m_frames.back();
+        if (top.object == Object::Rule4List)
+            refuse(top, Field::Rule4, Rule::OutOfRange);
         if (top.object != Object::Selections && top.field->key == Key::Selections) {
             m_frames.push_back(Open(Object::Selections));
+            return true;
+        }
+        if (top.field->key == Key::Rule4) {
+            // Deductions for several withdrawn runners: they add up, to at most 90 pence.
+            Frame list = Open(Object::Rule4List, top.selection);
+            list.field = top.field;
+            m_frames.push_back(list);
+            m_selection.rule4Pence = 0.0;
             return true;
         }
         wrongType(top, "array");
     }
 
     bool end_array() override {
+        if (m_frames.back().object == Object::Rule4List)
+            m_selection.rule4Pence = std::min(m_selection.rule4Pence, kMostRule4Pence);
         m_frames.pop_back();
         return true;
     }
@@ -380,7 +396,8 @@ public:
     }
 
 private:
-    enum class Object { Slip, Selections, Selection, DeadHeat, Region };
+    // Rule4List: a selection's "rule4" given as a list.
+    enum class Object { Slip, Selections, Selection, DeadHeat, Region, Rule4List };
 
     struct Frame {
         Object object = Object::Slip;
@@ -420,6 +437,7 @@ private:
         switch (frame.object) {
         case Object::Selection:
         case Object::DeadHeat:
+        case Object::Rule4List:
             return "selection " + WholeNumberText(frame.selection) + ": ";
         case Object::Region:
             return "region: ";
@@ -434,6 +452,7 @@ private:
         const std::string_view name = frame.field->name;
         switch (frame.object) {
         case Object::Selection:
+        case Object::Rule4List:
             return Where(frame) + std::string(name) + " " + std::string(text);
         case Object::DeadHeat:
             return Where(frame) + "dead_heat." + std::string(name) + " " + std::string(text);
@@ -587,6 +606,12 @@ private:
             if (top.seen == kMaxSelections)
                 throw CliError("selections: at most " + WholeNumberText(kMaxSelections) + " entries");
             ++top.seen; // not entered
+            return true;
+        }
+        if (top.object == Object::Rule4List) {
+            if (!value.isNumber() || !(value.number >= 0.0 && value.number <= kMostRule4Pence))
+                refuse(top, Field::Rule4, Rule::OutOfRange);
+            m_selection.rule4Pence += value.number;
             return true;
         }
         store(top, value);

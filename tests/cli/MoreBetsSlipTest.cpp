@@ -93,5 +93,61 @@ TEST(BetList, GivesTheRangesOfDoublesAndTrebles) {
     }
 }
 
+// ---------------------------------------------------------------------------------------
+// Rule 4 as a list: the deductions add up, capped at 90.
+
+double Rule4Of(const std::string& rule4) {
+    const std::string slip = R"({"selections": [{"price": "2/1", "rule4": )" + rule4 + "}]}";
+    const SlipInput read = ReadSlip(slip, RegionalSettings{});
+    EXPECT_EQ(ReadSlipThroughParser(slip, RegionalSettings{}).slip.selections[0]->rule4Pence,
+              read.slip.selections[0]->rule4Pence);
+    return read.slip.selections[0]->rule4Pence;
+}
+
+TEST(Rule4List, AddsUpCappedAtNinety) {
+    EXPECT_EQ(Rule4Of("[25, 10]"), 35.0);
+    EXPECT_EQ(Rule4Of("[25]"), 25.0);
+    EXPECT_EQ(Rule4Of("[]"), 0.0);
+    EXPECT_EQ(Rule4Of("[60, 50]"), 90.0);
+    EXPECT_EQ(Rule4Of("[12.5, 7.5]"), 20.0);
+    EXPECT_EQ(Rule4Of("[90, 90, 90]"), 90.0);
+}
+
+TEST(Rule4List, SettlesAsItsTotal) {
+    // support.betfair.com: £10 each way at 7/4 under a 35p Rule 4 returns £33.65; here the
+    // 35p are two deductions of 25p and 10p.
+    const SettledSlip settled = SettleSlip(ReadSlip(
+        R"({"stake": "10", "mode": "each-way", "bet": "singles", "selections": [{"price": "7/4", "rule4": [25, 10]}]})",
+        RegionalSettings{}));
+    ASSERT_FALSE(settled.rejected()) << settled.joinedMessages();
+    EXPECT_NEAR(settled.settlement.returned(), 33.65, 1e-9);
+}
+
+struct BadRule4 {
+    const char* name;
+    const char* rule4;
+};
+
+void PrintTo(const BadRule4& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class BadRule4Lists : public testing::TestWithParam<BadRule4> {};
+
+TEST_P(BadRule4Lists, AreUsageErrorsOfTheSelectionsRule4) {
+    const std::string slip =
+        std::string(R"({"selections": [null, {"price": "2/1", "rule4": )") + GetParam().rule4 + "}]}";
+    const Outcome outcome = RunSlip({}, slip);
+    EXPECT_EQ(outcome.status, kExitUsage);
+    EXPECT_EQ(outcome.err, "tallimo-cli: selection 2: rule4 must be a number of pence from 0 to 90\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadRule4Lists,
+    testing::Values(BadRule4{"DeductionAboveNinety", "[10, 91]"}, BadRule4{"NegativeDeduction", "[-5]"},
+                    BadRule4{"DeductionAsText", R"(["10"])"}, BadRule4{"NullDeduction", "[null]"},
+                    BadRule4{"ListInAList", "[[10]]"}, BadRule4{"ObjectInAList", R"([{"pence": 10}])"}),
+    [](const testing::TestParamInfo<BadRule4>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace tallimo::cli
