@@ -35,6 +35,8 @@ using nlohmann::json;
 enum class Key {
     Id,
     Stake,
+    TotalStake,
+    FreeBet,
     Mode,
     Bet,
     Selections,
@@ -70,6 +72,12 @@ constexpr std::array kSlipFields{
     FieldRule{"stake", Key::Stake,
               "the stake per line as text, or a JSON number read as it is written (default \"0.50\", "
               "written with the region's decimal separator)"},
+    FieldRule{"total_stake", Key::TotalStake,
+              "instead of \"stake\", the whole stake as text or a JSON number, split exactly over the "
+              "lines (each way over both parts)"},
+    FieldRule{"free_bet", Key::FreeBet,
+              "true for a free bet: each line pays its return less its stake, or 0, and the outlay is 0 "
+              "(default false)"},
     FieldRule{"mode", Key::Mode, "\"win\" (the default) or \"each-way\""},
     FieldRule{"bet", Key::Bet, "the bet to settle (see --list-bets): "},
     FieldRule{"selections", Key::Selections,
@@ -482,8 +490,12 @@ private:
             expected = "an object";
             break;
         case Key::Stake:
+        case Key::TotalStake:
         case Key::Id:
             expected = "a string or a number";
+            break;
+        case Key::FreeBet:
+            expected = "true or false";
             break;
         default:
             break;
@@ -639,10 +651,20 @@ private:
             return;
         }
         case Key::Stake:
+        case Key::TotalStake:
             if (!value.isNumber())
                 RequireString(frame, value);
+            if (m_stakeGiven)
+                throw CliError(
+                    About(frame, "\"stake\" and \"total_stake\" both given: a slip gives one or the other"));
             slip.stake = value.text;
+            slip.stakeIs = frame.field->key == Key::TotalStake ? StakeIs::Total : StakeIs::PerLine;
             m_stakeGiven = true;
+            return;
+        case Key::FreeBet:
+            if (value.kind != Scalar::Kind::Boolean)
+                wrongType(frame, value.typeName());
+            slip.freeBet = value.boolean;
             return;
         case Key::Mode:
             slip.mode = RequireWord(frame, value, kModes);

@@ -92,9 +92,11 @@ public:
             m_entered[m_enteredCount] = {&*selection, static_cast<int>(slot) + 1, {}};
             ++m_enteredCount;
         }
-        if (!checkSelections() || !checkBet() || !readStake())
+        if (!checkSelections() || !checkBet())
             return;
         m_out.bets = LineCount(*m_out.bet, m_enteredCount, m_slip.eachWay());
+        if (!readStake())
+            return;
         runPass(Pass::Win, m_out.win);
         if (m_slip.eachWay())
             runPass(Pass::Place, m_out.place);
@@ -156,6 +158,10 @@ private:
             problem(0, Field::Stake, Rule::NotPositive);
             return false;
         }
+        m_readStake = stake;
+        // A total stake split over the lines; with none, it is the stake of the lines there are.
+        if (m_slip.stakeIs == StakeIs::Total && m_out.bets > 0)
+            stake /= static_cast<Extended>(m_out.bets);
         try {
             m_out.stake = StoreAsDouble(stake);
         } catch (const FloatingPointOverflow&) {
@@ -228,6 +234,8 @@ private:
                                    m_out.tables.table(pass, k).subspan(static_cast<std::size_t>(written))));
             }
         }
+        if (m_slip.freeBet)
+            payWithoutStakes(pass, out);
         // The totals of the fold sizes settled, each of its live returns in table order, and
         // the pass's total of them, singles first.
         for (int k = 1; k <= kMaxSelections; ++k) {
@@ -252,6 +260,27 @@ private:
                 out.stakesAboutTotal = Add(out.stakesAboutTotal, value);
             out.total = Add(out.total, out.stakesAboutTotal);
         }
+    }
+
+    // A free bet's lines pay their returns less their stakes: the tables keep, in order, the
+    // lines that pay anything.
+    void payWithoutStakes(Pass pass, PassSettlement& out) {
+        const auto keepPaying = [this](std::span<double> table, int& written) {
+            int kept = 0;
+            for (int i = 0; i < written; ++i) {
+                const double pays = table[static_cast<std::size_t>(i)] - m_out.stake;
+                table[static_cast<std::size_t>(i)] = 0.0;
+                if (pays > 0.0)
+                    table[static_cast<std::size_t>(kept++)] = pays;
+            }
+            written = kept;
+        };
+        for (int k = 1; k <= kMaxSelections; ++k) {
+            if (out.folds.contains(k))
+                keepPaying(m_out.tables.table(pass, k), out.written[static_cast<std::size_t>(k - 1)]);
+        }
+        if (out.stakesAboutSettled)
+            keepPaying(m_out.tables.stakesAboutTable(pass), out.stakesAboutWritten);
     }
 
     // The part's stakes-about lines that return anything, each pair A to B then B to A, into
@@ -284,8 +313,13 @@ private:
     // double once; beyond a double's range they are left out, the returns standing.
     void settleMoney() {
         try {
-            m_out.outlay =
-                StoreAsDouble(static_cast<Extended>(m_out.stake) * static_cast<Extended>(m_out.bets));
+            if (m_slip.freeBet)
+                m_out.outlay = 0.0;
+            else if (m_slip.stakeIs == StakeIs::Total)
+                m_out.outlay = StoreAsDouble(m_readStake);
+            else
+                m_out.outlay =
+                    StoreAsDouble(static_cast<Extended>(m_out.stake) * static_cast<Extended>(m_out.bets));
             m_out.profit =
                 StoreAsDouble(static_cast<Extended>(m_out.returned()) - static_cast<Extended>(*m_out.outlay));
         } catch (const FloatingPointOverflow&) {
@@ -297,6 +331,8 @@ private:
     Settlement& m_out;
     std::array<Entered, kMaxSelections> m_entered{};
     std::size_t m_enteredCount = 0;
+    // The slip's stake as read: a line's, or the total.
+    Extended m_readStake = 0.0L;
 };
 
 } // namespace

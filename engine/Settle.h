@@ -68,10 +68,11 @@ struct Settlement {
     bool betNamed = false;
     // The bet's lines over the selections entered, doubled each way.
     std::uint64_t bets = 0;
-    // The stake as read.
+    // The stake of each line: as read, or a total stake divided by the lines.
     double stake = 0.0;
-    // The stake times the lines, and the returns less the outlay; nothing when beyond a
-    // double's range.
+    // The stake times the lines (a total stake as read; 0 for a free bet), and the returns
+    // less the outlay; nothing when beyond a double's range. A free bet's tables and totals
+    // hold what its lines pay: each line's return less its stake, where that is above 0.
     std::optional<double> outlay;
     std::optional<double> profit;
     // What the settlement could not take, in the order it found them. A problem of the stake,

@@ -16,6 +16,10 @@ inline constexpr int kMaxSelections = 8;
 // Win only, or each way: each way adds the place pass.
 enum class Mode { WinOnly, EachWay };
 
+// What the slip's stake is: the stake of every line, or the total split exactly over the
+// lines (each way, over both parts of each line).
+enum class StakeIs { PerLine, Total };
+
 // How a selection's price text reads: as the calculator window's price ("5/2", "5-2",
 // "2.50" for 5/2, "nr"), as decimal odds ("3.50" for 5/2) or as American odds ("+250").
 enum class PriceFormat { Fractional, Decimal, American };
@@ -74,8 +78,13 @@ struct Selection {
 };
 
 struct Slip {
-    // The stake of every line, exactly as typed, read with decimalSeparator.
+    // The stake of every line, or with StakeIs::Total the whole stake, exactly as typed, read
+    // with decimalSeparator.
     std::string stake = "0.50";
+    StakeIs stakeIs = StakeIs::PerLine;
+    // A free bet returns no stake: each line pays its return less its stake, or 0 when its
+    // return is no more than its stake; the outlay is 0.
+    bool freeBet = false;
     Mode mode = Mode::WinOnly;
     // The bet named; none settles every fold size ("all"), as the calculator window does.
     const BetDefinition* bet = nullptr;

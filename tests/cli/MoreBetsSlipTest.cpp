@@ -149,5 +149,53 @@ INSTANTIATE_TEST_SUITE_P(
                     BadRule4{"ListInAList", "[[10]]"}, BadRule4{"ObjectInAList", R"([{"pence": 10}])"}),
     [](const testing::TestParamInfo<BadRule4>& info) { return std::string(info.param.name); });
 
+// ---------------------------------------------------------------------------------------
+// Stakes: a total split over the lines, and free bets.
+
+TEST(TotalStake, IsSplitOverTheLines) {
+    // £10 over a Yankee at 2.00, 3.50, 4.00 and 1.50, all won (marathonbet.co.uk's €1 Yankee
+    // returns 156.75; tests/engine/MoreBetsTest.cpp).
+    const Outcome outcome =
+        RunSlip({}, R"({"total_stake": 10, "bet": "yankee", "selections": [{"decimal": "2.00"},
+        {"decimal": "3.50"}, {"decimal": "4.00"}, {"decimal": "1.50"}], )" +
+                        kPounds + "}");
+    ASSERT_EQ(outcome.status, kExitReport) << outcome.err;
+    EXPECT_NE(outcome.out.find("Total Win Return: £142.50\n\nBets: 11  Outlay: £10.00  Profit: £132.50\n"),
+              std::string::npos)
+        << outcome.out;
+}
+
+TEST(FreeBet, HasNoOutlayAndListsWhatEachLinePays) {
+    const Outcome outcome = RunSlip(
+        {}, R"({"stake": "25", "free_bet": true, "bet": "singles", "selections": [{"price": "2/1"}], )" +
+                kPounds + "}");
+    ASSERT_EQ(outcome.status, kExitReport) << outcome.err;
+    EXPECT_EQ(outcome.out, "RETURNS\n\nSingles (1)\n50.00\nTotal value of Win Singles: £50.00\n\n"
+                           "Total Win Return: £50.00\n\nBets: 1  Outlay: £0.00  Profit: £50.00\n");
+    const Outcome stakeReturned =
+        RunSlip({"-f", "totals"},
+                R"({"stake": "25", "free_bet": false, "bet": "singles", "selections": [{"price": "2/1"}]})");
+    EXPECT_EQ(json::parse(stakeReturned.out)["totals"]["grand"], 75.0);
+}
+
+class StakeFieldErrors : public testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(StakeFieldErrors, AreUsageErrors) {
+    const Outcome outcome = RunSlip({}, GetParam().first);
+    EXPECT_EQ(outcome.status, kExitUsage);
+    EXPECT_EQ(outcome.err, std::string("tallimo-cli: ") + GetParam().second + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StakeFieldErrors,
+    testing::Values(
+        std::pair{R"({"stake": "1", "total_stake": "10"})",
+                  R"(total_stake: "stake" and "total_stake" both given: a slip gives one or the other)"},
+        std::pair{R"({"total_stake": 10, "stake": 1})",
+                  R"(stake: "stake" and "total_stake" both given: a slip gives one or the other)"},
+        std::pair{R"({"total_stake": true})", "total_stake: must be a string or a number, not boolean"},
+        std::pair{R"({"free_bet": "yes"})", "free_bet: must be true or false, not string"},
+        std::pair{R"({"free_bet": 1})", "free_bet: must be true or false, not number"}));
+
 } // namespace
 } // namespace tallimo::cli

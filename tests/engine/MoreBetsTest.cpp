@@ -311,5 +311,102 @@ TEST(StakesAbout, AreNoPartOfAnyOtherBet) {
     }
 }
 
+// ---------------------------------------------------------------------------------------
+// A total stake split over the lines, and free bets.
+
+Slip WithTotalStake(Slip slip) {
+    slip.stakeIs = StakeIs::Total;
+    return slip;
+}
+
+Slip AsFreeBet(Slip slip) {
+    slip.freeBet = true;
+    return slip;
+}
+
+struct StakedBet {
+    const char* name;
+    Slip slip;
+    double stake; // of each line
+    double returns;
+    double outlay;
+    double profit;
+};
+
+std::ostream& operator<<(std::ostream& out, const StakedBet& row) {
+    return out << row.name;
+}
+
+class StakedBets : public testing::TestWithParam<StakedBet> {};
+
+TEST_P(StakedBets, SplitTheStakeOrPayWithoutIt) {
+    const StakedBet& row = GetParam();
+    const Settlement settlement = Settle(row.slip);
+    ASSERT_TRUE(settlement.problems.empty());
+    EXPECT_NEAR(settlement.stake, row.stake, 1e-12);
+    EXPECT_NEAR(settlement.returned(), row.returns, 1e-9);
+    ASSERT_TRUE(settlement.outlay && settlement.profit);
+    EXPECT_NEAR(*settlement.outlay, row.outlay, 1e-12);
+    EXPECT_NEAR(*settlement.profit, row.profit, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StakedBets,
+    testing::Values(
+        // marathonbet.co.uk, bet glossary 9.13 "Yankee": €1 a line at 2.00, 3.50, 4.00 and 1.50
+        // returns €156.75; a total of 10 over the eleven lines returns 156.75 x 10 / 11.
+        StakedBet{"YankeeTotalStake",
+                  WithTotalStake(MakeSlip(
+                      "yankee", "10", {Decimal("2.00"), Decimal("3.50"), Decimal("4.00"), Decimal("1.50")})),
+                  10.0 / 11.0, 142.5, 10.0, 132.5},
+        // bethq.com, "Round robin bets": £3 on a Round Robin of three 3/1 winners, a £43.20
+        // profit.
+        StakedBet{"RoundRobinTotalStake",
+                  WithTotalStake(MakeSlip("round-robin", "3", {Runner("3/1"), Runner("3/1"), Runner("3/1")})),
+                  0.3, 46.2, 3.0, 43.2},
+        // Each way the total covers both parts: £4 over a 2/1 single each way is £2 a part,
+        // 6 + 2 x 1.4.
+        StakedBet{"EachWayTotalStake",
+                  WithTotalStake(MakeSlip("singles", "4", {Runner("2/1")}, Mode::EachWay)), 2.0, 8.8, 4.0,
+                  4.8},
+        // A £25 free bet single at 2/1, won: 75 less the 25 not returned.
+        StakedBet{"FreeSingle", AsFreeBet(MakeSlip("singles", "25", {Runner("2/1")})), 25.0, 50.0, 0.0, 50.0},
+        // boldgambler.com, "How to use a free bet on your betslip": a £10 free bet on a 5/1
+        // winner pays the £50 profit.
+        StakedBet{"FreeBetAtFiveToOne", AsFreeBet(MakeSlip("singles", "10", {Runner("5/1")})), 10.0, 50.0,
+                  0.0, 50.0},
+        // walterfootball.com, "How Free Bets Work": £10 free at 3.0 pays £20, not £30.
+        StakedBet{"FreeBetAtDecimalThree", AsFreeBet(MakeSlip("singles", "10", {Decimal("3.0")})), 10.0, 20.0,
+                  0.0, 20.0},
+        // Each line on its own: a free Trixie of 2/1, 3/1 and a loser pays only the double's
+        // 12 - 1; the lines with the loser pay nothing, not -1.
+        StakedBet{
+            "FreeTrixieWithALoser",
+            AsFreeBet(MakeSlip("trixie", "1", {Runner("2/1"), Runner("3/1"), Runner("4/1", Result::Lost)})),
+            1.0, 11.0, 0.0, 11.0},
+        // Each way, the place line of a placed 2/1 at 1/5 pays 1.4 - 1; the win line nothing.
+        StakedBet{"FreeEachWayPlaced",
+                  AsFreeBet(MakeSlip("singles", "1", {Runner("2/1", Result::Placed)}, Mode::EachWay)), 1.0,
+                  0.4, 0.0, 0.4},
+        // A free bet of a total stake: £2 over the two stakes-about lines of 3/1 and 2/1 is
+        // £1 a line, returning 6 and 6, paying 5 and 5.
+        StakedBet{"FreeStakesAboutTotalStake",
+                  AsFreeBet(WithTotalStake(MakeSlip("stakes-about", "2", {Runner("3/1"), Runner("2/1")}))),
+                  1.0, 10.0, 0.0, 10.0}),
+    [](const testing::TestParamInfo<StakedBet>& info) { return std::string(info.param.name); });
+
+TEST(FreeBet, LinesThatReturnNoMoreThanTheirStakeAreLeftOutOfTheTables) {
+    // A dead heat of four for the win at evens returns half the stake: it pays nothing, so
+    // the singles list only the 2/1 winner's 3 - 1.
+    Slip slip = AsFreeBet(MakeSlip("singles", "1", {Runner("1/1"), Runner("2/1")}));
+    slip.selections[0]->deadHeat = DeadHeat{4, 1};
+    const Settlement settlement = Settle(slip);
+    ASSERT_TRUE(settlement.problems.empty());
+    EXPECT_EQ(settlement.win.written[0], 1);
+    EXPECT_EQ(settlement.tables.winTable(1)[0], 2.0);
+    EXPECT_EQ(settlement.tables.winTable(1)[1], 0.0);
+    EXPECT_EQ(settlement.win.total, 2.0);
+}
+
 } // namespace
 } // namespace tallimo
