@@ -94,7 +94,7 @@ int RunSingle(OutputFormat format, std::istream& input, std::ostream& output, st
             // pass total already ends with one.
             if (report.paragraphs.empty() || !report.paragraphs.back().text().empty())
                 output << '\n';
-            output << WriteBetsLine(settled.settlement, slip.region) << '\n';
+            output << WriteBetsLine(settled.settlement, slip.region, slip.slip.rounding) << '\n';
         }
         break;
     case OutputFormat::Json:

@@ -120,17 +120,16 @@ std::string WriteTextOutput(const Document& report) {
     return text;
 }
 
-std::string WriteBetsLine(const Settlement& settlement, const RegionalSettings& region) {
+std::string WriteBetsLine(const Settlement& settlement, const RegionalSettings& region, Rounding rounding) {
+    MoneyTexts money;
+    WriteMoneyTexts(settlement, region.currencyDigits, rounding, money);
     std::string line = "Bets: ";
     AppendWholeNumber(line, static_cast<long long>(settlement.bets));
-    // An amount beyond a double's range is left out.
-    if (settlement.outlay) {
+    if (settlement.moneyKnown) {
         line += "  Outlay: ";
-        line += FormatMoney(*settlement.outlay, region);
-    }
-    if (settlement.profit) {
+        AppendMoneyText(line, money.outlay, region);
         line += "  Profit: ";
-        line += FormatMoney(*settlement.profit, region);
+        AppendMoneyText(line, money.profit, region);
     }
     return line;
 }
@@ -151,6 +150,23 @@ void WriteTotals(JsonWriter& out, const Settlement& settlement) {
     out.key("grand").amount(reported(settlement.grandTotal.has_value(), settlement.returned()));
     out.key("outlay").amount(settlement.outlay);
     out.key("profit").amount(settlement.profit);
+    out.close('}');
+}
+
+// The exact money as decimal texts; null where the settlement did not get through.
+void WriteMoney(JsonWriter& out, const SettledSlip& settled) {
+    out.key("money");
+    if (!settled.settlement.moneyKnown) {
+        out.null();
+        return;
+    }
+    const MoneyTexts& money = settled.money;
+    out.open('{');
+    out.key("outlay").word(money.outlay);
+    out.key("returns").word(money.returns);
+    out.key("profit").word(money.profit);
+    out.key("win").word(money.win);
+    out.key("place").word(money.place);
     out.close('}');
 }
 
@@ -205,6 +221,7 @@ void AppendJsonOutput(std::string& output, const SettledSlip& settled, const std
     out.key("bet").text(settlement.bet->name);
     out.key("bets").number(static_cast<int>(settlement.bets));
     WriteTotals(out, settlement);
+    WriteMoney(out, settled);
     out.key("lines").open('[');
     for (const Paragraph& paragraph : settled.report.paragraphs)
         WriteLine(out, paragraph);
@@ -242,6 +259,7 @@ void AppendTotalsOutput(std::string& output, const SettledSlip& settled, const s
     out.key("win_count").number(settlement.win.count);
     out.key("place_count").number(settlement.place.count);
     WriteTotals(out, settlement);
+    WriteMoney(out, settled);
     out.close('}');
 }
 

@@ -23,9 +23,11 @@ inline constexpr std::string_view kCsvHeader = "id,bet,bets,outlay,win,place,ret
 std::string WriteTextOutput(const Document& report);
 
 // "Bets: N  Outlay: X  Profit: Y", the amounts in the region's money format, a loss with its
-// minus sign first, an amount beyond a double's range left out: the line the text output
-// adds after the report of a named bet.
-std::string WriteBetsLine(const Settlement& settlement, const RegionalSettings& region);
+// minus sign first: the line the text output adds after the report of a named bet. The
+// amounts are the settlement's exact money as shown (WriteMoneyTexts), so that the profit is
+// the returns shown less the outlay shown.
+std::string WriteBetsLine(const Settlement& settlement, const RegionalSettings& region,
+                          Rounding rounding = Rounding::Nearest);
 
 // The whole result as one line of JSON, without a line break: the counts, the returns of
 // each bet type, the totals (null where the report writes none) and the report's lines,
@@ -41,7 +43,7 @@ void AppendJsonError(std::string& out, std::string_view message, const std::opti
 std::string WriteJsonError(std::string_view message);
 
 // The slip's result alone as one line of JSON, without a line break: its id, the bet, the
-// lines, the counts and the totals, as the JSON output gives them.
+// lines, the counts, the totals and the money, as the JSON output gives them.
 void AppendTotalsOutput(std::string& out, const SettledSlip& settled, const std::optional<SlipId>& id);
 
 // The slip's CSV row, without a line break: its id, the bet, the lines, and its outlay, win,

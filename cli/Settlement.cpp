@@ -8,6 +8,20 @@
 
 namespace tallimo::cli {
 
+void WriteMoneyTexts(const Settlement& settlement, int digits, Rounding rounding, MoneyTexts& texts) {
+    if (!settlement.moneyKnown) {
+        texts = {};
+        return;
+    }
+    thread_local ShownMoney shown;
+    ShowMoney(settlement.money, digits, rounding, shown);
+    texts.outlay = UnitsText(shown.outlay, digits);
+    texts.returns = UnitsText(shown.returns, digits);
+    texts.profit = UnitsText(shown.profit, digits);
+    texts.win = UnitsText(shown.win, digits);
+    texts.place = UnitsText(shown.place, digits);
+}
+
 std::string SettledSlip::joinedMessages() const {
     std::string joined;
     for (const std::string& message : messages) {
@@ -41,6 +55,8 @@ const SettledSlip& Settler::settle(const SlipInput& input, bool writeReport) {
     }
     if (out.messages.empty() && !settlement.hasReport())
         out.messages.emplace_back(kNothingCountsMessage);
+    if (!out.rejected())
+        WriteMoneyTexts(settlement, input.region.currencyDigits, input.slip.rounding, out.money);
     if (!writeReport)
         out.report.paragraphs.clear();
     if (out.rejected() || !writeReport)

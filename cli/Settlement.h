@@ -14,11 +14,26 @@ namespace tallimo::cli {
 inline constexpr std::string_view kNothingCountsMessage =
     "No selection counts: enter a price, and mark a selection Won or bet each way.";
 
+// The settlement's exact money as decimal texts with the region's digits, rounded as the slip
+// asks: what the JSON's "money" gives and the bets line shows.
+struct MoneyTexts {
+    std::string outlay;
+    std::string returns;
+    std::string profit;
+    std::string win;
+    std::string place;
+};
+
+// The texts of the settlement's money (ShowMoney), with `digits` decimals; all empty when the
+// settlement did not get through its passes.
+void WriteMoneyTexts(const Settlement& settlement, int digits, Rounding rounding, MoneyTexts& texts);
+
 // A slip settled for tallimo-cli: the engine's settlement, and either the report written
 // from it or the messages that rejected the slip, each once, in the order Settle found their
 // problems.
 struct SettledSlip {
     Settlement settlement;
+    MoneyTexts money;
     Document report;
     std::vector<std::string> messages;
     // Whether a message is the slip's misuse of a field (exit 2) rather than a refusal of

@@ -37,6 +37,7 @@ enum class Key {
     Stake,
     TotalStake,
     FreeBet,
+    Rounding,
     Mode,
     Bet,
     Selections,
@@ -79,6 +80,7 @@ constexpr std::array kSlipFields{
               "true for a free bet: each line pays its return less its stake, or 0, and the outlay is 0 "
               "(default false)"},
     FieldRule{"mode", Key::Mode, "\"win\" (the default) or \"each-way\""},
+    FieldRule{"rounding", Key::Rounding, ""},
     FieldRule{"bet", Key::Bet, "the bet to settle (see --list-bets): "},
     FieldRule{"selections", Key::Selections,
               "an array of up to 8 entries, each null (not entered) or an object of:"},
@@ -117,6 +119,8 @@ struct Word {
 };
 
 constexpr std::array kModes{Word<Mode>{"win", Mode::WinOnly}, Word<Mode>{"each-way", Mode::EachWay}};
+constexpr std::array kRoundings{Word<Rounding>{"nearest", Rounding::Nearest},
+                                Word<Rounding>{"down", Rounding::Down}};
 constexpr std::array kResults{Word<Result>{"won", Result::Won}, Word<Result>{"placed", Result::Placed},
                               Word<Result>{"lost", Result::Lost}, Word<Result>{"void", Result::Void}};
 
@@ -669,6 +673,9 @@ private:
         case Key::Mode:
             slip.mode = RequireWord(frame, value, kModes);
             return;
+        case Key::Rounding:
+            slip.rounding = RequireWord(frame, value, kRoundings);
+            return;
         case Key::Bet: {
             const std::string_view name = RequireString(frame, value);
             slip.bet = FindBet(name);
@@ -915,6 +922,11 @@ void AppendFieldHelp(std::string& help, std::span<const FieldRule> fields, std::
         std::string text(field.help);
         if (field.key == Key::Result)
             text = WordList(kResults, true);
+        else if (field.key == Key::Rounding)
+            text =
+                "how the money's decimal texts (JSON \"money\", the bets line) are rounded to the region's "
+                "digits: " +
+                WordList(kRoundings, true) + ", halves up, or fractions of a penny in the returns dropped";
         else if (field.key == Key::Bet)
             text += BetNameList() + " (the default, every fold size)";
         help.append(indent, ' ');

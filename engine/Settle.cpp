@@ -2,6 +2,8 @@
 
 #include "engine/Combinations.h"
 #include "engine/Errors.h"
+#include "engine/Exact.h"
+#include "engine/ExactMoney.h"
 #include "engine/Extended.h"
 #include "engine/PriceParsing.h"
 #include "engine/SettlementTerms.h"
@@ -14,16 +16,18 @@ namespace tallimo {
 
 namespace {
 
-// A price as read once: the fraction it pays, odds 1 for a non-runner, or the rule it broke.
+// A price as read once: the fraction it pays (and exactly), odds 1 for a non-runner, or the
+// rule it broke.
 struct ReadPrice {
     std::optional<Extended> fraction;
+    Exact exactFraction;
     bool nonRunner = false;
     Rule failure = Rule::Unreadable;
 };
 
 ReadPrice ReadSelectionPrice(const Selection& selection, std::string_view decimalSeparator) {
     ReadPrice read;
-    std::variant<Extended, Rule> reading = Rule::Unreadable;
+    std::variant<ReadNumber, Rule> reading = Rule::Unreadable;
     switch (selection.format) {
     case PriceFormat::Fractional:
         if (IsNonRunnerPrice(selection.price)) {
@@ -31,21 +35,22 @@ ReadPrice ReadSelectionPrice(const Selection& selection, std::string_view decima
             return read;
         }
         try {
-            reading = ReadFractionalPrice(selection.price, decimalSeparator);
+            reading = ReadPriceFraction(selection.price, decimalSeparator);
         } catch (...) {
             // Whatever went wrong, the calculator names the one price problem.
         }
         break;
     case PriceFormat::Decimal:
-        reading = ReadDecimalOdds(selection.price, decimalSeparator);
+        reading = ReadDecimalOddsFraction(selection.price, decimalSeparator);
         break;
     case PriceFormat::American:
-        reading = ReadAmericanOdds(selection.price);
+        reading = ReadAmericanOddsFraction(selection.price);
         break;
     }
-    if (const Extended* fraction = std::get_if<Extended>(&reading))
-        read.fraction = *fraction;
-    else
+    if (ReadNumber* fraction = std::get_if<ReadNumber>(&reading)) {
+        read.fraction = fraction->value;
+        read.exactFraction = std::move(fraction->exact);
+    } else
         read.failure = std::get<Rule>(reading);
     return read;
 }
@@ -149,7 +154,9 @@ private:
     bool readStake() {
         Extended stake = 0.0L;
         try {
-            stake = ParseDecimalNumber(m_slip.stake, m_slip.decimalSeparator);
+            ReadNumber read = ReadDecimalNumber(m_slip.stake, m_slip.decimalSeparator);
+            stake = read.value;
+            m_exactStake = std::move(read.exact);
         } catch (const ConversionError&) {
             problem(0, Field::Stake, Rule::Unreadable);
             return false;
@@ -159,9 +166,12 @@ private:
             return false;
         }
         m_readStake = stake;
+        m_exactReadStake = m_exactStake;
         // A total stake split over the lines; with none, it is the stake of the lines there are.
-        if (m_slip.stakeIs == StakeIs::Total && m_out.bets > 0)
+        if (m_slip.stakeIs == StakeIs::Total && m_out.bets > 0) {
             stake /= static_cast<Extended>(m_out.bets);
+            m_exactStake /= Exact(mpz_class(static_cast<unsigned long>(m_out.bets)));
+        }
         try {
             m_out.stake = StoreAsDouble(stake);
         } catch (const FloatingPointOverflow&) {
@@ -203,14 +213,18 @@ private:
 
     void runPass(Pass pass, PassSettlement& out) {
         std::array<std::optional<double>, kMaxSelections> odds{};
+        Exact& exactTotal = pass == Pass::Win ? m_out.money.win : m_out.money.place;
         for (std::size_t i = 0; i < m_enteredCount; ++i) {
             odds[i] = passOdds(m_entered[i], pass);
-            if (odds[i])
+            if (odds[i]) {
                 ++out.count;
+                setExactOdds(m_entered[i], pass, m_exactOdds[i]);
+            }
         }
         for (const BetPart& part : m_out.bet->parts()) {
             if (part.kind == LineKind::StakesAbout) {
                 settleStakesAbout(part, odds, pass, out);
+                exactTotal += exactStakesAbout(part, odds);
                 continue;
             }
             std::array<double, kMaxSelections> partOdds{};
@@ -220,10 +234,13 @@ private:
                 if ((part.selections & (1u << i)) == 0)
                     continue;
                 ++size;
-                if (odds[i])
+                if (odds[i]) {
+                    m_exactPartOdds[counting] = m_exactOdds[i];
                     partOdds[counting++] = *odds[i];
+                }
             }
             const FoldSizes sizes = PartFoldSizes(part, size, static_cast<int>(counting));
+            exactTotal += exactFolds(std::span(m_exactPartOdds).first(counting), sizes);
             for (int k = 1; k <= kMaxSelections; ++k) {
                 if (!sizes.contains(k))
                     continue;
@@ -260,6 +277,87 @@ private:
                 out.stakesAboutTotal = Add(out.stakesAboutTotal, value);
             out.total = Add(out.total, out.stakesAboutTotal);
         }
+    }
+
+    // The selection's odds in the pass exactly, where it counts: 1 void or a non-runner, 0 for
+    // a price that could not be read (which rejects the slip).
+    void setExactOdds(const Entered& entered, Pass pass, Exact& odds) const {
+        const Selection& selection = *entered.selection;
+        if (selection.result == Result::Void || entered.price.nonRunner)
+            odds = 1;
+        else if (entered.price.fraction)
+            ExactAdjustedOdds(entered.price.exactFraction, pass, selection.terms, selection.rule4Pence,
+                              DeadHeatFactor(selection, pass), odds);
+        else
+            odds = 0;
+    }
+
+    // What a line of these exact odds pays, at the exact stake: its return, or for a free bet
+    // its return less its stake where that is above 0.
+    Exact exactPays(const Exact& lineReturn) const {
+        if (!m_slip.freeBet)
+            return lineReturn;
+        Exact pays = lineReturn - m_exactStake;
+        return sgn(pays) > 0 ? pays : Exact(0);
+    }
+
+    // The exact total of a part's folds over its counting odds: the stake times the sums of
+    // the products, e_k, and for a free bet less a stake for each line, where every line
+    // returns at least its stake; otherwise line by line.
+    Exact exactFolds(std::span<const Exact> odds, FoldSizes sizes) {
+        if (!m_slip.freeBet)
+            return m_exactStake * SumOfFolds(odds, sizes);
+        if (std::ranges::all_of(odds, [](const Exact& value) { return value >= 1; })) {
+            unsigned long lines = 0;
+            for (int k = 1; k <= kMaxSelections; ++k) {
+                if (sizes.contains(k))
+                    lines += static_cast<unsigned long>(Combinations(static_cast<int>(odds.size()), k));
+            }
+            return m_exactStake * (SumOfFolds(odds, sizes) - Exact(mpz_class(lines)));
+        }
+        Exact total;
+        for (int k = 1; k <= kMaxSelections; ++k) {
+            if (sizes.contains(k))
+                addFreeFolds(odds, k, 0, Exact(1), total);
+        }
+        return total;
+    }
+
+    // Each k-fold from the odds at `first` on, times `product`, as a free bet pays it.
+    void addFreeFolds(std::span<const Exact> odds, int k, std::size_t first, const Exact& product,
+                      Exact& total) {
+        for (std::size_t i = first; i + static_cast<std::size_t>(k) <= odds.size(); ++i) {
+            const Exact running = product * odds[i];
+            if (k == 1)
+                total += exactPays(running * m_exactStake);
+            else
+                addFreeFolds(odds, k - 1, i + 1, running, total);
+        }
+    }
+
+    // The exact total of the part's stakes-about lines.
+    Exact exactStakesAbout(const BetPart& part,
+                           const std::array<std::optional<double>, kMaxSelections>& odds) {
+        Exact total;
+        const auto line = [&](std::size_t a, std::size_t b) {
+            if (!odds[a])
+                return;
+            const Exact firstReturn = m_exactStake * m_exactOdds[a];
+            const Exact carried = firstReturn < m_exactStake ? firstReturn : m_exactStake;
+            Exact lineReturn = firstReturn - carried;
+            if (odds[b])
+                lineReturn += carried * m_exactOdds[b];
+            total += exactPays(lineReturn);
+        };
+        for (std::size_t a = 0; a < m_enteredCount; ++a) {
+            for (std::size_t b = a + 1; b < m_enteredCount; ++b) {
+                if ((part.selections & (1u << a)) == 0 || (part.selections & (1u << b)) == 0)
+                    continue;
+                line(a, b);
+                line(b, a);
+            }
+        }
+        return total;
     }
 
     // A free bet's lines pay their returns less their stakes: the tables keep, in order, the
@@ -312,6 +410,16 @@ private:
     // The outlay and the profit, each worked out in extended precision and rounded to a
     // double once; beyond a double's range they are left out, the returns standing.
     void settleMoney() {
+        ExactMoney& money = m_out.money;
+        money.returns = money.win + money.place;
+        if (m_slip.freeBet)
+            money.outlay = 0;
+        else if (m_slip.stakeIs == StakeIs::Total)
+            money.outlay = m_exactReadStake;
+        else
+            money.outlay = m_exactStake * Exact(mpz_class(static_cast<unsigned long>(m_out.bets)));
+        money.profit = money.returns - money.outlay;
+        m_out.moneyKnown = true;
         try {
             if (m_slip.freeBet)
                 m_out.outlay = 0.0;
@@ -331,8 +439,26 @@ private:
     Settlement& m_out;
     std::array<Entered, kMaxSelections> m_entered{};
     std::size_t m_enteredCount = 0;
-    // The slip's stake as read: a line's, or the total.
+    // The exact values of a settlement, kept from slip to slip on each thread for their storage.
+    struct ExactScratch {
+        Exact readStake;
+        Exact stake;
+        std::array<Exact, kMaxSelections> odds;
+        std::array<Exact, kMaxSelections> partOdds;
+    };
+    static ExactScratch& Scratch() {
+        thread_local ExactScratch scratch;
+        return scratch;
+    }
+
+    // The slip's stake as read: a line's, or the total; exactly, and the exact stake of a line.
     Extended m_readStake = 0.0L;
+    ExactScratch& m_scratch = Scratch();
+    Exact& m_exactReadStake = m_scratch.readStake;
+    Exact& m_exactStake = m_scratch.stake;
+    // The counting selections' exact odds in the pass, and those of a part's.
+    std::array<Exact, kMaxSelections>& m_exactOdds = m_scratch.odds;
+    std::array<Exact, kMaxSelections>& m_exactPartOdds = m_scratch.partOdds;
 };
 
 } // namespace
@@ -343,10 +469,15 @@ int EnteredSelections(const Slip& slip) {
 }
 
 void Settle(const Slip& slip, Settlement& settlement) {
+    // The problems' and the money's storage is kept, for a batch that settles slip after slip.
     std::vector<Problem> problems = std::move(settlement.problems);
     problems.clear();
+    ExactMoney money = std::move(settlement.money);
+    for (Exact* amount : {&money.outlay, &money.win, &money.place, &money.returns, &money.profit})
+        *amount = 0;
     settlement = Settlement{};
     settlement.problems = std::move(problems);
+    settlement.money = std::move(money);
     try {
         SlipSettler(slip, settlement).run();
     } catch (const Stopped&) {

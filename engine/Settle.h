@@ -23,6 +23,7 @@
 // singles and the double of the winners; an accumulator with a loser settles nothing.
 
 #include "engine/Bets.h"
+#include "engine/ExactMoney.h"
 #include "engine/Problem.h"
 #include "engine/ResultTables.h"
 #include "engine/Slip.h"
@@ -75,6 +76,10 @@ struct Settlement {
     // hold what its lines pay: each line's return less its stake, where that is above 0.
     std::optional<double> outlay;
     std::optional<double> profit;
+    // The money worked out exactly, once both passes are through (moneyKnown): the outlay, the
+    // win and place returns, their sum and the profit.
+    ExactMoney money;
+    bool moneyKnown = false;
     // What the settlement could not take, in the order it found them. A problem of the stake,
     // of a selection's terms, of a decimal or American price or of the bet stops the
     // settlement before the passes; a fractional price that cannot be read counts with odds

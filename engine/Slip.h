@@ -16,6 +16,10 @@ inline constexpr int kMaxSelections = 8;
 // Win only, or each way: each way adds the place pass.
 enum class Mode { WinOnly, EachWay };
 
+// How money is rounded to the region's digits: to the nearest, halves up, as the exchanges
+// show it; or down, fractions of a penny in the returns dropped, as bookmakers pay.
+enum class Rounding { Nearest, Down };
+
 // What the slip's stake is: the stake of every line, or the total split exactly over the
 // lines (each way, over both parts of each line).
 enum class StakeIs { PerLine, Total };
@@ -90,6 +94,8 @@ struct Slip {
     const BetDefinition* bet = nullptr;
     // In the calculator's order; an empty slot is a selection not entered.
     std::array<std::optional<Selection>, kMaxSelections> selections{};
+    // How the front ends round the settlement's exact money to the region's digits.
+    Rounding rounding = Rounding::Nearest;
     // The region's decimal separator, one character in UTF-8, with which the stake and
     // fractional and decimal prices read.
     std::string decimalSeparator = ".";

@@ -197,5 +197,69 @@ INSTANTIATE_TEST_SUITE_P(
         std::pair{R"({"free_bet": "yes"})", "free_bet: must be true or false, not string"},
         std::pair{R"({"free_bet": 1})", "free_bet: must be true or false, not number"}));
 
+// ---------------------------------------------------------------------------------------
+// Money to the penny: exact, rounded to the region's digits as the slip asks.
+
+json MoneyOf(const std::string& slip, const std::vector<std::string>& arguments = {"-f", "json"}) {
+    const Outcome outcome = RunSlip(arguments, slip);
+    EXPECT_EQ(outcome.status, kExitReport) << outcome.err;
+    return json::parse(outcome.out)["money"];
+}
+
+// support.betfair.com: £10 each way at 7/4, 1/5 the odds, under a 35p Rule 4: won, the
+// doubles give a profit of 13.649999999999999; placed, the place line returns 12.275
+// exactly, 12.28 to the nearest and 12.27 as bookmakers pay, fractions of a penny dropped
+// (tickerdossier.com, "Bookmaking": "Fractions of pence in total winnings are invariably
+// rounded down by bookmakers").
+const std::string kRule4Slip =
+    R"("stake": "10", "mode": "each-way", "bet": "singles", "selections": [{"price": "7/4",
+    "rule4": 35)";
+
+TEST(Money, IsExactWithTheRegionsDigits) {
+    EXPECT_EQ(MoneyOf("{" + kRule4Slip + "}]}"),
+              json::parse(R"({"outlay": "20.00", "returns": "33.65", "profit": "13.65", "win": "21.38",
+                              "place": "12.28"})"));
+    EXPECT_EQ(MoneyOf("{" + kRule4Slip + R"(, "result": "placed"}]})"),
+              json::parse(R"({"outlay": "20.00", "returns": "12.28", "profit": "-7.72", "win": "0.00",
+                              "place": "12.28"})"));
+    EXPECT_EQ(MoneyOf("{" + kRule4Slip + R"(, "result": "placed"}], "rounding": "down"})"),
+              json::parse(R"({"outlay": "20.00", "returns": "12.27", "profit": "-7.73", "win": "0.00",
+                              "place": "12.27"})"));
+    EXPECT_EQ(
+        MoneyOf("{" + kRule4Slip + R"(, "result": "placed"}], "region": {"digits": 3}})", {"-f", "totals"}),
+        json::parse(R"({"outlay": "20.000", "returns": "12.275", "profit": "-7.725", "win": "0.000",
+                              "place": "12.275"})"));
+}
+
+TEST(Money, MakesTheBetsLineAddUpAsPrinted) {
+    // A £2.50 single at evens with no decimal digits: the doubles print an outlay of £3 and a
+    // profit of £3 under a £5 return; the exact money shows £3 and £2.
+    const Outcome outcome = RunSlip(
+        {},
+        R"({"stake": "2.50", "bet": "singles", "selections": [{"price": "1/1"}], "region": {"currency": "£",
+            "layout": 0, "digits": 0, "thousands": ","}})");
+    ASSERT_EQ(outcome.status, kExitReport) << outcome.err;
+    EXPECT_NE(outcome.out.find("Total Win Return: £5\n\nBets: 1  Outlay: £3  Profit: £2\n"),
+              std::string::npos)
+        << outcome.out;
+    // Placed, rounded down: the return shown is 12.27, so the loss is 20.00 - 12.27.
+    const Outcome down =
+        RunSlip({}, "{" + kRule4Slip + R"(, "result": "placed"}], "rounding": "down", )" + kPounds + "}");
+    EXPECT_NE(down.out.find("Bets: 2  Outlay: £20.00  Profit: -£7.73\n"), std::string::npos) << down.out;
+    // The region's grouping and layout.
+    const Outcome grouped = RunSlip(
+        {},
+        R"({"stake": "1000", "bet": "singles", "selections": [{"price": "1/1"}], "region": {"currency": "EUR",
+            "layout": 3, "digits": 2, "thousands": ".", "decimal": ","}})");
+    EXPECT_NE(grouped.out.find("Bets: 1  Outlay: 1.000,00 EUR  Profit: 1.000,00 EUR\n"), std::string::npos)
+        << grouped.out;
+}
+
+TEST(Money, RoundingIsAWordOfItsOwn) {
+    const Outcome outcome = RunSlip({}, R"({"rounding": "up"})");
+    EXPECT_EQ(outcome.status, kExitUsage);
+    EXPECT_EQ(outcome.err, "tallimo-cli: rounding: must be \"nearest\" or \"down\"\n");
+}
+
 } // namespace
 } // namespace tallimo::cli

@@ -289,9 +289,11 @@ TEST_P(TodaysSlips, GiveTodaysOutputs) {
     EXPECT_TRUE(result["bets"].is_number_integer());
     EXPECT_TRUE(result["totals"]["outlay"].is_number());
     EXPECT_TRUE(result["totals"]["profit"].is_number());
+    EXPECT_TRUE(result["money"]["returns"].is_string());
     // Without the new fields, exactly today's.
     result.erase("bet");
     result.erase("bets");
+    result.erase("money");
     result["totals"].erase("outlay");
     result["totals"].erase("profit");
     EXPECT_EQ(result, json::parse(ReadFile(base + ".out.json")));

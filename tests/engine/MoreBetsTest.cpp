@@ -1,15 +1,24 @@
 // The bets beyond the full covers (doubles, trebles, stakes about, Round Robin, Flag, Super
 // Flag, Alphabet, Lucky 127 and 255), settled through Settle.
 #include "engine/Bets.h"
+#include "engine/Errors.h"
+#include "engine/ExactMoney.h"
+#include "engine/PriceParsing.h"
 #include "engine/Settle.h"
+#include "engine/SettlementTerms.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace tallimo {
 namespace {
@@ -406,6 +415,186 @@ TEST(FreeBet, LinesThatReturnNoMoreThanTheirStakeAreLeftOutOfTheTables) {
     EXPECT_EQ(settlement.tables.winTable(1)[0], 2.0);
     EXPECT_EQ(settlement.tables.winTable(1)[1], 0.0);
     EXPECT_EQ(settlement.win.total, 2.0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Exact money: one reading of a number gives its extended value and its exact fraction.
+
+struct ExactReading {
+    const char* text;
+    const char* exact; // as GMP writes a fraction
+};
+
+std::ostream& operator<<(std::ostream& out, const ExactReading& row) {
+    return out << row.text;
+}
+
+class ExactReadings : public testing::TestWithParam<ExactReading> {};
+
+TEST_P(ExactReadings, GiveTheFractionWrittenAndTheExtendedValue) {
+    const ExactReading& row = GetParam();
+    const ReadNumber read = ReadDecimalNumber(row.text, ".");
+    EXPECT_EQ(read.exact, Exact(row.exact)) << read.exact.get_str();
+    EXPECT_EQ(read.value, ParseDecimalNumber(row.text, "."));
+    // The extended value is the fraction to within the precision of the extended format.
+    EXPECT_NEAR(static_cast<double>(read.value), read.exact.get_d(),
+                1e-15 * (1 + std::abs(read.exact.get_d())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExactReadings,
+                         testing::Values(ExactReading{"2.50", "5/2"}, ExactReading{"0.1", "1/10"},
+                                         ExactReading{" 1e3 ", "1000"}, ExactReading{"-0.5", "-1/2"},
+                                         ExactReading{".5", "1/2"}, ExactReading{"5.", "5"},
+                                         ExactReading{"1.5e-2", "3/200"}, ExactReading{"+12.275", "491/40"},
+                                         ExactReading{"0.1000000000000000000001",
+                                                      "1000000000000000000001/10000000000000000000000"},
+                                         ExactReading{"000.000", "0"}, ExactReading{"1e", "1"},
+                                         ExactReading{"250E-2", "5/2"}));
+
+TEST(ExactReadings, OfPricesAndOddsAreTheirFractions) {
+    EXPECT_EQ(ReadPriceFraction("5/2", ".").exact, Exact(5, 2));
+    EXPECT_EQ(ReadPriceFraction("6-4", ".").exact, Exact(3, 2));
+    EXPECT_EQ(ReadPriceFraction("x10/4", ".").exact, Exact(4));
+    EXPECT_EQ(ReadPriceFraction("1,25", ",").exact, Exact(5, 4));
+    EXPECT_THROW(ReadPriceFraction("5/0", "."), ConversionError);
+    EXPECT_THROW(ReadPriceFraction("-5/2", "."), ConversionError);
+    EXPECT_EQ(std::get<ReadNumber>(ReadDecimalOddsFraction("3.50", ".")).exact, Exact(5, 2));
+    EXPECT_EQ(std::get<ReadNumber>(ReadAmericanOddsFraction("+250")).exact, Exact(5, 2));
+    EXPECT_EQ(std::get<ReadNumber>(ReadAmericanOddsFraction("-300")).exact, Exact(1, 3));
+}
+
+TEST(ExactOdds, TakeTheTermsRule4AndDeadHeatAsFractions) {
+    // 7/4 at 1/5 under a 35p Rule 4: 1 + 7/20 x 65/100.
+    EXPECT_EQ(ExactAdjustedOdds(Exact(7, 4), Pass::Place, PlaceTerms::Fifth, 35.0, Ratio{}), Exact(491, 400));
+    // 16/1 at 1/4, a dead heat of two for third with three places: (1 + 4) x 1/2.
+    EXPECT_EQ(ExactAdjustedOdds(Exact(16), Pass::Place, PlaceTerms::Quarter, 0.0, Ratio{1, 2}), Exact(5, 2));
+    // 3/1 under a 12.5p Rule 4 in a dead heat of four for second of three places, 2/4:
+    // (1 + 3 x 87.5/100) x 1/2.
+    EXPECT_EQ(ExactAdjustedOdds(Exact(3), Pass::Win, PlaceTerms::Fifth, 12.5, Ratio{2, 4}), Exact(29, 16));
+    EXPECT_EQ(ExactRule4Pence(7.3), Exact(73, 10));
+}
+
+TEST(SumOfFolds, IsTheSumOfTheProductsOfEveryCombination) {
+    const std::array<Exact, 4> odds{Exact(3), Exact(7, 2), Exact(5, 4), Exact(1)};
+    // Brute force: every subset's product, by its size.
+    std::array<Exact, 5> bySize{};
+    for (unsigned mask = 1; mask < 16; ++mask) {
+        Exact product = 1;
+        for (std::size_t i = 0; i < 4; ++i) {
+            if ((mask & (1u << i)) != 0)
+                product *= odds[i];
+        }
+        bySize[static_cast<std::size_t>(std::popcount(mask))] += product;
+    }
+    EXPECT_EQ(SumOfFolds(odds, FoldSizes::Range(1, 4)), bySize[1] + bySize[2] + bySize[3] + bySize[4]);
+    EXPECT_EQ(SumOfFolds(odds, FoldSizes::Range(2, 2)), bySize[2]);
+    EXPECT_EQ(SumOfFolds(odds, FoldSizes::Range(4, 4)), Exact(105, 8));
+    EXPECT_EQ(SumOfFolds(std::span(odds).first(0), FoldSizes::Range(1, 4)), Exact(0));
+}
+
+struct Rounded {
+    const char* amount;
+    int digits;
+    const char* nearest;
+    const char* down;
+};
+
+std::ostream& operator<<(std::ostream& out, const Rounded& row) {
+    return out << row.amount << " to " << row.digits;
+}
+
+class DecimalTexts : public testing::TestWithParam<Rounded> {};
+
+TEST_P(DecimalTexts, RoundHalvesUpOrDropTheRest) {
+    const Rounded& row = GetParam();
+    const Exact amount(row.amount);
+    EXPECT_EQ(DecimalText(amount, row.digits, Rounding::Nearest), row.nearest);
+    EXPECT_EQ(DecimalText(amount, row.digits, Rounding::Down), row.down);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DecimalTexts,
+                         testing::Values(Rounded{"491/40", 2, "12.28", "12.27"},  // 12.275
+                                         Rounded{"-309/40", 2, "-7.73", "-7.72"}, // -7.725
+                                         Rounded{"5/2", 0, "3", "2"}, Rounded{"1/250", 2, "0.00", "0.00"},
+                                         Rounded{"-1/250", 2, "0.00", "0.00"},
+                                         Rounded{"2/3", 3, "0.667", "0.666"},
+                                         Rounded{"100", 2, "100.00", "100.00"},
+                                         Rounded{"1/8", 5, "0.12500", "0.12500"},
+                                         Rounded{"999999/1000", 2, "1000.00", "999.99"}));
+
+// support.betfair.com: £10 each way at 7/4, 1/5 the odds, under a 35p Rule 4. Placed, the
+// place line returns 10 x (1 + 7/20 x 0.65) = 12.275 exactly, which no double holds; won, 33.65 less the £20
+// outlay is 13.65, which the doubles give as 13.649999999999999.
+TEST(ExactMoney, IsWorkedOutAsFractions) {
+    Slip placed = MakeSlip("singles", "10", {Runner("7/4", Result::Placed)}, Mode::EachWay);
+    placed.selections[0]->rule4Pence = 35.0;
+    const Settlement settlement = Settle(placed);
+    ASSERT_TRUE(settlement.moneyKnown);
+    EXPECT_EQ(settlement.money.place, Exact(491, 40));
+    EXPECT_NE(Exact(settlement.place.total), settlement.money.place); // no double is 12.275
+    EXPECT_EQ(DecimalText(settlement.money.returns, 2, Rounding::Nearest), "12.28");
+    EXPECT_EQ(DecimalText(settlement.money.returns, 2, Rounding::Down), "12.27");
+
+    Slip won = placed;
+    won.selections[0]->result = Result::Won;
+    const Settlement settledWon = Settle(won);
+    EXPECT_EQ(settledWon.money.returns, Exact(673, 20));
+    EXPECT_EQ(settledWon.money.outlay, Exact(20));
+    EXPECT_EQ(settledWon.money.profit, Exact(273, 20));
+    EXPECT_NE(*settledWon.profit, 13.65);
+}
+
+TEST(ExactMoney, SplitsATotalStakeExactly) {
+    // marathonbet.co.uk's Yankee at a total of 10: 10/11 a line, 156.75 x 10 / 11.
+    const Settlement settlement = Settle(WithTotalStake(
+        MakeSlip("yankee", "10", {Decimal("2.00"), Decimal("3.50"), Decimal("4.00"), Decimal("1.50")})));
+    EXPECT_EQ(settlement.money.returns, Exact(285, 2));
+    EXPECT_EQ(settlement.money.outlay, Exact(10));
+    EXPECT_EQ(settlement.money.profit, Exact(265, 2));
+}
+
+TEST(ExactMoney, OfStakesAboutAndFreeBetsLineByLine) {
+    // The dead heat of three at evens returns 2/3 of the stake; all of it goes on at 2/1.
+    Slip slip = MakeSlip("stakes-about", "1", {Runner("1/1"), Runner("2/1")});
+    slip.selections[0]->deadHeat = DeadHeat{3, 1};
+    EXPECT_EQ(Settle(slip).money.returns, Exact(14, 3));
+    // As a free bet: 2 - 1 from the first line, 14/3 - 2 - 1 = 5/3 from the second.
+    slip.freeBet = true;
+    const Settlement free = Settle(slip);
+    EXPECT_EQ(free.money.returns, Exact(8, 3));
+    EXPECT_EQ(free.money.outlay, Exact(0));
+    EXPECT_EQ(free.money.profit, Exact(8, 3));
+    // A free Trixie whose dead heat returns less than the stake in its double: lines by hand.
+    Slip trixie = AsFreeBet(MakeSlip("trixie", "1", {Runner("1/1"), Runner("2/1"), Runner("3/1")}));
+    trixie.selections[0]->deadHeat = DeadHeat{4, 1}; // odds 1/2
+    // Doubles 1/2 x 3 = 3/2, 1/2 x 4 = 2, 3 x 4 = 12; treble 6: pays 1/2 + 1 + 11 + 5.
+    EXPECT_EQ(Settle(trixie).money.returns, Exact(35, 2));
+}
+
+TEST(ExactMoney, AgreesWithTheDoublesOfEveryBet) {
+    const std::array<std::string_view, 8> prices{"5/2", "11/8", "1.25", "100/30", "nr", "7/4", "2/9", "13/2"};
+    for (const BetDefinition& bet : Bets()) {
+        const int n = bet.selections.value_or(kMaxSelections);
+        Slip slip;
+        slip.bet = &bet;
+        slip.stake = "0.37";
+        slip.mode = Mode::EachWay;
+        for (int i = 0; i < n; ++i) {
+            Selection selection =
+                Runner(prices[static_cast<std::size_t>(i)], i % 3 == 2 ? Result::Placed : Result::Won);
+            selection.rule4Pence = i == 1 ? 15.0 : 0.0;
+            slip.selections[static_cast<std::size_t>(i)] = selection;
+        }
+        const Settlement settlement = Settle(slip);
+        ASSERT_TRUE(settlement.problems.empty()) << bet.name;
+        ASSERT_TRUE(settlement.moneyKnown);
+        EXPECT_NEAR(settlement.money.win.get_d(), settlement.win.total, 1e-9 * (1 + settlement.win.total))
+            << bet.name;
+        EXPECT_NEAR(settlement.money.place.get_d(), settlement.place.total,
+                    1e-9 * (1 + settlement.place.total))
+            << bet.name;
+        EXPECT_NEAR(settlement.money.outlay.get_d(), *settlement.outlay, 1e-12) << bet.name;
+    }
 }
 
 } // namespace
