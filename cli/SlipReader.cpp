@@ -38,6 +38,7 @@ enum class Key {
     TotalStake,
     FreeBet,
     Rounding,
+    EachWayRule,
     Mode,
     Bet,
     Selections,
@@ -80,6 +81,7 @@ constexpr std::array kSlipFields{
               "true for a free bet: each line pays its return less its stake, or 0, and the outlay is 0 "
               "(default false)"},
     FieldRule{"mode", Key::Mode, "\"win\" (the default) or \"each-way\""},
+    FieldRule{"each_way_rule", Key::EachWayRule, ""},
     FieldRule{"rounding", Key::Rounding, ""},
     FieldRule{"bet", Key::Bet, "the bet to settle (see --list-bets): "},
     FieldRule{"selections", Key::Selections,
@@ -121,6 +123,8 @@ struct Word {
 constexpr std::array kModes{Word<Mode>{"win", Mode::WinOnly}, Word<Mode>{"each-way", Mode::EachWay}};
 constexpr std::array kRoundings{Word<Rounding>{"nearest", Rounding::Nearest},
                                 Word<Rounding>{"down", Rounding::Down}};
+constexpr std::array kEachWayRules{Word<EachWayRule>{"win-and-place", EachWayRule::WinAndPlace},
+                                   Word<EachWayRule>{"all-each-way", EachWayRule::AllEachWay}};
 constexpr std::array kResults{Word<Result>{"won", Result::Won}, Word<Result>{"placed", Result::Placed},
                               Word<Result>{"lost", Result::Lost}, Word<Result>{"void", Result::Void}};
 
@@ -676,6 +680,9 @@ private:
         case Key::Rounding:
             slip.rounding = RequireWord(frame, value, kRoundings);
             return;
+        case Key::EachWayRule:
+            slip.eachWayRule = RequireWord(frame, value, kEachWayRules);
+            return;
         case Key::Bet: {
             const std::string_view name = RequireString(frame, value);
             slip.bet = FindBet(name);
@@ -922,6 +929,10 @@ void AppendFieldHelp(std::string& help, std::span<const FieldRule> fields, std::
         std::string text(field.help);
         if (field.key == Key::Result)
             text = WordList(kResults, true);
+        else if (field.key == Key::EachWayRule)
+            text = "how each-way multiples are settled: " + WordList(kEachWayRules, true) +
+                   ", the whole return of a leg going on equally to win and to place, a leg only placed "
+                   "returning through its place part; singles the same either way";
         else if (field.key == Key::Rounding)
             text =
                 "how the money's decimal texts (JSON \"money\", the bets line) are rounded to the region's "

@@ -102,6 +102,12 @@ public:
         m_out.bets = LineCount(*m_out.bet, m_enteredCount, m_slip.eachWay());
         if (!readStake())
             return;
+        // All each way, a multiple's lines take both passes' odds at once.
+        m_allEachWay = m_slip.eachWay() && m_slip.eachWayRule == EachWayRule::AllEachWay;
+        if (m_allEachWay) {
+            readPassOdds(Pass::Win, m_out.win);
+            readPassOdds(Pass::Place, m_out.place);
+        }
         runPass(Pass::Win, m_out.win);
         if (m_slip.eachWay())
             runPass(Pass::Place, m_out.place);
@@ -211,20 +217,29 @@ private:
         return 0.0;
     }
 
-    void runPass(Pass pass, PassSettlement& out) {
-        std::array<std::optional<double>, kMaxSelections> odds{};
-        Exact& exactTotal = pass == Pass::Win ? m_out.money.win : m_out.money.place;
+    // The odds of each selection in the pass, where it counts, and their count.
+    void readPassOdds(Pass pass, PassSettlement& out) {
+        const auto p = static_cast<std::size_t>(pass);
         for (std::size_t i = 0; i < m_enteredCount; ++i) {
-            odds[i] = passOdds(m_entered[i], pass);
-            if (odds[i]) {
+            m_odds[p][i] = passOdds(m_entered[i], pass);
+            if (m_odds[p][i]) {
                 ++out.count;
-                setExactOdds(m_entered[i], pass, m_exactOdds[i]);
+                setExactOdds(m_entered[i], pass, m_scratch.odds[p][i]);
             }
         }
+    }
+
+    void runPass(Pass pass, PassSettlement& out) {
+        if (!m_allEachWay)
+            readPassOdds(pass, out);
+        const std::array<std::optional<double>, kMaxSelections>& odds =
+            m_odds[static_cast<std::size_t>(pass)];
+        const std::array<Exact, kMaxSelections>& exactOdds = m_scratch.odds[static_cast<std::size_t>(pass)];
+        Exact& exactTotal = pass == Pass::Win ? m_out.money.win : m_out.money.place;
         for (const BetPart& part : m_out.bet->parts()) {
             if (part.kind == LineKind::StakesAbout) {
                 settleStakesAbout(part, odds, pass, out);
-                exactTotal += exactStakesAbout(part, odds);
+                exactTotal += exactStakesAbout(part, odds, exactOdds);
                 continue;
             }
             std::array<double, kMaxSelections> partOdds{};
@@ -235,12 +250,26 @@ private:
                     continue;
                 ++size;
                 if (odds[i]) {
-                    m_exactPartOdds[counting] = m_exactOdds[i];
+                    m_scratch.partOdds[counting] = exactOdds[i];
                     partOdds[counting++] = *odds[i];
                 }
             }
+            if (m_allEachWay) {
+                // The singles as ever; the multiples all each way, over the part's selections
+                // that count in either pass.
+                const FoldSizes singles = PartFoldSizes(part, size, 1);
+                exactTotal += exactFolds(std::span(m_scratch.partOdds).first(counting), singles);
+                if (singles.contains(1) && counting > 0) {
+                    out.folds.add(1);
+                    out.written[0] += static_cast<int>(CalculateFolds(
+                        1, std::span(partOdds).first(counting), m_out.stake,
+                        m_out.tables.table(pass, 1).subspan(static_cast<std::size_t>(out.written[0]))));
+                }
+                settleAllEachWay(part, size, pass, out, exactTotal);
+                continue;
+            }
             const FoldSizes sizes = PartFoldSizes(part, size, static_cast<int>(counting));
-            exactTotal += exactFolds(std::span(m_exactPartOdds).first(counting), sizes);
+            exactTotal += exactFolds(std::span(m_scratch.partOdds).first(counting), sizes);
             for (int k = 1; k <= kMaxSelections; ++k) {
                 if (!sizes.contains(k))
                     continue;
@@ -336,17 +365,17 @@ private:
     }
 
     // The exact total of the part's stakes-about lines.
-    Exact exactStakesAbout(const BetPart& part,
-                           const std::array<std::optional<double>, kMaxSelections>& odds) {
+    Exact exactStakesAbout(const BetPart& part, const std::array<std::optional<double>, kMaxSelections>& odds,
+                           const std::array<Exact, kMaxSelections>& exactOdds) {
         Exact total;
         const auto line = [&](std::size_t a, std::size_t b) {
             if (!odds[a])
                 return;
-            const Exact firstReturn = m_exactStake * m_exactOdds[a];
+            const Exact firstReturn = m_exactStake * exactOdds[a];
             const Exact carried = firstReturn < m_exactStake ? firstReturn : m_exactStake;
             Exact lineReturn = firstReturn - carried;
             if (odds[b])
-                lineReturn += carried * m_exactOdds[b];
+                lineReturn += carried * exactOdds[b];
             total += exactPays(lineReturn);
         };
         for (std::size_t a = 0; a < m_enteredCount; ++a) {
@@ -358,6 +387,74 @@ private:
             }
         }
         return total;
+    }
+
+    // A part's multiples settled all each way. A leg's factor is the average of its win and
+    // place odds (0 where it does not count): the whole return of a leg, win part and place
+    // part, goes on equally as a win stake and a place stake, and a leg only placed returns
+    // through its place part alone. A line of legs 1..k returns, in the pass, the stake times
+    // the factors of legs 1..k-1 times leg k's odds in the pass: its win part or its place
+    // part. The lines that return anything are written, in order, for the fold sizes from 2.
+    void settleAllEachWay(const BetPart& part, int size, Pass pass, PassSettlement& out, Exact& exactTotal) {
+        const auto p = static_cast<std::size_t>(pass);
+        std::array<std::size_t, kMaxSelections> legs{};
+        std::size_t legCount = 0;
+        for (std::size_t i = 0; i < m_enteredCount; ++i) {
+            if ((part.selections & (1u << i)) != 0 && (m_odds[0][i] || m_odds[1][i]))
+                legs[legCount++] = i;
+        }
+        const FoldSizes sizes = PartFoldSizes(part, size, static_cast<int>(legCount));
+        const auto factor = [this](std::size_t i) {
+            const Extended win = m_odds[0][i] ? static_cast<Extended>(*m_odds[0][i]) : 0.0L;
+            const Extended place = m_odds[1][i] ? static_cast<Extended>(*m_odds[1][i]) : 0.0L;
+            return (win + place) / 2.0L;
+        };
+        const auto exactFactor = [this](std::size_t i) {
+            Exact sum;
+            if (m_odds[0][i])
+                sum += m_scratch.odds[0][i];
+            if (m_odds[1][i])
+                sum += m_scratch.odds[1][i];
+            return Exact(sum / 2);
+        };
+        for (int k = 2; k <= kMaxSelections; ++k) {
+            if (!sizes.contains(k))
+                continue;
+            const std::span<double> table = m_out.tables.table(pass, k);
+            int& written = out.written[static_cast<std::size_t>(k - 1)];
+            // Every k-combination of the legs, in lexicographic order.
+            std::array<std::size_t, kMaxSelections> pick{};
+            for (int j = 0; j < k; ++j)
+                pick[static_cast<std::size_t>(j)] = static_cast<std::size_t>(j);
+            while (true) {
+                const std::size_t last = legs[pick[static_cast<std::size_t>(k - 1)]];
+                if (m_odds[p][last]) {
+                    Extended product = static_cast<Extended>(m_out.stake);
+                    Exact exact = m_exactStake;
+                    for (int j = 0; j + 1 < k; ++j) {
+                        product *= factor(legs[pick[static_cast<std::size_t>(j)]]);
+                        exact *= exactFactor(legs[pick[static_cast<std::size_t>(j)]]);
+                    }
+                    const double value = StoreAsDouble(product * static_cast<Extended>(*m_odds[p][last]));
+                    exact *= m_scratch.odds[p][last];
+                    exactTotal += exactPays(exact);
+                    if (value > 0.0)
+                        table[static_cast<std::size_t>(written++)] = value;
+                }
+                // The next combination.
+                int j = k - 1;
+                while (j >= 0 &&
+                       pick[static_cast<std::size_t>(j)] == legCount - static_cast<std::size_t>(k - j))
+                    --j;
+                if (j < 0)
+                    break;
+                ++pick[static_cast<std::size_t>(j)];
+                for (int next = j + 1; next < k; ++next)
+                    pick[static_cast<std::size_t>(next)] = pick[static_cast<std::size_t>(next - 1)] + 1;
+            }
+            if (written > 0)
+                out.folds.add(k);
+        }
     }
 
     // A free bet's lines pay their returns less their stakes: the tables keep, in order, the
@@ -443,7 +540,8 @@ private:
     struct ExactScratch {
         Exact readStake;
         Exact stake;
-        std::array<Exact, kMaxSelections> odds;
+        // The counting selections' exact odds in each pass, win first, and those of a part's.
+        std::array<std::array<Exact, kMaxSelections>, 2> odds;
         std::array<Exact, kMaxSelections> partOdds;
     };
     static ExactScratch& Scratch() {
@@ -456,9 +554,9 @@ private:
     ExactScratch& m_scratch = Scratch();
     Exact& m_exactReadStake = m_scratch.readStake;
     Exact& m_exactStake = m_scratch.stake;
-    // The counting selections' exact odds in the pass, and those of a part's.
-    std::array<Exact, kMaxSelections>& m_exactOdds = m_scratch.odds;
-    std::array<Exact, kMaxSelections>& m_exactPartOdds = m_scratch.partOdds;
+    // Each selection's odds in each pass, where it counts, win first.
+    std::array<std::array<std::optional<double>, kMaxSelections>, 2> m_odds{};
+    bool m_allEachWay = false;
 };
 
 } // namespace

@@ -16,6 +16,12 @@ inline constexpr int kMaxSelections = 8;
 // Win only, or each way: each way adds the place pass.
 enum class Mode { WinOnly, EachWay };
 
+// How each-way multiples are settled: the win lines and the place lines each on their own
+// ("win and place"); or all each way, as in the north of England and Scotland: the whole
+// return of a leg goes on equally to win and to place on the next, a leg only placed
+// returning through its place part alone. Singles are settled the same either way.
+enum class EachWayRule { WinAndPlace, AllEachWay };
+
 // How money is rounded to the region's digits: to the nearest, halves up, as the exchanges
 // show it; or down, fractions of a penny in the returns dropped, as bookmakers pay.
 enum class Rounding { Nearest, Down };
@@ -90,6 +96,7 @@ struct Slip {
     // return is no more than its stake; the outlay is 0.
     bool freeBet = false;
     Mode mode = Mode::WinOnly;
+    EachWayRule eachWayRule = EachWayRule::WinAndPlace;
     // The bet named; none settles every fold size ("all"), as the calculator window does.
     const BetDefinition* bet = nullptr;
     // In the calculator's order; an empty slot is a selection not entered.

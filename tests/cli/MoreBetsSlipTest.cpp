@@ -261,5 +261,35 @@ TEST(Money, RoundingIsAWordOfItsOwn) {
     EXPECT_EQ(outcome.err, "tallimo-cli: rounding: must be \"nearest\" or \"down\"\n");
 }
 
+// ---------------------------------------------------------------------------------------
+// All each way (Hammond's double of two 10/1 shots: tests/engine/MoreBetsTest.cpp).
+
+TEST(AllEachWaySlip, SettlesTheMultiplesAllEachWay) {
+    const std::string slip =
+        R"({"stake": "1", "mode": "each-way", "each_way_rule": "all-each-way", "bet": "accumulator",
+        "selections": [{"price": "10/1"}, {"price": "10/1", "result": "placed"}], )" +
+        kPounds + "}";
+    const Outcome text = RunSlip({}, slip);
+    ASSERT_EQ(text.status, kExitReport) << text.err;
+    EXPECT_EQ(text.out, "RETURNS\n\nDoubles (1)\n21.00\nTotal value of Place Doubles: £21.00\n\n"
+                        "Total Place Return: £21.00\n\nBets: 2  Outlay: £2.00  Profit: £19.00\n");
+    const json both = json::parse(
+        RunSlip({"-f", "totals"}, R"({"stake": "1", "mode": "each-way", "each_way_rule": "all-each-way",
+            "bet": "accumulator", "selections": [{"price": "10/1"}, {"price": "10/1"}]})")
+            .out);
+    EXPECT_EQ(both["money"]["returns"], "98.00");
+    const json winAndPlace = json::parse(
+        RunSlip({"-f", "totals"}, R"({"stake": "1", "mode": "each-way", "each_way_rule": "win-and-place",
+            "bet": "accumulator", "selections": [{"price": "10/1"}, {"price": "10/1"}]})")
+            .out);
+    EXPECT_EQ(winAndPlace["money"]["returns"], "130.00");
+}
+
+TEST(AllEachWaySlip, RuleIsAWordOfItsOwn) {
+    const Outcome outcome = RunSlip({}, R"({"each_way_rule": "all"})");
+    EXPECT_EQ(outcome.status, kExitUsage);
+    EXPECT_EQ(outcome.err, "tallimo-cli: each_way_rule: must be \"win-and-place\" or \"all-each-way\"\n");
+}
+
 } // namespace
 } // namespace tallimo::cli

@@ -23,10 +23,11 @@
 namespace tallimo {
 namespace {
 
-Selection Runner(std::string_view price, Result result = Result::Won) {
+Selection Runner(std::string_view price, Result result = Result::Won, PlaceTerms terms = PlaceTerms::Fifth) {
     Selection selection;
     selection.price = price;
     selection.result = result;
+    selection.terms = terms;
     return selection;
 }
 
@@ -595,6 +596,133 @@ TEST(ExactMoney, AgreesWithTheDoublesOfEveryBet) {
             << bet.name;
         EXPECT_NEAR(settlement.money.outlay.get_d(), *settlement.outlay, 1e-12) << bet.name;
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// All each way.
+
+Slip AllEachWay(Slip slip) {
+    slip.mode = Mode::EachWay;
+    slip.eachWayRule = EachWayRule::AllEachWay;
+    return slip;
+}
+
+struct AllEachWayBet {
+    const char* name;
+    Slip slip;
+    double win;
+    double place;
+};
+
+std::ostream& operator<<(std::ostream& out, const AllEachWayBet& row) {
+    return out << row.name;
+}
+
+class AllEachWayBets : public testing::TestWithParam<AllEachWayBet> {};
+
+TEST_P(AllEachWayBets, CarryTheWholeReturnOfEachLegOnEachWay) {
+    const AllEachWayBet& row = GetParam();
+    const Settlement settlement = Settle(row.slip);
+    ASSERT_TRUE(settlement.problems.empty());
+    EXPECT_NEAR(settlement.win.total, row.win, 1e-9);
+    EXPECT_NEAR(settlement.place.total, row.place, 1e-9);
+    EXPECT_NEAR(settlement.money.win.get_d(), row.win, 1e-9);
+    EXPECT_NEAR(settlement.money.place.get_d(), row.place, 1e-9);
+    EXPECT_EQ(settlement.bets, LineCount(*row.slip.bet, EnteredSelections(row.slip), true));
+}
+
+// Gerald Hammond (Routledge, the chapter on each-way multiples): a £1 each-way double on two
+// 10/1 shots at 1/5 settled all each way: both winning, £14 from the first goes on as £7 each
+// way, 7 x 11 + 7 x 3 = £98 (the chapter prints £91, which leaves out the £7 win stake
+// returned; win and place it gives £130, as here); one winner and one placed, £21, whichever
+// comes first; both placed, £1.50 each way on the second, £4.50.
+INSTANTIATE_TEST_SUITE_P(
+    Table, AllEachWayBets,
+    testing::Values(
+        AllEachWayBet{"DoubleBothWon",
+                      AllEachWay(MakeSlip("accumulator", "1", {Runner("10/1"), Runner("10/1")})), 77.0, 21.0},
+        AllEachWayBet{
+            "DoubleWonThenPlaced",
+            AllEachWay(MakeSlip("accumulator", "1", {Runner("10/1"), Runner("10/1", Result::Placed)})), 0.0,
+            21.0},
+        AllEachWayBet{
+            "DoublePlacedThenWon",
+            AllEachWay(MakeSlip("accumulator", "1", {Runner("10/1", Result::Placed), Runner("10/1")})), 16.5,
+            4.5},
+        AllEachWayBet{"DoubleBothPlaced",
+                      AllEachWay(MakeSlip("accumulator", "1",
+                                          {Runner("10/1", Result::Placed), Runner("10/1", Result::Placed)})),
+                      0.0, 4.5},
+        // Win and place, the same double returns 121 + 9.
+        AllEachWayBet{"DoubleWinAndPlace",
+                      MakeSlip("accumulator", "1", {Runner("10/1"), Runner("10/1")}, Mode::EachWay), 121.0,
+                      9.0},
+        // A treble of 4/1, 4/1 and 4/1 at 1/4 all won: each leg's factor (5 + 2) / 2, so the
+        // line returns 2 x 3.5 x 3.5 x 3.5 = 85.75: 3.5 x 3.5 x 5 = 61.25 to win and
+        // 3.5 x 3.5 x 2 = 24.50 to place.
+        AllEachWayBet{"TrebleAllWon",
+                      AllEachWay(MakeSlip("accumulator", "1",
+                                          {Runner("4/1", Result::Won, PlaceTerms::Quarter),
+                                           Runner("4/1", Result::Won, PlaceTerms::Quarter),
+                                           Runner("4/1", Result::Won, PlaceTerms::Quarter)})),
+                      61.25, 24.5},
+        // A Patent's singles are settled as ever: 3/1 won at 1/5, 4 + 1.6; 2/1 placed, 1.4; a
+        // loser. The one double of the two counting legs: 3/1 won, factor 2.8, then 2/1 placed:
+        // 2.8 x 1.4 = 3.92 to place; no treble.
+        AllEachWayBet{
+            "PatentWithALoser",
+            AllEachWay(MakeSlip("patent", "1",
+                                {Runner("3/1"), Runner("2/1", Result::Placed), Runner("5/1", Result::Lost)})),
+            4.0, 1.6 + 1.4 + 3.92},
+        // A void leg is a factor of 1: the double is in effect a single, each way, on the
+        // winner: 3 + 1.4.
+        AllEachWayBet{"DoubleWithAVoidLeg",
+                      AllEachWay(MakeSlip("accumulator", "1", {Runner("5/1", Result::Void), Runner("2/1")})),
+                      3.0, 1.4}),
+    [](const testing::TestParamInfo<AllEachWayBet>& info) { return std::string(info.param.name); });
+
+TEST(AllEachWay, ListsEachLineThatReturnsInItsPassInOrder) {
+    // A Trixie of 10/1 won, 10/1 placed and 4/1 won at 1/5: the factors 7, 1.5 and 3.4.
+    const Settlement settlement = Settle(
+        AllEachWay(MakeSlip("trixie", "1", {Runner("10/1"), Runner("10/1", Result::Placed), Runner("4/1")})));
+    ASSERT_TRUE(settlement.problems.empty());
+    // Win doubles: the lines whose last leg won: 1-3, 7 x 5, and 2-3, 1.5 x 5; treble 7 x 1.5 x 5.
+    ASSERT_EQ(settlement.win.written[1], 2);
+    EXPECT_DOUBLE_EQ(settlement.tables.winTable(2)[0], 35.0);
+    EXPECT_DOUBLE_EQ(settlement.tables.winTable(2)[1], 7.5);
+    EXPECT_DOUBLE_EQ(settlement.tables.winTable(3)[0], 52.5);
+    // Place doubles: 1-2, 7 x 3; 1-3, 7 x 1.8; 2-3, 1.5 x 1.8; treble 7 x 1.5 x 1.8.
+    ASSERT_EQ(settlement.place.written[1], 3);
+    EXPECT_DOUBLE_EQ(settlement.tables.placeTable(2)[0], 21.0);
+    EXPECT_DOUBLE_EQ(settlement.tables.placeTable(2)[1], 12.6);
+    EXPECT_DOUBLE_EQ(settlement.tables.placeTable(2)[2], 2.7);
+    EXPECT_DOUBLE_EQ(settlement.tables.placeTable(3)[0], 18.9);
+    // 35 + 7.5 + 52.5 to win, 21 + 12.6 + 2.7 + 18.9 to place: 150.20.
+    EXPECT_EQ(settlement.money.returns, Exact(751, 5));
+}
+
+TEST(AllEachWay, ChangesNothingWinOnlyOrInSingles) {
+    Slip winOnly = MakeSlip("trixie", "1", {Runner("10/1"), Runner("3/1"), Runner("4/1")});
+    const Settlement today = Settle(winOnly);
+    winOnly.eachWayRule = EachWayRule::AllEachWay;
+    EXPECT_EQ(Settle(winOnly).returned(), today.returned());
+
+    Slip singles = MakeSlip("singles", "1", {Runner("10/1"), Runner("3/1", Result::Placed)}, Mode::EachWay);
+    const Settlement eachWay = Settle(singles);
+    const Settlement allEachWay = Settle(AllEachWay(singles));
+    EXPECT_EQ(allEachWay.win.total, eachWay.win.total);
+    EXPECT_EQ(allEachWay.place.total, eachWay.place.total);
+    EXPECT_EQ(allEachWay.money.returns, eachWay.money.returns);
+}
+
+TEST(AllEachWay, AsAFreeBetPaysEachPartLessItsStake) {
+    // The double of two 10/1 winners: 77 - 1 to win and 21 - 1 to place.
+    const Settlement settlement =
+        Settle(AsFreeBet(AllEachWay(MakeSlip("accumulator", "1", {Runner("10/1"), Runner("10/1")}))));
+    EXPECT_EQ(settlement.win.total, 76.0);
+    EXPECT_EQ(settlement.place.total, 20.0);
+    EXPECT_EQ(settlement.money.returns, Exact(96));
+    EXPECT_EQ(settlement.money.outlay, Exact(0));
 }
 
 } // namespace
