@@ -4,6 +4,7 @@
 #include "cli/Output.h"
 #include "cli/Settlement.h"
 #include "cli/SlipReader.h"
+#include "engine/Bets.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -289,6 +290,63 @@ TEST(AllEachWaySlip, RuleIsAWordOfItsOwn) {
     const Outcome outcome = RunSlip({}, R"({"each_way_rule": "all"})");
     EXPECT_EQ(outcome.status, kExitUsage);
     EXPECT_EQ(outcome.err, "tallimo-cli: each_way_rule: must be \"win-and-place\" or \"all-each-way\"\n");
+}
+
+// ---------------------------------------------------------------------------------------
+// --compare: the slip's selections as every bet that fits their number.
+
+const std::string kThreeSelections = R"({"stake": "1", "bet": "trixie", "selections": [{"decimal": "2.50"},
+    {"decimal": "3.00"}, {"decimal": "4.00", "result": "lost"}], )" +
+                                     kPounds + "}";
+
+TEST(Compare, WritesOneRowABetThatFitsTheSelections) {
+    const Outcome outcome = RunSlip({"--compare"}, kThreeSelections);
+    ASSERT_EQ(outcome.status, kExitReport) << outcome.err;
+    // The Round Robin: the double 7.50 and the ups and downs 4.50 + 4.50 + 1.50 + 2.
+    EXPECT_EQ(outcome.out, "Bet          Lines  Outlay  Returns  Profit\n"
+                           "singles          3   £3.00    £5.50   £2.50\n"
+                           "accumulator      1   £1.00    £0.00  -£1.00\n"
+                           "trixie           4   £4.00    £7.50   £3.50\n"
+                           "patent           7   £7.00   £13.00   £6.00\n"
+                           "doubles          3   £3.00    £7.50   £4.50\n"
+                           "trebles          1   £1.00    £0.00  -£1.00\n"
+                           "round-robin     10  £10.00   £20.00  £10.00\n"
+                           "all              7   £7.00   £13.00   £6.00\n");
+}
+
+TEST(Compare, InJsonGivesEachBetsTotalsAndMoney) {
+    const Outcome outcome = RunSlip({"--compare", "-f", "json"}, kThreeSelections);
+    ASSERT_EQ(outcome.status, kExitReport) << outcome.err;
+    const json rows = json::parse(outcome.out);
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows[6], json::parse(R"({"bet": "round-robin", "bets": 10, "outlay": 10.0, "returns": 20.0,
+        "profit": 10.0, "money": {"outlay": "10.00", "returns": "20.00", "profit": "10.00", "win": "20.00",
+        "place": "0.00"}})"));
+    for (const json& row : rows) {
+        const BetDefinition* bet = FindBet(row["bet"].get<std::string>());
+        ASSERT_NE(bet, nullptr);
+        EXPECT_TRUE(TakesSelections(*bet, 3)) << row["bet"];
+    }
+}
+
+TEST(Compare, StopsAtTheSlipsProblem) {
+    const Outcome outcome =
+        RunSlip({"--compare"}, R"({"selections": [{"price": "2/1"}, {"price": "2/1", "rule4": 95}]})");
+    EXPECT_EQ(outcome.status, kExitUsage);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "tallimo-cli: selection 2: rule4 must be a number of pence from 0 to 90\n");
+    const Outcome none = RunSlip({"--compare"}, "{}");
+    EXPECT_EQ(none.status, kExitRejected);
+}
+
+TEST(Compare, IsForOneSlipInTextOrJson) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--compare", "--batch"},
+                                                      std::vector<std::string>{"--compare", "-f", "csv"},
+                                                      std::vector<std::string>{"--compare", "-f", "rtf"}}) {
+        const Outcome outcome = RunSlip(arguments, kThreeSelections);
+        EXPECT_EQ(outcome.status, kExitUsage) << arguments.back();
+        EXPECT_EQ(outcome.out, "");
+    }
 }
 
 } // namespace
