@@ -96,7 +96,7 @@ int RunSingle(OutputFormat format, std::istream& input, std::ostream& output, st
             // pass total already ends with one.
             if (report.paragraphs.empty() || !report.paragraphs.back().text().empty())
                 output << '\n';
-            output << WriteBetsLine(settled.settlement, slip.region) << '\n';
+            output << WriteBetsLine(settled.settlement, slip.region, slip.slip.rounding) << '\n';
         }
         break;
     case OutputFormat::Json:
@@ -116,6 +116,35 @@ int RunSingle(OutputFormat format, std::istream& input, std::ostream& output, st
     return kExitReport;
 }
 
+// Settles the slip's selections as each bet that fits their number, in the order of the bets,
+// and writes one row a bet. The first bet the settlement refuses ends it with its messages.
+int RunCompare(OutputFormat format, std::istream& input, std::ostream& output, std::ostream& errors,
+               const RegionalSettings& environment) {
+    SlipInput slip = ReadSlip(ReadSlipText(input), environment);
+    const int entered = EnteredSelections(slip.slip);
+    if (entered == 0) {
+        errors << kPrefix << kNothingCountsMessage << '\n';
+        return kExitRejected;
+    }
+    Settler settler;
+    std::vector<ComparedBet> rows;
+    for (const BetDefinition& bet : Bets()) {
+        if (!TakesSelections(bet, entered))
+            continue;
+        slip.slip.bet = &bet;
+        const SettledSlip& settled = settler.settle(slip, false);
+        if (settled.rejected()) {
+            for (const std::string& message : settled.messages)
+                errors << kPrefix << message << '\n';
+            return settled.usageError ? kExitUsage : kExitRejected;
+        }
+        rows.push_back(CompareRow(settled));
+    }
+    output << (format == OutputFormat::Json ? WriteComparisonJson(rows) + '\n'
+                                            : WriteComparisonText(rows, slip.region));
+    return kExitReport;
+}
+
 } // namespace
 
 Options ParseOptions(std::span<const std::string> arguments) {
@@ -129,15 +158,12 @@ Options ParseOptions(std::span<const std::string> arguments) {
         argv.push_back(argument.data());
     argv.push_back(nullptr);
 
-    enum : int { kListBets = 256 };
+    enum : int { kListBets = 256, kCompare };
     static const option kLongOptions[] = {
-        {"format", required_argument, nullptr, 'f'},
-        {"batch", no_argument, nullptr, 'b'},
-        {"jobs", required_argument, nullptr, 'j'},
-        {"list-bets", no_argument, nullptr, kListBets},
-        {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'},
-        {nullptr, 0, nullptr, 0},
+        {"format", required_argument, nullptr, 'f'}, {"batch", no_argument, nullptr, 'b'},
+        {"jobs", required_argument, nullptr, 'j'},   {"list-bets", no_argument, nullptr, kListBets},
+        {"compare", no_argument, nullptr, kCompare}, {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
     };
     Options options;
     bool formatGiven = false;
@@ -165,6 +191,9 @@ Options ParseOptions(std::span<const std::string> arguments) {
             break;
         case kListBets:
             options.listBets = true;
+            break;
+        case kCompare:
+            options.compare = true;
             break;
         case 'h':
             options.help = true;
@@ -195,6 +224,10 @@ Options ParseOptions(std::span<const std::string> arguments) {
             "--batch writes a line for each slip: --format must be json, totals or csv, or left out");
     if (options.batch && !formatGiven)
         options.format = OutputFormat::Json;
+    if (options.compare && options.batch)
+        throw CliError("--compare settles one slip: leave out --batch");
+    if (options.compare && options.format != OutputFormat::Text && options.format != OutputFormat::Json)
+        throw CliError("--compare writes a table: --format must be text or json, or left out");
     return options;
 }
 
@@ -259,6 +292,8 @@ int RunOptions(const Options& options, std::istream& standardInput, std::ostream
         const int jobs = options.jobs > 0 ? options.jobs : DefaultJobs();
         if (!RunBatch(input, output, environment, jobs, options.format))
             throw CliError("cannot read the input");
+    } else if (options.compare) {
+        status = RunCompare(options.format, input, output, errors, environment);
     } else {
         status = RunSingle(options.format, input, output, errors, environment);
     }
@@ -284,6 +319,8 @@ Options:
   --batch               read JSON Lines, one slip a line, and write one line for each: JSON
                         (the default), totals or csv
   -j, --jobs N          settle a batch with N threads (default: the number of online cores)
+  --compare             settle the slip's selections as every bet that fits their number, one
+                        row a bet: its lines, outlay, returns and profit (text or json)
   --list-bets           list every bet with its selections and lines, and exit
   -h, --help            show this help and exit
   -V, --version         show the version and exit
@@ -346,10 +383,11 @@ std::string BetListText(OutputFormat format) {
             out += WholeNumberText(*bet.selections) + " selections, " +
                    WholeNumberText(static_cast<long long>(LineCount(bet, *bet.selections, false))) + " lines";
         } else {
-            const std::uint64_t fewest = LineCount(bet, 1, false);
+            const int fewestSelections = std::max(bet.fewestSelections, 1);
+            const std::uint64_t fewest = LineCount(bet, fewestSelections, false);
             const std::uint64_t most = LineCount(bet, kMaxSelections, false);
-            out += "1 to " + WholeNumberText(kMaxSelections) + " selections, " +
-                   WholeNumberText(static_cast<long long>(fewest));
+            out += WholeNumberText(fewestSelections) + " to " + WholeNumberText(kMaxSelections) +
+                   " selections, " + WholeNumberText(static_cast<long long>(fewest));
             if (most != fewest)
                 out += " to " + WholeNumberText(static_cast<long long>(most));
             out += most == 1 ? " line" : " lines";

@@ -16,6 +16,8 @@ struct Options {
     bool help = false;
     bool version = false;
     bool listBets = false;
+    // Settle the slip's selections as every bet that fits their number.
+    bool compare = false;
     // The threads of a batch; 0 for the number of online cores.
     int jobs = 0;
     // Empty or "-" for standard input.
@@ -23,7 +25,7 @@ struct Options {
 };
 
 inline constexpr std::string_view kUsage =
-    "usage: tallimo-cli [-f text|json|rtf|totals|csv] [--batch [-j N]] [--list-bets] [FILE]";
+    "usage: tallimo-cli [-f text|json|rtf|totals|csv] [--batch [-j N]] [--compare] [--list-bets] [FILE]";
 
 // The most threads --jobs takes.
 inline constexpr int kMaxJobs = 1024;

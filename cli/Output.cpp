@@ -8,6 +8,7 @@
 #include "report/ReturnsReport.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,6 +28,13 @@ void WritePassReturns(JsonWriter& out, const Settlement& settlement, Pass pass) 
         out.key(kBetTypeLabels[index]).open('[');
         for (const double value :
              settlement.tables.table(pass, k).first(static_cast<std::size_t>(settled.written[index])))
+            out.number(value);
+        out.close(']');
+    }
+    if (settled.stakesAboutSettled) {
+        out.key(kStakesAboutLabel).open('[');
+        for (const double value : settlement.tables.stakesAboutTable(pass).first(
+                 static_cast<std::size_t>(settled.stakesAboutWritten)))
             out.number(value);
         out.close(']');
     }
@@ -132,6 +140,40 @@ void WriteTotals(JsonWriter& out, const Settlement& settlement) {
     out.close('}');
 }
 
+void WriteMoneyTexts(JsonWriter& out, const MoneyTexts& money) {
+    out.open('{');
+    out.key("outlay").word(money.outlay);
+    out.key("returns").word(money.returns);
+    out.key("profit").word(money.profit);
+    out.key("win").word(money.win);
+    out.key("place").word(money.place);
+    out.close('}');
+}
+
+// The exact money as decimal texts; null where the settlement did not get through.
+void WriteMoney(JsonWriter& out, const SettledSlip& settled) {
+    out.key("money");
+    if (settled.settlement.moneyKnown)
+        WriteMoneyTexts(out, settled.money);
+    else
+        out.null();
+}
+
+// The characters of a UTF-8 text, as a terminal shows them one a column.
+std::size_t Columns(std::string_view text) {
+    return static_cast<std::size_t>(std::ranges::count_if(text, [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+void AppendPadded(std::string& out, std::string_view text, std::size_t width, bool right) {
+    const std::size_t columns = Columns(text);
+    const std::size_t padding = columns < width ? width - columns : 0;
+    if (right)
+        out.append(padding, ' ');
+    out += text;
+    if (!right)
+        out.append(padding, ' ');
+}
+
 void WriteId(JsonWriter& out, const std::optional<SlipId>& id) {
     if (id)
         out.key("id").raw(id->json);
@@ -168,6 +210,64 @@ void AppendCsvAmount(std::string& out, const std::optional<double>& value, const
 
 } // namespace
 
+ComparedBet CompareRow(const SettledSlip& settled) {
+    const Settlement& settlement = settled.settlement;
+    return {.bet = settlement.bet,
+            .lines = settlement.bets,
+            .outlay = settlement.outlay,
+            .returns = settlement.returned(),
+            .profit = settlement.profit,
+            .money = settled.money};
+}
+
+std::string WriteComparisonText(const std::vector<ComparedBet>& rows, const RegionalSettings& region) {
+    // Each column as wide as its widest cell; the name on the left, the numbers on the right.
+    std::vector<std::array<std::string, 5>> cells;
+    cells.push_back({"Bet", "Lines", "Outlay", "Returns", "Profit"});
+    for (const ComparedBet& row : rows) {
+        std::array<std::string, 5>& line = cells.emplace_back();
+        line[0] = row.bet->name;
+        line[1] = WholeNumberText(static_cast<long long>(row.lines));
+        AppendMoneyText(line[2], row.money.outlay, region);
+        AppendMoneyText(line[3], row.money.returns, region);
+        AppendMoneyText(line[4], row.money.profit, region);
+    }
+    std::array<std::size_t, 5> widths{};
+    for (const auto& line : cells) {
+        for (std::size_t i = 0; i < line.size(); ++i)
+            widths[i] = std::max(widths[i], Columns(line[i]));
+    }
+    std::string text;
+    for (const auto& line : cells) {
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (i > 0)
+                text += "  ";
+            AppendPadded(text, line[i], widths[i], i > 0);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::string WriteComparisonJson(const std::vector<ComparedBet>& rows) {
+    std::string text;
+    JsonWriter out(text);
+    out.open('[');
+    for (const ComparedBet& row : rows) {
+        out.open('{');
+        out.key("bet").text(row.bet->name);
+        out.key("bets").number(static_cast<int>(row.lines));
+        out.key("outlay").amount(row.outlay);
+        out.key("returns").number(row.returns);
+        out.key("profit").amount(row.profit);
+        out.key("money");
+        WriteMoneyTexts(out, row.money);
+        out.close('}');
+    }
+    out.close(']');
+    return text;
+}
+
 void AppendJsonOutput(std::string& output, const SettledSlip& settled, const std::optional<SlipId>& id) {
     const Settlement& settlement = settled.settlement;
     JsonWriter out(output);
@@ -183,6 +283,7 @@ void AppendJsonOutput(std::string& output, const SettledSlip& settled, const std
     out.key("bet").text(settlement.bet->name);
     out.key("bets").number(static_cast<int>(settlement.bets));
     WriteTotals(out, settlement);
+    WriteMoney(out, settled);
     out.key("lines").open('[');
     for (const Paragraph& paragraph : settled.report.paragraphs)
         WriteLine(out, paragraph);
@@ -220,6 +321,7 @@ void AppendTotalsOutput(std::string& output, const SettledSlip& settled, const s
     out.key("win_count").number(settlement.win.count);
     out.key("place_count").number(settlement.place.count);
     WriteTotals(out, settlement);
+    WriteMoney(out, settled);
     out.close('}');
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tallimo::cli {
 
@@ -36,7 +37,7 @@ void AppendJsonError(std::string& out, std::string_view message, const std::opti
 std::string WriteJsonError(std::string_view message);
 
 // The slip's result alone as one line of JSON, without a line break: its id, the bet, the
-// lines, the counts and the totals, as the JSON output gives them.
+// lines, the counts, the totals and the money, as the JSON output gives them.
 void AppendTotalsOutput(std::string& out, const SettledSlip& settled, const std::optional<SlipId>& id);
 
 // The slip's CSV row, without a line break: its id, the bet, the lines, and its outlay, win,
@@ -46,6 +47,28 @@ void AppendCsvRow(std::string& out, const SettledSlip& settled, const SlipInput&
 // The row of a slip that was rejected or could not be read: the error filled, the amounts
 // empty.
 void AppendCsvError(std::string& out, std::string_view message, const std::optional<SlipId>& id);
+
+// One bet of a comparison (--compare): the bet, its lines, its outlay, returns and profit as
+// the totals give them, and its money as shown.
+struct ComparedBet {
+    const BetDefinition* bet = nullptr;
+    std::uint64_t lines = 0;
+    std::optional<double> outlay;
+    double returns = 0.0;
+    std::optional<double> profit;
+    MoneyTexts money;
+};
+
+ComparedBet CompareRow(const SettledSlip& settled);
+
+// The comparison as a table: a header, then one row a bet, its name, its lines and its outlay,
+// returns and profit in the region's money format (the money as shown), each line ending in a
+// line break.
+std::string WriteComparisonText(const std::vector<ComparedBet>& rows, const RegionalSettings& region);
+
+// The comparison as one JSON array, without a line break: for each bet an object of "bet",
+// "bets", "outlay", "returns", "profit" (numbers, as the totals give them) and "money".
+std::string WriteComparisonJson(const std::vector<ComparedBet>& rows);
 
 // One line of a batch in the format (Json, Totals or Csv), without a line break: the
 // result, or the error.

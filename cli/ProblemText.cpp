@@ -74,8 +74,10 @@ std::string DescribeProblem(const Problem& problem, const Slip& slip) {
         return std::string(kOverflowMessage);
     if (problem.field == Field::Bet) {
         const BetDefinition& bet = slip.bet != nullptr ? *slip.bet : DefaultBet();
-        return "bet: \"" + std::string(bet.name) + "\" needs exactly " +
-               WholeNumberText(bet.selections.value_or(0)) + " selections, not " +
+        const std::string needed =
+            bet.selections ? "exactly " + WholeNumberText(*bet.selections)
+                           : WholeNumberText(bet.fewestSelections) + " to " + WholeNumberText(kMaxSelections);
+        return "bet: \"" + std::string(bet.name) + "\" needs " + needed + " selections, not " +
                WholeNumberText(EnteredSelections(slip));
     }
 

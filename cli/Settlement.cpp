@@ -41,6 +41,8 @@ const SettledSlip& Settler::settle(const SlipInput& input, bool writeReport) {
     }
     if (out.messages.empty() && !settlement.hasReport())
         out.messages.emplace_back(kNothingCountsMessage);
+    if (!out.rejected())
+        WriteMoneyTexts(settlement, input.region.currencyDigits, input.slip.rounding, out.money);
     if (out.rejected() || !writeReport) {
         out.report.paragraphs.clear();
         return out;

@@ -3,6 +3,7 @@
 #include "cli/SlipReader.h"
 #include "engine/Settle.h"
 #include "report/Document.h"
+#include "report/ReturnsReport.h"
 
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@ inline constexpr std::string_view kNothingCountsMessage =
 // problems.
 struct SettledSlip {
     Settlement settlement;
+    MoneyTexts money;
     Document report;
     std::vector<std::string> messages;
     // Whether a message is the slip's misuse of a field (exit 2) rather than a refusal of

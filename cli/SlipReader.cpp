@@ -35,6 +35,10 @@ using nlohmann::json;
 enum class Key {
     Id,
     Stake,
+    TotalStake,
+    FreeBet,
+    Rounding,
+    EachWayRule,
     Mode,
     Bet,
     Selections,
@@ -70,7 +74,15 @@ constexpr std::array kSlipFields{
     FieldRule{"stake", Key::Stake,
               "the stake per line as text, or a JSON number read as it is written (default \"0.50\", "
               "written with the region's decimal separator)"},
+    FieldRule{"total_stake", Key::TotalStake,
+              "instead of \"stake\", the whole stake as text or a JSON number, split exactly over the "
+              "lines (each way over both parts)"},
+    FieldRule{"free_bet", Key::FreeBet,
+              "true for a free bet: each line pays its return less its stake, or 0, and the outlay is 0 "
+              "(default false)"},
     FieldRule{"mode", Key::Mode, "\"win\" (the default) or \"each-way\""},
+    FieldRule{"each_way_rule", Key::EachWayRule, ""},
+    FieldRule{"rounding", Key::Rounding, ""},
     FieldRule{"bet", Key::Bet, "the bet to settle (see --list-bets): "},
     FieldRule{"selections", Key::Selections,
               "an array of up to 8 entries, each null (not entered) or an object of:"},
@@ -83,7 +95,9 @@ constexpr std::array kSelectionFields{
     FieldRule{"american", Key::American, "American odds instead of \"price\": \"+150\", \"-200\""},
     FieldRule{"result", Key::Result, ""},
     FieldRule{"terms", Key::Terms, "the place terms, \"1/1\" to \"1/10\" (default \"1/5\")"},
-    FieldRule{"rule4", Key::Rule4, "a Rule 4 deduction in pence, 0 to 90, off the winnings in both passes"},
+    FieldRule{"rule4", Key::Rule4,
+              "a Rule 4 deduction in pence, 0 to 90, off the winnings in both passes; or a list of them, "
+              "[25, 10], which add up to at most 90"},
     FieldRule{"places", Key::Places, "the places paid, 1 or more: a dead heat in the place pass needs them"},
     FieldRule{"dead_heat", Key::DeadHeat, "a dead heat, an object of:"},
 };
@@ -107,6 +121,10 @@ struct Word {
 };
 
 constexpr std::array kModes{Word<Mode>{"win", Mode::WinOnly}, Word<Mode>{"each-way", Mode::EachWay}};
+constexpr std::array kRoundings{Word<Rounding>{"nearest", Rounding::Nearest},
+                                Word<Rounding>{"down", Rounding::Down}};
+constexpr std::array kEachWayRules{Word<EachWayRule>{"win-and-place", EachWayRule::WinAndPlace},
+                                   Word<EachWayRule>{"all-each-way", EachWayRule::AllEachWay}};
 constexpr std::array kResults{Word<Result>{"won", Result::Won}, Word<Result>{"placed", Result::Placed},
                               Word<Result>{"lost", Result::Lost}, Word<Result>{"void", Result::Void}};
 
@@ -313,6 +331,8 @@ public:
             startSelection();
             return true;
         }
+        if (top.object == Object::Rule4List)
+            refuse(top, Field::Rule4, Rule::OutOfRange);
         switch (top.field->key) {
         case Key::DeadHeat:
             m_frames.push_back(Open(Object::DeadHeat, top.selection));
@@ -352,14 +372,26 @@ public:
             const Frame entry = Open(Object::Selection, static_cast<int>(top.seen) + 1);
             throw CliError(Where(entry) + "must be null or an object, not array");
         }
+        if (top.object == Object::Rule4List)
+            refuse(top, Field::Rule4, Rule::OutOfRange);
         if (top.object != Object::Selections && top.field->key == Key::Selections) {
             m_frames.push_back(Open(Object::Selections));
+            return true;
+        }
+        if (top.field->key == Key::Rule4) {
+            // Deductions for several withdrawn runners: they add up, to at most 90 pence.
+            Frame list = Open(Object::Rule4List, top.selection);
+            list.field = top.field;
+            m_frames.push_back(list);
+            m_selection.rule4Pence = 0.0;
             return true;
         }
         wrongType(top, "array");
     }
 
     bool end_array() override {
+        if (m_frames.back().object == Object::Rule4List)
+            m_selection.rule4Pence = std::min(m_selection.rule4Pence, kMostRule4Pence);
         m_frames.pop_back();
         return true;
     }
@@ -384,7 +416,8 @@ public:
     }
 
 private:
-    enum class Object { Slip, Selections, Selection, DeadHeat, Region };
+    // Rule4List: a selection's "rule4" given as a list.
+    enum class Object { Slip, Selections, Selection, DeadHeat, Region, Rule4List };
 
     struct Frame {
         Object object = Object::Slip;
@@ -424,6 +457,7 @@ private:
         switch (frame.object) {
         case Object::Selection:
         case Object::DeadHeat:
+        case Object::Rule4List:
             return "selection " + WholeNumberText(frame.selection) + ": ";
         case Object::Region:
             return "region: ";
@@ -438,6 +472,7 @@ private:
         const std::string_view name = frame.field->name;
         switch (frame.object) {
         case Object::Selection:
+        case Object::Rule4List:
             return Where(frame) + std::string(name) + " " + std::string(text);
         case Object::DeadHeat:
             return Where(frame) + "dead_heat." + std::string(name) + " " + std::string(text);
@@ -467,8 +502,12 @@ private:
             expected = "an object";
             break;
         case Key::Stake:
+        case Key::TotalStake:
         case Key::Id:
             expected = "a string or a number";
+            break;
+        case Key::FreeBet:
+            expected = "true or false";
             break;
         default:
             break;
@@ -593,6 +632,12 @@ private:
             ++top.seen; // not entered
             return true;
         }
+        if (top.object == Object::Rule4List) {
+            if (!value.isNumber() || !(value.number >= 0.0 && value.number <= kMostRule4Pence))
+                refuse(top, Field::Rule4, Rule::OutOfRange);
+            m_selection.rule4Pence += value.number;
+            return true;
+        }
         store(top, value);
         return true;
     }
@@ -618,13 +663,29 @@ private:
             return;
         }
         case Key::Stake:
+        case Key::TotalStake:
             if (!value.isNumber())
                 RequireString(frame, value);
+            if (m_stakeGiven)
+                throw CliError(
+                    About(frame, "\"stake\" and \"total_stake\" both given: a slip gives one or the other"));
             slip.stake = value.text;
+            slip.stakeIs = frame.field->key == Key::TotalStake ? StakeIs::Total : StakeIs::PerLine;
             m_stakeGiven = true;
+            return;
+        case Key::FreeBet:
+            if (value.kind != Scalar::Kind::Boolean)
+                wrongType(frame, value.typeName());
+            slip.freeBet = value.boolean;
             return;
         case Key::Mode:
             slip.mode = RequireWord(frame, value, kModes);
+            return;
+        case Key::Rounding:
+            slip.rounding = RequireWord(frame, value, kRoundings);
+            return;
+        case Key::EachWayRule:
+            slip.eachWayRule = RequireWord(frame, value, kEachWayRules);
             return;
         case Key::Bet: {
             const std::string_view name = RequireString(frame, value);
@@ -872,6 +933,15 @@ void AppendFieldHelp(std::string& help, std::span<const FieldRule> fields, std::
         std::string text(field.help);
         if (field.key == Key::Result)
             text = WordList(kResults, true);
+        else if (field.key == Key::EachWayRule)
+            text = "how each-way multiples are settled: " + WordList(kEachWayRules, true) +
+                   ", the whole return of a leg going on equally to win and to place, a leg only placed "
+                   "returning through its place part; singles the same either way";
+        else if (field.key == Key::Rounding)
+            text =
+                "how the money's decimal texts (JSON \"money\", the bets line) are rounded to the region's "
+                "digits: " +
+                WordList(kRoundings, true) + ", halves up, or fractions of a penny in the returns dropped";
         else if (field.key == Key::Bet)
             text += BetNameList() + " (the default, every fold size)";
         help.append(indent, ' ');

@@ -24,7 +24,9 @@ inline constexpr SelectionSet kEverySelection = 0xFF;
 
 // The kinds of line a part makes of its selections.
 enum class LineKind {
-    Folds, // every combination of each fold size, its returns multiplied out
+    Folds,       // every combination of each fold size, its returns multiplied out
+    StakesAbout, // every pair of the part's selections, a single stakes about each way round:
+                 // A to B, then B to A (the fold sizes are not used)
 };
 
 struct BetPart {
@@ -43,12 +45,16 @@ inline constexpr std::size_t kMostParts = 4;
 struct BetDefinition {
     std::string_view name;
     std::string_view title;
-    std::optional<int> selections; // exactly this many, or any number
+    std::optional<int> selections; // exactly this many, or from fewestSelections to 8
     std::array<BetPart, kMostParts> partTable{};
     std::size_t partCount = 1;
     std::string_view alias{};
+    // Without `selections`, the fewest the bet takes: 2 for "doubles", 3 for "trebles".
+    int fewestSelections = 0;
 
     std::span<const BetPart> parts() const { return std::span(partTable).first(partCount); }
+    // Whether a part of the bet is made of stakes-about lines.
+    bool hasStakesAbout() const;
 };
 
 // A set of fold sizes, 1 to 8, as bits: bit k is the k-fold.
@@ -72,8 +78,9 @@ private:
 };
 
 // Every bet: "singles", "accumulator", "trixie", "patent", "yankee", "lucky15", "canadian"
-// (or "super-yankee"), "lucky31", "heinz", "lucky63", "super-heinz", "goliath" and, last,
-// "all": every fold size, the default.
+// (or "super-yankee"), "lucky31", "heinz", "lucky63", "super-heinz", "goliath", "doubles",
+// "trebles", "stakes-about", "round-robin", "flag", "super-flag", "alphabet", "lucky127",
+// "lucky255" and, last, "all": every fold size, the default.
 std::span<const BetDefinition> Bets();
 
 // "all": every fold size, today's settlement and the default of a slip.
@@ -90,6 +97,9 @@ FoldSizes PartFoldSizes(const BetPart& part, int partSize, int most);
 
 // The number of combinations C(n, k), 0 <= n <= 62.
 std::uint64_t Combinations(int n, int k);
+
+// The number of stakes-about lines of a part of partSize selections: two for each pair.
+std::uint64_t StakesAboutLines(int partSize);
 
 // The bet's line count over selectionCount selections (losers and voids included), doubled
 // each way. 0 <= selectionCount <= 8.

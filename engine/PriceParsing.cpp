@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -146,42 +147,31 @@ std::int32_t ParseWholeNumber(std::string_view text) {
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
-Extended ParseDecimalNumber(std::string_view text, std::string_view decimalSeparator) {
+DecimalNumberText ReadDecimalNumberText(std::string_view text, std::string_view decimalSeparator) {
     const std::string_view separator = FirstCharacter(decimalSeparator);
+    DecimalNumberText number;
     std::size_t pos = SkipBlanks(text, 0);
 
-    bool negative = false;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        negative = text[pos] == '-';
+        number.negative = text[pos] == '-';
         ++pos;
     }
 
-    Extended mantissa = 0.0L;
-    int mantissaDigits = 0; // significant digits built into the mantissa
-    long long d = 0;        // exponent minus digits after the separator
     bool anyMantissa = false;
-    auto takeDigit = [&](char c, bool afterSeparator) {
-        anyMantissa = true;
-        if (mantissaDigits >= kMaxMantissaDigits) {
-            // The digit no longer affects the extended value: only its place counts.
-            if (!afterSeparator)
-                ++d;
-            return;
-        }
-        mantissa = mantissa * 10.0L + static_cast<Extended>(c - '0');
-        if (mantissa != 0.0L)
-            ++mantissaDigits;
-        if (afterSeparator)
-            --d;
+    const auto digitsFrom = [&text](std::size_t from) {
+        std::size_t end = from;
+        while (end < text.size() && IsDigit(text[end]))
+            ++end;
+        return text.substr(from, end - from);
     };
-
-    for (; pos < text.size() && IsDigit(text[pos]); ++pos)
-        takeDigit(text[pos], false);
+    number.whole = digitsFrom(pos);
+    pos += number.whole.size();
+    anyMantissa = !number.whole.empty();
     if (text.substr(pos).starts_with(separator)) {
         anyMantissa = true;
         pos += separator.size();
-        for (; pos < text.size() && IsDigit(text[pos]); ++pos)
-            takeDigit(text[pos], true);
+        number.fraction = digitsFrom(pos);
+        pos += number.fraction.size();
     }
     if (!anyMantissa)
         Reject("no mantissa");
@@ -199,17 +189,75 @@ Extended ParseDecimalNumber(std::string_view text, std::string_view decimalSepar
             exponent = exponent * 10 + (text[pos] - '0');
             ++pos;
         }
-        d += negativeExponent ? -exponent : exponent;
+        number.exponent = negativeExponent ? -exponent : exponent;
     }
 
     pos = SkipBlanks(text, pos);
     if (pos != text.size())
         Reject("unexpected character");
+    return number;
+}
+
+Extended ExtendedValue(const DecimalNumberText& number) {
+    Extended mantissa = 0.0L;
+    int mantissaDigits = 0; // significant digits built into the mantissa
+    long long d = 0;        // exponent minus digits after the separator
+    auto takeDigit = [&](char c, bool afterSeparator) {
+        if (mantissaDigits >= kMaxMantissaDigits) {
+            // The digit no longer affects the extended value: only its place counts.
+            if (!afterSeparator)
+                ++d;
+            return;
+        }
+        mantissa = mantissa * 10.0L + static_cast<Extended>(c - '0');
+        if (mantissa != 0.0L)
+            ++mantissaDigits;
+        if (afterSeparator)
+            --d;
+    };
+    for (const char c : number.whole)
+        takeDigit(c, false);
+    for (const char c : number.fraction)
+        takeDigit(c, true);
+    d += number.exponent;
 
     Extended value = Scale(mantissa, d);
     if (std::isinf(value) || std::isnan(value))
         Reject("value beyond the extended range");
-    return negative ? -value : value;
+    return number.negative ? -value : value;
+}
+
+Exact ExactValue(const DecimalNumberText& number) {
+    std::string digits;
+    digits.reserve(number.whole.size() + number.fraction.size());
+    digits += number.whole;
+    digits += number.fraction;
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return Exact(0);
+    Exact value;
+    value.get_num().set_str(digits.c_str() + first, 10);
+    const long long scale =
+        static_cast<long long>(number.exponent) - static_cast<long long>(number.fraction.size());
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(scale < 0 ? -scale : scale));
+    if (scale >= 0)
+        value.get_num() *= power;
+    else
+        value.get_den() = power;
+    value.canonicalize();
+    if (number.negative)
+        value = -value;
+    return value;
+}
+
+Extended ParseDecimalNumber(std::string_view text, std::string_view decimalSeparator) {
+    return ExtendedValue(ReadDecimalNumberText(text, decimalSeparator));
+}
+
+ReadNumber ReadDecimalNumber(std::string_view text, std::string_view decimalSeparator) {
+    const DecimalNumberText number = ReadDecimalNumberText(text, decimalSeparator);
+    return {ExtendedValue(number), ExactValue(number)};
 }
 
 bool IsNonRunnerPrice(std::string_view text) {
@@ -219,27 +267,38 @@ bool IsNonRunnerPrice(std::string_view text) {
     return lower(text[0]) == 'n' && lower(text[1]) == 'r';
 }
 
-Extended ReadFractionalPrice(std::string_view text, std::string_view decimalSeparator) {
+ReadNumber ReadPriceFraction(std::string_view text, std::string_view decimalSeparator) {
     // A '/' first, else a '-', splits a fraction of two whole numbers.
     std::size_t p = text.find('/');
     if (p == std::string_view::npos)
         p = text.find('-');
-    Extended fraction = 0.0L;
+    ReadNumber fraction;
     if (p == std::string_view::npos) {
-        fraction = ParseDecimalNumber(text, decimalSeparator);
+        fraction = ReadDecimalNumber(text, decimalSeparator);
     } else {
-        const Extended numerator = ParseWholeNumber(text.substr(0, p));
-        const Extended denominator = ParseWholeNumber(text.substr(p + 1));
-        if (denominator == 0.0L)
+        const std::int32_t numerator = ParseWholeNumber(text.substr(0, p));
+        const std::int32_t denominator = ParseWholeNumber(text.substr(p + 1));
+        if (denominator == 0)
             Reject("zero denominator");
-        fraction = numerator / denominator;
+        fraction.value = static_cast<Extended>(numerator) / static_cast<Extended>(denominator);
+        // The sign on the numerator, as a fraction is kept.
+        const bool negative = (numerator < 0) != (denominator < 0);
+        fraction.exact.get_num() = static_cast<unsigned long>(std::abs(static_cast<long long>(numerator)));
+        fraction.exact.get_den() = static_cast<unsigned long>(std::abs(static_cast<long long>(denominator)));
+        if (negative)
+            fraction.exact.get_num() *= -1;
+        fraction.exact.canonicalize();
     }
     // A price pays at least the stake back: a fraction below zero ("-5/2", "5/-2", or a
     // hexadecimal number beyond 7FFFFFFF, which reads as a negative one) is no price. -0 is
     // not below zero.
-    if (fraction < 0.0L)
+    if (fraction.value < 0.0L)
         Reject("negative price");
     return fraction;
+}
+
+Extended ReadFractionalPrice(std::string_view text, std::string_view decimalSeparator) {
+    return ReadPriceFraction(text, decimalSeparator).value;
 }
 
 std::optional<double> ParseOdds(std::string_view priceText, Pass pass, PlaceTerms terms,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Exact.h"
 #include "engine/Extended.h"
 #include "engine/Slip.h"
 
@@ -29,9 +30,38 @@ std::string StakeMessage(std::string_view decimalSeparator);
 // number or a hexadecimal one after "$", "x", "X", "0x" or "0X". Throws ConversionError.
 std::int32_t ParseWholeNumber(std::string_view text);
 
-// Reads the whole text as one decimal number in extended precision. The decimal separator
-// is one character, given in UTF-8 (it may take several bytes). Throws ConversionError.
+// A decimal number's text, read once: its sign, its digits before and after the decimal
+// separator, and the exponent written after "e" or "E"; the views are into the text.
+struct DecimalNumberText {
+    bool negative = false;
+    std::string_view whole;
+    std::string_view fraction;
+    int exponent = 0;
+};
+
+// Reads the whole text as one decimal number: leading and trailing spaces, an optional sign,
+// digits with at most one decimal separator among them (at least one of the two), and an
+// optional exponent. The decimal separator is one character, given in UTF-8 (it may take
+// several bytes). Throws ConversionError.
+DecimalNumberText ReadDecimalNumberText(std::string_view text, std::string_view decimalSeparator);
+
+// The number in extended precision; throws ConversionError beyond the extended range.
+Extended ExtendedValue(const DecimalNumberText& number);
+
+// The number exactly, as a fraction.
+Exact ExactValue(const DecimalNumberText& number);
+
+// A number read once, in extended precision and exactly.
+struct ReadNumber {
+    Extended value = 0.0L;
+    Exact exact;
+};
+
+// Reads the whole text as one decimal number in extended precision. Throws ConversionError.
 Extended ParseDecimalNumber(std::string_view text, std::string_view decimalSeparator);
+
+// The same, exactly too.
+ReadNumber ReadDecimalNumber(std::string_view text, std::string_view decimalSeparator);
 
 // "nr" in any case: the price of a non-runner, odds 1 in both passes.
 bool IsNonRunnerPrice(std::string_view text);
@@ -40,6 +70,9 @@ bool IsNonRunnerPrice(std::string_view text);
 // ParseWholeNumber reads them, a '/' taken before a '-') or one decimal number ("2.50") as
 // ParseDecimalNumber reads it. Not for "nr" or an empty text. Throws ConversionError.
 Extended ReadFractionalPrice(std::string_view text, std::string_view decimalSeparator);
+
+// The same fraction, exactly too: 5/2, or the decimal number as written.
+ReadNumber ReadPriceFraction(std::string_view text, std::string_view decimalSeparator);
 
 // The decimal odds of one selection in the pass, at its place terms in the place pass: 1
 // for a non-runner, 0 for an empty text, nothing for a price that cannot be read or whose

@@ -2,6 +2,8 @@
 
 #include "engine/Combinations.h"
 #include "engine/Errors.h"
+#include "engine/Exact.h"
+#include "engine/ExactMoney.h"
 #include "engine/Extended.h"
 #include "engine/PriceParsing.h"
 #include "engine/SettlementTerms.h"
@@ -14,16 +16,18 @@ namespace tallimo {
 
 namespace {
 
-// A price as read once: the fraction it pays, odds 1 for a non-runner, or the rule it broke.
+// A price as read once: the fraction it pays (and exactly), odds 1 for a non-runner, or the
+// rule it broke.
 struct ReadPrice {
     std::optional<Extended> fraction;
+    Exact exactFraction;
     bool nonRunner = false;
     Rule failure = Rule::Unreadable;
 };
 
 ReadPrice ReadSelectionPrice(const Selection& selection, std::string_view decimalSeparator) {
     ReadPrice read;
-    std::variant<Extended, Rule> reading = Rule::Unreadable;
+    std::variant<ReadNumber, Rule> reading = Rule::Unreadable;
     switch (selection.format) {
     case PriceFormat::Fractional:
         if (IsNonRunnerPrice(selection.price)) {
@@ -31,21 +35,22 @@ ReadPrice ReadSelectionPrice(const Selection& selection, std::string_view decima
             return read;
         }
         try {
-            reading = ReadFractionalPrice(selection.price, decimalSeparator);
+            reading = ReadPriceFraction(selection.price, decimalSeparator);
         } catch (...) {
             // Whatever went wrong, the calculator names the one price problem.
         }
         break;
     case PriceFormat::Decimal:
-        reading = ReadDecimalOdds(selection.price, decimalSeparator);
+        reading = ReadDecimalOddsFraction(selection.price, decimalSeparator);
         break;
     case PriceFormat::American:
-        reading = ReadAmericanOdds(selection.price);
+        reading = ReadAmericanOddsFraction(selection.price);
         break;
     }
-    if (const Extended* fraction = std::get_if<Extended>(&reading))
-        read.fraction = *fraction;
-    else
+    if (ReadNumber* fraction = std::get_if<ReadNumber>(&reading)) {
+        read.fraction = fraction->value;
+        read.exactFraction = std::move(fraction->exact);
+    } else
         read.failure = std::get<Rule>(reading);
     return read;
 }
@@ -56,6 +61,20 @@ double Add(double total, double amount) {
     if (std::isinf(sum))
         throw FloatingPointOverflow();
     return sum;
+}
+
+// A stakes-about line's return from A to B, (rA - c) + c x uB with c = min(stake, rA), in
+// extended precision and rounded once; 0 when A does not count, and B not counting pays
+// nothing on what is carried.
+double StakesAboutReturn(const std::optional<double>& first, const std::optional<double>& second,
+                         double stake) {
+    if (!first)
+        return 0.0;
+    const Extended unit = stake;
+    const Extended firstReturn = static_cast<Extended>(*first) * unit;
+    const Extended carried = std::min(unit, firstReturn);
+    const Extended secondOdds = second ? static_cast<Extended>(*second) : 0.0L;
+    return StoreAsDouble(firstReturn - carried + carried * secondOdds);
 }
 
 // Settles what the slip's values allow, adding the problems found; throws
@@ -75,9 +94,17 @@ public:
             m_entered[m_enteredCount] = {&*selection, static_cast<int>(slot) + 1, {}};
             ++m_enteredCount;
         }
-        if (!checkSelections() || !checkBet() || !readStake())
+        if (!checkSelections() || !checkBet())
             return;
         m_out.bets = LineCount(*m_out.bet, enteredCount(), m_slip.eachWay());
+        if (!readStake())
+            return;
+        // All each way, a multiple's lines take both passes' odds at once.
+        m_allEachWay = m_slip.eachWay() && m_slip.eachWayRule == EachWayRule::AllEachWay;
+        if (m_allEachWay) {
+            readPassOdds(Pass::Win, m_out.win);
+            readPassOdds(Pass::Place, m_out.place);
+        }
         runPass(Pass::Win, m_out.win);
         if (m_slip.eachWay())
             runPass(Pass::Place, m_out.place);
@@ -140,7 +167,9 @@ private:
     bool readStake() {
         Extended stake = 0.0L;
         try {
-            stake = ParseDecimalNumber(m_slip.stake, m_slip.decimalSeparator);
+            ReadNumber read = ReadDecimalNumber(m_slip.stake, m_slip.decimalSeparator);
+            stake = read.value;
+            m_exactStake = std::move(read.exact);
         } catch (const ConversionError&) {
             problem(0, Field::Stake, Rule::Unreadable);
             return false;
@@ -149,6 +178,13 @@ private:
         if (!(static_cast<double>(stake) > 0.0)) {
             problem(0, Field::Stake, Rule::NotPositive);
             return false;
+        }
+        m_readStake = stake;
+        m_exactReadStake = m_exactStake;
+        // A total stake split over the lines; with none, it is the stake of the lines there are.
+        if (m_slip.stakeIs == StakeIs::Total && m_out.bets > 0) {
+            stake /= static_cast<Extended>(m_out.bets);
+            m_exactStake /= Exact(mpz_class(static_cast<unsigned long>(m_out.bets)));
         }
         try {
             m_out.stake = StoreAsDouble(stake);
@@ -185,14 +221,31 @@ private:
         return 0.0;
     }
 
-    void runPass(Pass pass, PassSettlement& out) {
-        std::array<std::optional<double>, kMaxSelections> odds{};
+    // The odds of each selection in the pass, where it counts, and their count.
+    void readPassOdds(Pass pass, PassSettlement& out) {
+        const auto p = static_cast<std::size_t>(pass);
         for (std::size_t i = 0; i < m_enteredCount; ++i) {
-            odds[i] = passOdds(m_entered[i], pass);
-            if (odds[i])
+            m_odds[p][i] = passOdds(m_entered[i], pass);
+            if (m_odds[p][i]) {
                 ++out.count;
+                setExactOdds(m_entered[i], pass, m_scratch.odds[p][i]);
+            }
         }
+    }
+
+    void runPass(Pass pass, PassSettlement& out) {
+        if (!m_allEachWay)
+            readPassOdds(pass, out);
+        const std::array<std::optional<double>, kMaxSelections>& odds =
+            m_odds[static_cast<std::size_t>(pass)];
+        const std::array<Exact, kMaxSelections>& exactOdds = m_scratch.odds[static_cast<std::size_t>(pass)];
+        Exact& exactTotal = pass == Pass::Win ? m_out.money.win : m_out.money.place;
         for (const BetPart& part : m_out.bet->parts()) {
+            if (part.kind == LineKind::StakesAbout) {
+                settleStakesAbout(part, odds, pass, out);
+                exactTotal += exactStakesAbout(part, odds, exactOdds);
+                continue;
+            }
             std::array<double, kMaxSelections> partOdds{};
             std::size_t counting = 0;
             int size = 0;
@@ -200,10 +253,27 @@ private:
                 if ((part.selections & (1u << i)) == 0)
                     continue;
                 ++size;
-                if (odds[i])
+                if (odds[i]) {
+                    m_scratch.partOdds[counting] = exactOdds[i];
                     partOdds[counting++] = *odds[i];
+                }
+            }
+            if (m_allEachWay) {
+                // The singles as ever; the multiples all each way, over the part's selections
+                // that count in either pass.
+                const FoldSizes singles = PartFoldSizes(part, size, 1);
+                exactTotal += exactFolds(std::span(m_scratch.partOdds).first(counting), singles);
+                if (singles.contains(1) && counting > 0) {
+                    out.folds.add(1);
+                    out.written[0] += static_cast<int>(CalculateFolds(
+                        1, std::span(partOdds).first(counting), m_out.stake,
+                        m_out.tables.table(pass, 1).subspan(static_cast<std::size_t>(out.written[0]))));
+                }
+                settleAllEachWay(part, size, pass, out, exactTotal);
+                continue;
             }
             const FoldSizes sizes = PartFoldSizes(part, size, static_cast<int>(counting));
+            exactTotal += exactFolds(std::span(m_scratch.partOdds).first(counting), sizes);
             for (int k = 1; k <= kMaxSelections; ++k) {
                 if (!sizes.contains(k))
                     continue;
@@ -214,6 +284,8 @@ private:
                                    m_out.tables.table(pass, k).subspan(static_cast<std::size_t>(written))));
             }
         }
+        if (m_slip.freeBet)
+            payWithoutStakes(pass, out);
         // The totals of the fold sizes settled, each of its live returns in table order, and
         // the pass's total of them, singles first.
         for (int k = 1; k <= kMaxSelections; ++k) {
@@ -231,14 +303,232 @@ private:
         }
         for (const double total : out.foldTotals)
             out.total = Add(out.total, total);
+        if (out.stakesAboutSettled) {
+            const std::span<const double> table =
+                m_out.tables.stakesAboutTable(pass).first(static_cast<std::size_t>(out.stakesAboutWritten));
+            for (const double value : table)
+                out.stakesAboutTotal = Add(out.stakesAboutTotal, value);
+            out.total = Add(out.total, out.stakesAboutTotal);
+        }
+    }
+
+    // The selection's odds in the pass exactly, where it counts: 1 void or a non-runner, 0 for
+    // a price that could not be read (which rejects the slip).
+    void setExactOdds(const Entered& entered, Pass pass, Exact& odds) const {
+        const Selection& selection = *entered.selection;
+        if (selection.result == Result::Void || entered.price.nonRunner)
+            odds = 1;
+        else if (entered.price.fraction)
+            ExactAdjustedOdds(entered.price.exactFraction, pass, selection.terms, selection.rule4Pence,
+                              DeadHeatFactor(selection, pass), odds);
+        else
+            odds = 0;
+    }
+
+    // What a line of these exact odds pays, at the exact stake: its return, or for a free bet
+    // its return less its stake where that is above 0.
+    Exact exactPays(const Exact& lineReturn) const {
+        if (!m_slip.freeBet)
+            return lineReturn;
+        Exact pays = lineReturn - m_exactStake;
+        return sgn(pays) > 0 ? pays : Exact(0);
+    }
+
+    // The exact total of a part's folds over its counting odds: the stake times the sums of
+    // the products, e_k, and for a free bet less a stake for each line, where every line
+    // returns at least its stake; otherwise line by line.
+    Exact exactFolds(std::span<const Exact> odds, FoldSizes sizes) {
+        if (!m_slip.freeBet)
+            return m_exactStake * SumOfFolds(odds, sizes);
+        if (std::ranges::all_of(odds, [](const Exact& value) { return value >= 1; })) {
+            unsigned long lines = 0;
+            for (int k = 1; k <= kMaxSelections; ++k) {
+                if (sizes.contains(k))
+                    lines += static_cast<unsigned long>(Combinations(static_cast<int>(odds.size()), k));
+            }
+            return m_exactStake * (SumOfFolds(odds, sizes) - Exact(mpz_class(lines)));
+        }
+        Exact total;
+        for (int k = 1; k <= kMaxSelections; ++k) {
+            if (sizes.contains(k))
+                addFreeFolds(odds, k, 0, Exact(1), total);
+        }
+        return total;
+    }
+
+    // Each k-fold from the odds at `first` on, times `product`, as a free bet pays it.
+    void addFreeFolds(std::span<const Exact> odds, int k, std::size_t first, const Exact& product,
+                      Exact& total) {
+        for (std::size_t i = first; i + static_cast<std::size_t>(k) <= odds.size(); ++i) {
+            const Exact running = product * odds[i];
+            if (k == 1)
+                total += exactPays(running * m_exactStake);
+            else
+                addFreeFolds(odds, k - 1, i + 1, running, total);
+        }
+    }
+
+    // The exact total of the part's stakes-about lines.
+    Exact exactStakesAbout(const BetPart& part, const std::array<std::optional<double>, kMaxSelections>& odds,
+                           const std::array<Exact, kMaxSelections>& exactOdds) {
+        Exact total;
+        const auto line = [&](std::size_t a, std::size_t b) {
+            if (!odds[a])
+                return;
+            const Exact firstReturn = m_exactStake * exactOdds[a];
+            const Exact carried = firstReturn < m_exactStake ? firstReturn : m_exactStake;
+            Exact lineReturn = firstReturn - carried;
+            if (odds[b])
+                lineReturn += carried * exactOdds[b];
+            total += exactPays(lineReturn);
+        };
+        for (std::size_t a = 0; a < m_enteredCount; ++a) {
+            for (std::size_t b = a + 1; b < m_enteredCount; ++b) {
+                if ((part.selections & (1u << a)) == 0 || (part.selections & (1u << b)) == 0)
+                    continue;
+                line(a, b);
+                line(b, a);
+            }
+        }
+        return total;
+    }
+
+    // A part's multiples settled all each way. A leg's factor is the average of its win and
+    // place odds (0 where it does not count): the whole return of a leg, win part and place
+    // part, goes on equally as a win stake and a place stake, and a leg only placed returns
+    // through its place part alone. A line of legs 1..k returns, in the pass, the stake times
+    // the factors of legs 1..k-1 times leg k's odds in the pass: its win part or its place
+    // part. The lines that return anything are written, in order, for the fold sizes from 2.
+    void settleAllEachWay(const BetPart& part, int size, Pass pass, PassSettlement& out, Exact& exactTotal) {
+        const auto p = static_cast<std::size_t>(pass);
+        std::array<std::size_t, kMaxSelections> legs{};
+        std::size_t legCount = 0;
+        for (std::size_t i = 0; i < m_enteredCount; ++i) {
+            if ((part.selections & (1u << i)) != 0 && (m_odds[0][i] || m_odds[1][i]))
+                legs[legCount++] = i;
+        }
+        const FoldSizes sizes = PartFoldSizes(part, size, static_cast<int>(legCount));
+        const auto factor = [this](std::size_t i) {
+            const Extended win = m_odds[0][i] ? static_cast<Extended>(*m_odds[0][i]) : 0.0L;
+            const Extended place = m_odds[1][i] ? static_cast<Extended>(*m_odds[1][i]) : 0.0L;
+            return (win + place) / 2.0L;
+        };
+        const auto exactFactor = [this](std::size_t i) {
+            Exact sum;
+            if (m_odds[0][i])
+                sum += m_scratch.odds[0][i];
+            if (m_odds[1][i])
+                sum += m_scratch.odds[1][i];
+            return Exact(sum / 2);
+        };
+        for (int k = 2; k <= kMaxSelections; ++k) {
+            if (!sizes.contains(k))
+                continue;
+            const std::span<double> table = m_out.tables.table(pass, k);
+            int& written = out.written[static_cast<std::size_t>(k - 1)];
+            // Every k-combination of the legs, in lexicographic order.
+            std::array<std::size_t, kMaxSelections> pick{};
+            for (int j = 0; j < k; ++j)
+                pick[static_cast<std::size_t>(j)] = static_cast<std::size_t>(j);
+            while (true) {
+                const std::size_t last = legs[pick[static_cast<std::size_t>(k - 1)]];
+                if (m_odds[p][last]) {
+                    Extended product = static_cast<Extended>(m_out.stake);
+                    Exact exact = m_exactStake;
+                    for (int j = 0; j + 1 < k; ++j) {
+                        product *= factor(legs[pick[static_cast<std::size_t>(j)]]);
+                        exact *= exactFactor(legs[pick[static_cast<std::size_t>(j)]]);
+                    }
+                    const double value = StoreAsDouble(product * static_cast<Extended>(*m_odds[p][last]));
+                    exact *= m_scratch.odds[p][last];
+                    exactTotal += exactPays(exact);
+                    if (value > 0.0)
+                        table[static_cast<std::size_t>(written++)] = value;
+                }
+                // The next combination.
+                int j = k - 1;
+                while (j >= 0 &&
+                       pick[static_cast<std::size_t>(j)] == legCount - static_cast<std::size_t>(k - j))
+                    --j;
+                if (j < 0)
+                    break;
+                ++pick[static_cast<std::size_t>(j)];
+                for (int next = j + 1; next < k; ++next)
+                    pick[static_cast<std::size_t>(next)] = pick[static_cast<std::size_t>(next - 1)] + 1;
+            }
+            if (written > 0)
+                out.folds.add(k);
+        }
+    }
+
+    // A free bet's lines pay their returns less their stakes: the tables keep, in order, the
+    // lines that pay anything.
+    void payWithoutStakes(Pass pass, PassSettlement& out) {
+        const auto keepPaying = [this](std::span<double> table, int& written) {
+            int kept = 0;
+            for (int i = 0; i < written; ++i) {
+                const double pays = table[static_cast<std::size_t>(i)] - m_out.stake;
+                table[static_cast<std::size_t>(i)] = 0.0;
+                if (pays > 0.0)
+                    table[static_cast<std::size_t>(kept++)] = pays;
+            }
+            written = kept;
+        };
+        for (int k = 1; k <= kMaxSelections; ++k) {
+            if (out.folds.contains(k))
+                keepPaying(m_out.tables.table(pass, k), out.written[static_cast<std::size_t>(k - 1)]);
+        }
+        if (out.stakesAboutSettled)
+            keepPaying(m_out.tables.stakesAboutTable(pass), out.stakesAboutWritten);
+    }
+
+    // The part's stakes-about lines that return anything, each pair A to B then B to A, into
+    // the pass's stakes-about table; settled once one of the part's selections counts.
+    void settleStakesAbout(const BetPart& part, const std::array<std::optional<double>, kMaxSelections>& odds,
+                           Pass pass, PassSettlement& out) {
+        std::array<std::size_t, kMaxSelections> members{};
+        std::size_t size = 0;
+        for (std::size_t i = 0; i < m_enteredCount; ++i) {
+            if ((part.selections & (1u << i)) != 0) {
+                members[size++] = i;
+                out.stakesAboutSettled = out.stakesAboutSettled || odds[i].has_value();
+            }
+        }
+        const std::span<double> table = m_out.tables.stakesAboutTable(pass);
+        const auto store = [&](const std::optional<double>& first, const std::optional<double>& second) {
+            const double value = StakesAboutReturn(first, second, m_out.stake);
+            if (value > 0.0)
+                table[static_cast<std::size_t>(out.stakesAboutWritten++)] = value;
+        };
+        for (std::size_t a = 0; a < size; ++a) {
+            for (std::size_t b = a + 1; b < size; ++b) {
+                store(odds[members[a]], odds[members[b]]);
+                store(odds[members[b]], odds[members[a]]);
+            }
+        }
     }
 
     // The outlay and the profit, each worked out in extended precision and rounded to a
     // double once; beyond a double's range they are left out, the returns standing.
     void settleMoney() {
+        ExactMoney& money = m_out.money;
+        money.returns = money.win + money.place;
+        if (m_slip.freeBet)
+            money.outlay = 0;
+        else if (m_slip.stakeIs == StakeIs::Total)
+            money.outlay = m_exactReadStake;
+        else
+            money.outlay = m_exactStake * Exact(mpz_class(static_cast<unsigned long>(m_out.bets)));
+        money.profit = money.returns - money.outlay;
+        m_out.moneyKnown = true;
         try {
-            m_out.outlay =
-                StoreAsDouble(static_cast<Extended>(m_out.stake) * static_cast<Extended>(m_out.bets));
+            if (m_slip.freeBet)
+                m_out.outlay = 0.0;
+            else if (m_slip.stakeIs == StakeIs::Total)
+                m_out.outlay = StoreAsDouble(m_readStake);
+            else
+                m_out.outlay =
+                    StoreAsDouble(static_cast<Extended>(m_out.stake) * static_cast<Extended>(m_out.bets));
             m_out.profit =
                 StoreAsDouble(static_cast<Extended>(m_out.returned()) - static_cast<Extended>(*m_out.outlay));
         } catch (const FloatingPointOverflow&) {
@@ -252,6 +542,27 @@ private:
     std::size_t m_enteredCount = 0;
 
     int enteredCount() const { return static_cast<int>(m_enteredCount); }
+    // The exact values of a settlement, kept from slip to slip on each thread for their storage.
+    struct ExactScratch {
+        Exact readStake;
+        Exact stake;
+        // The counting selections' exact odds in each pass, win first, and those of a part's.
+        std::array<std::array<Exact, kMaxSelections>, 2> odds;
+        std::array<Exact, kMaxSelections> partOdds;
+    };
+    static ExactScratch& Scratch() {
+        thread_local ExactScratch scratch;
+        return scratch;
+    }
+
+    // The slip's stake as read: a line's, or the total; exactly, and the exact stake of a line.
+    Extended m_readStake = 0.0L;
+    ExactScratch& m_scratch = Scratch();
+    Exact& m_exactReadStake = m_scratch.readStake;
+    Exact& m_exactStake = m_scratch.stake;
+    // Each selection's odds in each pass, where it counts, win first.
+    std::array<std::array<std::optional<double>, kMaxSelections>, 2> m_odds{};
+    bool m_allEachWay = false;
 };
 
 } // namespace
@@ -262,10 +573,15 @@ int EnteredSelections(const Slip& slip) {
 }
 
 void Settle(const Slip& slip, Settlement& settlement) {
+    // The problems' and the money's storage is kept, for a batch that settles slip after slip.
     std::vector<Problem> problems = std::move(settlement.problems);
     problems.clear();
+    ExactMoney money = std::move(settlement.money);
+    for (Exact* amount : {&money.outlay, &money.win, &money.place, &money.returns, &money.profit})
+        *amount = 0;
     settlement = Settlement{};
     settlement.problems = std::move(problems);
+    settlement.money = std::move(money);
     try {
         SlipSettler(slip, settlement).run();
     } catch (const FloatingPointOverflow&) {

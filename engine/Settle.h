@@ -11,6 +11,11 @@
 // with a selection that does not count returns 0 in that pass, so the lines that can return
 // anything are exactly those combinations; the tables hold them, and nothing else.
 //
+// A stakes-about line from A to B is a unit single on A whose return carries the stake, or all
+// of the return when that is less, on to a single on B: it returns (rA - c) + c x uB, with rA
+// A's return, c = min(stake, rA) and uB B's return for a stake of 1. Each way the win line and
+// the place line each do this in their own pass.
+//
 // A void selection is not dropped: it stays among the counting selections with odds 1. In a
 // Yankee with one void, a double of the void and a winner is in effect a single on the
 // winner, but it is still one of the Yankee's doubles, with its own stake. A loser, on the
@@ -18,6 +23,7 @@
 // singles and the double of the winners; an accumulator with a loser settles nothing.
 
 #include "engine/Bets.h"
+#include "engine/ExactMoney.h"
 #include "engine/Problem.h"
 #include "engine/ResultTables.h"
 #include "engine/Slip.h"
@@ -39,10 +45,17 @@ struct PassSettlement {
     std::array<int, kMaxSelections> written{};
     // The total of each fold size's live returns, summed in table order, singles first.
     std::array<double, kMaxSelections> foldTotals{};
-    // The fold totals summed, singles first; 0 when the pass settled nothing.
+    // The stakes-about lines: whether the pass settled them (the bet has some and one of their
+    // selections counted), the returns written into the pass's stakes-about table (the lines
+    // that return anything, in the bet's order) and their total.
+    bool stakesAboutSettled = false;
+    int stakesAboutWritten = 0;
+    double stakesAboutTotal = 0.0;
+    // The fold totals summed, singles first, then the stakes-about total; 0 when the pass
+    // settled nothing.
     double total = 0.0;
 
-    bool settled() const { return !folds.empty(); }
+    bool settled() const { return !folds.empty() || stakesAboutSettled; }
 };
 
 struct Settlement {
@@ -56,12 +69,17 @@ struct Settlement {
     bool betNamed = false;
     // The bet's lines over the selections entered, doubled each way.
     std::uint64_t bets = 0;
-    // The stake as read.
+    // The stake of each line: as read, or a total stake divided by the lines.
     double stake = 0.0;
-    // The stake times the lines, and the returns less the outlay; nothing when beyond a
-    // double's range.
+    // The stake times the lines (a total stake as read; 0 for a free bet), and the returns
+    // less the outlay; nothing when beyond a double's range. A free bet's tables and totals
+    // hold what its lines pay: each line's return less its stake, where that is above 0.
     std::optional<double> outlay;
     std::optional<double> profit;
+    // The money worked out exactly, once both passes are through (moneyKnown): the outlay, the
+    // win and place returns, their sum and the profit.
+    ExactMoney money;
+    bool moneyKnown = false;
     // What the settlement could not take, in the order it found them. A problem of the stake,
     // of a selection's terms, of a decimal or American price or of the bet stops the
     // settlement before the passes; a fractional price that cannot be read counts with odds

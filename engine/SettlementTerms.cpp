@@ -3,7 +3,9 @@
 #include "engine/Errors.h"
 #include "engine/PriceParsing.h"
 
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <system_error>
 
 namespace tallimo {
@@ -42,6 +44,56 @@ double AdjustedOdds(Extended fraction, Pass pass, PlaceTerms terms, double rule4
     return StoreAsDouble(odds);
 }
 
+Exact ExactRule4Pence(double rule4Pence) {
+    // Whole pence, as deductions are, straight; any other value through its shortest text.
+    if (rule4Pence >= 0.0 && rule4Pence <= kMostRule4Pence && rule4Pence == std::floor(rule4Pence))
+        return Exact(static_cast<unsigned long>(rule4Pence));
+    std::array<char, 32> text;
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), rule4Pence).ptr;
+    try {
+        return ExactValue(ReadDecimalNumberText(
+            std::string_view(text.data(), static_cast<std::size_t>(end - text.data())), "."));
+    } catch (const ConversionError&) {
+        return Exact(0); // not a number: CheckSelection refuses it first
+    }
+}
+
+void ExactAdjustedOdds(const Exact& fraction, Pass pass, PlaceTerms terms, double rule4Pence, Ratio deadHeat,
+                       Exact& odds) {
+    // Worked out as a numerator and a denominator of whole numbers, reduced once.
+    mpz_class& numerator = odds.get_num();
+    mpz_class& denominator = odds.get_den();
+    numerator = fraction.get_num();
+    denominator = fraction.get_den();
+    if (pass == Pass::Place) {
+        numerator *= static_cast<unsigned long>(terms.numerator);
+        denominator *= static_cast<unsigned long>(terms.denominator);
+    }
+    if (rule4Pence != 0.0) {
+        // Times (100 - a/b) / 100 = (100b - a) / 100b.
+        const Exact deduction = ExactRule4Pence(rule4Pence);
+        thread_local mpz_class hundred;
+        hundred = deduction.get_den();
+        hundred *= 100u;
+        denominator *= hundred;
+        hundred -= deduction.get_num();
+        numerator *= hundred;
+    }
+    numerator += denominator; // the stake back
+    if (!deadHeat.isOne()) {
+        numerator *= static_cast<unsigned long>(deadHeat.numerator);
+        denominator *= static_cast<unsigned long>(deadHeat.denominator);
+    }
+    odds.canonicalize();
+}
+
+Exact ExactAdjustedOdds(const Exact& fraction, Pass pass, PlaceTerms terms, double rule4Pence,
+                        Ratio deadHeat) {
+    Exact odds;
+    ExactAdjustedOdds(fraction, pass, terms, rule4Pence, deadHeat, odds);
+    return odds;
+}
+
 bool CountsIn(Result result, Pass pass) {
     switch (result) {
     case Result::Won:
@@ -55,19 +107,29 @@ bool CountsIn(Result result, Pass pass) {
     return false;
 }
 
-std::variant<Extended, Rule> ReadDecimalOdds(std::string_view text, std::string_view decimalSeparator) {
-    Extended odds = 0.0L;
+std::variant<ReadNumber, Rule> ReadDecimalOddsFraction(std::string_view text,
+                                                       std::string_view decimalSeparator) {
+    ReadNumber odds;
     try {
-        odds = ParseDecimalNumber(text, decimalSeparator);
+        odds = ReadDecimalNumber(text, decimalSeparator);
     } catch (const ConversionError&) {
         return Rule::Unreadable;
     }
-    if (!(odds >= 1.0L))
+    if (!(odds.value >= 1.0L))
         return Rule::BelowOne;
-    return odds - 1.0L;
+    odds.value -= 1.0L;
+    odds.exact -= 1;
+    return odds;
 }
 
-std::variant<Extended, Rule> ReadAmericanOdds(std::string_view text) {
+std::variant<Extended, Rule> ReadDecimalOdds(std::string_view text, std::string_view decimalSeparator) {
+    const std::variant<ReadNumber, Rule> odds = ReadDecimalOddsFraction(text, decimalSeparator);
+    if (const ReadNumber* read = std::get_if<ReadNumber>(&odds))
+        return read->value;
+    return std::get<Rule>(odds);
+}
+
+std::variant<ReadNumber, Rule> ReadAmericanOddsFraction(std::string_view text) {
     bool negative = false;
     std::string_view digits = text;
     if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) {
@@ -85,7 +147,20 @@ std::variant<Extended, Rule> ReadAmericanOdds(std::string_view text) {
     if (error != std::errc() || magnitude < 100)
         return Rule::Unreadable;
     const auto value = static_cast<Extended>(magnitude);
-    return negative ? 100.0L / value : value / 100.0L;
+    ReadNumber odds;
+    odds.value = negative ? 100.0L / value : value / 100.0L;
+    mpz_class whole;
+    mpz_import(whole.get_mpz_t(), 1, 1, sizeof magnitude, 0, 0, &magnitude);
+    odds.exact = negative ? Exact(mpz_class(100), whole) : Exact(whole, mpz_class(100));
+    odds.exact.canonicalize();
+    return odds;
+}
+
+std::variant<Extended, Rule> ReadAmericanOdds(std::string_view text) {
+    const std::variant<ReadNumber, Rule> odds = ReadAmericanOddsFraction(text);
+    if (const ReadNumber* read = std::get_if<ReadNumber>(&odds))
+        return read->value;
+    return std::get<Rule>(odds);
 }
 
 std::optional<PlaceTerms> ReadPlaceTerms(std::string_view text) {

@@ -3,7 +3,9 @@
 // What settles a selection besides its price: its terms, Rule 4 and dead heat, and the
 // reading of its decimal and American prices.
 
+#include "engine/Exact.h"
 #include "engine/Extended.h"
+#include "engine/PriceParsing.h"
 #include "engine/Problem.h"
 #include "engine/Slip.h"
 
@@ -50,6 +52,18 @@ Ratio DeadHeatFactor(const Selection& selection, Pass pass);
 // range throws FloatingPointOverflow.
 double AdjustedOdds(Extended fraction, Pass pass, PlaceTerms terms, double rule4Pence, Ratio deadHeat);
 
+// The same odds exactly: the fraction, the terms, the Rule 4 deduction (exactly as the
+// shortest decimal text that reads back as its double: 35 for 35.0, 12.5 for 12.5) and the
+// dead heat are all fractions.
+Exact ExactAdjustedOdds(const Exact& fraction, Pass pass, PlaceTerms terms, double rule4Pence,
+                        Ratio deadHeat);
+// The same, into `odds`, reusing its storage.
+void ExactAdjustedOdds(const Exact& fraction, Pass pass, PlaceTerms terms, double rule4Pence, Ratio deadHeat,
+                       Exact& odds);
+
+// The shortest decimal text of a Rule 4 deduction, exactly.
+Exact ExactRule4Pence(double rule4Pence);
+
 // Whether a selection with this result is among the selections that count in the pass.
 bool CountsIn(Result result, Pass pass);
 
@@ -57,12 +71,16 @@ bool CountsIn(Result result, Pass pass);
 // fraction they pay: the decimal odds less 1. Unreadable text, or odds below 1, is the rule
 // broken.
 std::variant<Extended, Rule> ReadDecimalOdds(std::string_view text, std::string_view decimalSeparator);
+// The same fraction, exactly too.
+std::variant<ReadNumber, Rule> ReadDecimalOddsFraction(std::string_view text,
+                                                       std::string_view decimalSeparator);
 
 // American odds as the fraction they pay, exact in extended precision: "+250" or "250"
 // gives 250/100 = 2.5, "-200" gives 100/200 = 0.5. A whole number of magnitude 100 or more
 // with an optional sign and nothing else around it; one of more digits than the format
 // holds is TooLarge.
 std::variant<Extended, Rule> ReadAmericanOdds(std::string_view text);
+std::variant<ReadNumber, Rule> ReadAmericanOddsFraction(std::string_view text);
 
 // Place terms as a slip writes them: exactly "1/1" to "1/10".
 std::optional<PlaceTerms> ReadPlaceTerms(std::string_view text);

@@ -16,6 +16,20 @@ inline constexpr int kMaxSelections = 8;
 // Win only, or each way: each way adds the place pass.
 enum class Mode { WinOnly, EachWay };
 
+// How each-way multiples are settled: the win lines and the place lines each on their own
+// ("win and place"); or all each way, as in the north of England and Scotland: the whole
+// return of a leg goes on equally to win and to place on the next, a leg only placed
+// returning through its place part alone. Singles are settled the same either way.
+enum class EachWayRule { WinAndPlace, AllEachWay };
+
+// How money is rounded to the region's digits: to the nearest, halves up, as the exchanges
+// show it; or down, fractions of a penny in the returns dropped, as bookmakers pay.
+enum class Rounding { Nearest, Down };
+
+// What the slip's stake is: the stake of every line, or the total split exactly over the
+// lines (each way, over both parts of each line).
+enum class StakeIs { PerLine, Total };
+
 // How a selection's price text reads: as the calculator window's price ("5/2", "5-2",
 // "2.50" for 5/2, "nr"), as decimal odds ("3.50" for 5/2) or as American odds ("+250").
 enum class PriceFormat { Fractional, Decimal, American };
@@ -74,13 +88,21 @@ struct Selection {
 };
 
 struct Slip {
-    // The stake of every line, exactly as typed, read with decimalSeparator.
+    // The stake of every line, or with StakeIs::Total the whole stake, exactly as typed, read
+    // with decimalSeparator.
     std::string stake = "0.50";
+    StakeIs stakeIs = StakeIs::PerLine;
+    // A free bet returns no stake: each line pays its return less its stake, or 0 when its
+    // return is no more than its stake; the outlay is 0.
+    bool freeBet = false;
     Mode mode = Mode::WinOnly;
+    EachWayRule eachWayRule = EachWayRule::WinAndPlace;
     // The bet named; none settles every fold size ("all"), as the calculator window does.
     const BetDefinition* bet = nullptr;
     // In the calculator's order; an empty slot is a selection not entered.
     std::array<std::optional<Selection>, kMaxSelections> selections{};
+    // How the front ends round the settlement's exact money to the region's digits.
+    Rounding rounding = Rounding::Nearest;
     // The region's decimal separator, one character in UTF-8, with which the stake and
     // fractional and decimal prices read.
     std::string decimalSeparator = ".";

@@ -313,6 +313,32 @@ bool CentsFromBinary(double value, std::uint64_t& cents) {
 
 namespace {
 
+// The number that appendNumber writes with the region's currency symbol, in its layout.
+template <typename AppendNumber>
+void AppendInLayout(std::string& out, const RegionalSettings& region, const AppendNumber& appendNumber) {
+    const std::string& symbol = region.currencySymbol;
+    switch (std::clamp(region.currencyLayout, 0, 3)) {
+    case 0:
+        out += symbol;
+        appendNumber();
+        break;
+    case 1:
+        appendNumber();
+        out += symbol;
+        break;
+    case 2:
+        out += symbol;
+        out += ' ';
+        appendNumber();
+        break;
+    default:
+        appendNumber();
+        out += ' ';
+        out += symbol;
+        break;
+    }
+}
+
 // "%f" through the digits of the value, for any double.
 void AppendFixedByDigits(std::string& out, double value, const RegionalSettings& region) {
     if (!std::isfinite(value)) {
@@ -383,28 +409,31 @@ void AppendMoney(std::string& out, double value, const RegionalSettings& region)
         }
     };
 
-    const std::string& symbol = region.currencySymbol;
     AppendSign(out, value, d);
-    switch (std::clamp(region.currencyLayout, 0, 3)) {
-    case 0:
-        out += symbol;
-        appendNumber();
-        break;
-    case 1:
-        appendNumber();
-        out += symbol;
-        break;
-    case 2:
-        out += symbol;
-        out += ' ';
-        appendNumber();
-        break;
-    default:
-        appendNumber();
-        out += ' ';
-        out += symbol;
-        break;
-    }
+    AppendInLayout(out, region, appendNumber);
+}
+
+void AppendMoneyText(std::string& out, std::string_view decimal, const RegionalSettings& region) {
+    const bool negative = decimal.starts_with('-');
+    if (negative)
+        decimal.remove_prefix(1);
+    const std::size_t point = std::min(decimal.find('.'), decimal.size());
+    const std::string_view whole = decimal.substr(0, point);
+    const std::string_view fraction = point < decimal.size() ? decimal.substr(point + 1) : std::string_view();
+    const auto appendNumber = [&] {
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            if (i > 0 && (whole.size() - i) % 3 == 0)
+                out += region.thousandsSeparator;
+            out += whole[i];
+        }
+        if (!fraction.empty()) {
+            out += region.decimalSeparator;
+            out += fraction;
+        }
+    };
+    if (negative && decimal.find_first_not_of("0.") != std::string_view::npos)
+        out += '-';
+    AppendInLayout(out, region, appendNumber);
 }
 
 std::string FormatFixed(double value, const RegionalSettings& region) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace tallimo {
 
@@ -21,5 +22,10 @@ std::string FormatFixed(double value, const RegionalSettings& region);
 // the scientific form, without the symbol.
 void AppendMoney(std::string& out, double value, const RegionalSettings& region);
 std::string FormatMoney(double value, const RegionalSettings& region);
+
+// A decimal text ("-1234.50", "3": digits, a "." before the decimals, a leading "-" when
+// negative) in the region's money format, as it is: its grouping, decimal separator and
+// currency layout, every digit kept, no scientific form. "-0.00" shows no sign.
+void AppendMoneyText(std::string& out, std::string_view decimal, const RegionalSettings& region);
 
 } // namespace tallimo

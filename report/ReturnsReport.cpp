@@ -1,9 +1,11 @@
 #include "report/ReturnsReport.h"
 
+#include "engine/ExactMoney.h"
 #include "engine/NumberText.h"
 #include "engine/ResultTables.h"
 #include "engine/Settle.h"
 #include "report/NumberFormat.h"
+#include "report/RegionalSettings.h"
 #include "report/RichTextView.h"
 
 #include <algorithm>
@@ -25,6 +27,9 @@ void ReportPass(RichTextView& view, const RegionalSettings& region, std::string_
             WriteBetTypeSection(view, region, passLabel, kBetTypeLabels[index], tables.table(which, k),
                                 pass.foldTotals[index]);
     }
+    if (pass.stakesAboutSettled)
+        WriteBetTypeSection(view, region, passLabel, kStakesAboutLabel, tables.stakesAboutTable(which),
+                            pass.stakesAboutTotal);
 }
 
 std::string TotalLine(std::string_view caption, double total, const RegionalSettings& region) {
@@ -102,29 +107,45 @@ void WriteReturnsReport(RichTextView& view, const Settlement& settlement, const 
     }
 }
 
-std::string WriteBetsLine(const Settlement& settlement, const RegionalSettings& region) {
+void WriteMoneyTexts(const Settlement& settlement, int digits, Rounding rounding, MoneyTexts& texts) {
+    if (!settlement.moneyKnown) {
+        texts = {};
+        return;
+    }
+    thread_local ShownMoney shown;
+    ShowMoney(settlement.money, digits, rounding, shown);
+    texts.outlay = UnitsText(shown.outlay, digits);
+    texts.returns = UnitsText(shown.returns, digits);
+    texts.profit = UnitsText(shown.profit, digits);
+    texts.win = UnitsText(shown.win, digits);
+    texts.place = UnitsText(shown.place, digits);
+}
+
+std::string WriteBetsLine(const Settlement& settlement, const RegionalSettings& region, Rounding rounding) {
     std::string line = "Bets: ";
     AppendWholeNumber(line, static_cast<long long>(settlement.bets));
-    // An amount beyond a double's range is left out.
-    if (settlement.outlay) {
+    // The exact money as shown, so that the profit is the returns shown less the outlay shown;
+    // none when the settlement did not get through its passes.
+    if (settlement.moneyKnown) {
+        MoneyTexts money;
+        WriteMoneyTexts(settlement, region.currencyDigits, rounding, money);
         line += "  Outlay: ";
-        line += FormatMoney(*settlement.outlay, region);
-    }
-    if (settlement.profit) {
+        AppendMoneyText(line, money.outlay, region);
         line += "  Profit: ";
-        line += FormatMoney(*settlement.profit, region);
+        AppendMoneyText(line, money.profit, region);
     }
     return line;
 }
 
-void AppendBetsLine(RichTextView& view, const Settlement& settlement, const RegionalSettings& region) {
+void AppendBetsLine(RichTextView& view, const Settlement& settlement, const RegionalSettings& region,
+                    Rounding rounding) {
     view.setColour(kBlack);
     view.setHeightPixels(kTotalsPixels);
     view.setStyle(TextStyle{.bold = true});
     // Every report ends on an empty line but the one that closes with the grand total.
     if (settlement.grandTotal)
         view.appendLine("");
-    view.appendLine(WriteBetsLine(settlement, region));
+    view.appendLine(WriteBetsLine(settlement, region, rounding));
 }
 
 } // namespace tallimo

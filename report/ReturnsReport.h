@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Slip.h"
+
 #include <array>
 #include <span>
 #include <string>
@@ -14,6 +16,8 @@ struct Settlement;
 // Labels of the bet types, singles to the 8-fold.
 inline constexpr std::array<std::string_view, 8> kBetTypeLabels = {"Singles", "Doubles", "Trebles", "4Folds",
                                                                    "5Folds",  "6Folds",  "7Folds",  "8Fold"};
+// The label of the stakes-about lines' section, after the fold sizes of its pass.
+inline constexpr std::string_view kStakesAboutLabel = "Stakes About";
 inline constexpr std::string_view kWinPassLabel = "Win";
 inline constexpr std::string_view kPlacePassLabel = "Place";
 
@@ -23,18 +27,35 @@ void WriteBetTypeSection(RichTextView& view, const RegionalSettings& region, std
                          std::string_view betTypeLabel, std::span<const double> table, double total);
 
 // Replaces the view's text with the whole report of the settlement: each pass writes the
-// sections of the fold sizes it settled, win first, from its tables, and its total when it
-// settled any; the grand total comes when both passes settled some.
+// sections of the fold sizes it settled, win first, from its tables, then the section of the
+// stakes-about lines when it settled them, and its total when it settled any; the grand total
+// comes when both passes settled some.
 void WriteReturnsReport(RichTextView& view, const Settlement& settlement, const RegionalSettings& region);
 
 // "Bets: N  Outlay: X  Profit: Y", the amounts in the region's money format, a loss with its
 // minus sign first, an amount beyond a double's range left out: the line that follows the
 // report of a named bet.
-std::string WriteBetsLine(const Settlement& settlement, const RegionalSettings& region);
+std::string WriteBetsLine(const Settlement& settlement, const RegionalSettings& region,
+                          Rounding rounding = Rounding::Nearest);
 
 // Appends the bets line to the report of a named bet that WriteReturnsReport wrote into the
 // view, after one empty line: the report's own when it ends on one (it does unless it closes
 // with the grand total), else one added. Both lines are black, bold, at the totals' height.
-void AppendBetsLine(RichTextView& view, const Settlement& settlement, const RegionalSettings& region);
+void AppendBetsLine(RichTextView& view, const Settlement& settlement, const RegionalSettings& region,
+                    Rounding rounding = Rounding::Nearest);
+
+// The settlement's exact money as decimal texts with the region's digits, rounded as the slip
+// asks: what the JSON's "money" gives and the bets line shows.
+struct MoneyTexts {
+    std::string outlay;
+    std::string returns;
+    std::string profit;
+    std::string win;
+    std::string place;
+};
+
+// The texts of the settlement's money (ShowMoney), with `digits` decimals; all empty when the
+// settlement did not get through its passes.
+void WriteMoneyTexts(const Settlement& settlement, int digits, Rounding rounding, MoneyTexts& texts);
 
 } // namespace tallimo

@@ -28,13 +28,12 @@ awk -v count="$slips" 'BEGIN {
 }' >"$work/slips.jsonl"
 export LC_ALL=C
 
-# Both builds must write the same bytes, beside the settled bet's fields that a newer build
-# adds ("bet", "bets", "outlay", "profit").
+# Both builds must write the same bytes, beside the fields that a newer build adds ("bet",
+# "bets", "outlay", "profit", "money").
+newer='s/,"bet":"all","bets":[0-9]+//; s/,"outlay":[^,}]*,"profit":[^,}]*//; s/,"money":(null|\{[^}]*\})//'
 "$old" --batch <"$work/slips.jsonl" >"$work/old.jsonl"
-"$new" --batch <"$work/slips.jsonl" |
-    sed -E 's/,"bet":"all","bets":[0-9]+//; s/,"outlay":[^,}]*,"profit":[^,}]*//' >"$work/new.jsonl"
-sed -E 's/,"bet":"all","bets":[0-9]+//; s/,"outlay":[^,}]*,"profit":[^,}]*//' "$work/old.jsonl" |
-    cmp - "$work/new.jsonl"
+"$new" --batch <"$work/slips.jsonl" | sed -E "$newer" >"$work/new.jsonl"
+sed -E "$newer" "$work/old.jsonl" | cmp - "$work/new.jsonl"
 
 # Milliseconds of one run of the command over the slips, output discarded.
 time_ms() {

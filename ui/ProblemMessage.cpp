@@ -28,11 +28,14 @@ QString SelectionCountMessage(const Slip& slip) {
     const BetDefinition& bet = slip.bet != nullptr ? *slip.bet : DefaultBet();
     const QString title = FromView(bet.title);
     const bool vowel = !title.isEmpty() && QStringLiteral("AEIOU").contains(title.front().toUpper());
-    const int needed = bet.selections.value_or(0);
+    // A bet of any number from its fewest: "Doubles needs 2 to 8 selections".
+    const int needed = bet.selections.value_or(bet.fewestSelections);
+    const QString count =
+        bet.selections ? QString::number(needed) : QStringLiteral("%1 to %2").arg(needed).arg(kMaxSelections);
     const int entered = EnteredSelections(slip);
     QString message = QStringLiteral("%1 %2 needs %3 selection%4; ")
-                          .arg(vowel ? QStringLiteral("An") : QStringLiteral("A"), title,
-                               QString::number(needed), needed == 1 ? QString() : QStringLiteral("s"));
+                          .arg(vowel ? QStringLiteral("An") : QStringLiteral("A"), title, count,
+                               needed == 1 && bet.selections ? QString() : QStringLiteral("s"));
     if (entered == 0)
         return message + QStringLiteral("none are entered.");
     return message + QString::number(entered) +

@@ -209,7 +209,10 @@ INSTANTIATE_TEST_SUITE_P(
             "UnknownBet", R"({"bet": "Double\n", "selections": [{"price": "2/1"}]})",
             "bet: unknown bet \"Double\\n\"; must be one of \"singles\", \"accumulator\", \"trixie\", "
             "\"patent\", \"yankee\", \"lucky15\", \"canadian\", \"super-yankee\", \"lucky31\", \"heinz\", "
-            "\"lucky63\", \"super-heinz\", \"goliath\", \"all\""},
+            "\"lucky63\", \"super-heinz\", \"goliath\", \"doubles\", \"trebles\", \"stakes-about\", "
+            "\"round-robin\", \"flag\", \"super-flag\", \"alphabet\", \"lucky127\", \"lucky255\", \"all\""},
+        UsageError{"DoublesOfOne", R"({"bet": "doubles", "selections": [{"price": "2/1"}]})",
+                   "bet: \"doubles\" needs 2 to 8 selections, not 1"},
         UsageError{"BetNotText", R"({"bet": 4})", "bet: must be a string, not number"},
         UsageError{"Rule4AboveNinety", R"({"selections": [{"price": "2/1"}, {"price": "2/1", "rule4": 91}]})",
                    "selection 2: rule4 must be a number of pence from 0 to 90"},
@@ -286,9 +289,11 @@ TEST_P(TodaysSlips, GiveTodaysOutputs) {
     EXPECT_TRUE(result["bets"].is_number_integer());
     EXPECT_TRUE(result["totals"]["outlay"].is_number());
     EXPECT_TRUE(result["totals"]["profit"].is_number());
+    EXPECT_TRUE(result["money"]["returns"].is_string());
     // Without the new fields, exactly today's.
     result.erase("bet");
     result.erase("bets");
+    result.erase("money");
     result["totals"].erase("outlay");
     result["totals"].erase("profit");
     EXPECT_EQ(result, json::parse(ReadFile(base + ".out.json")));

@@ -54,6 +54,15 @@ const BetRow kBetRows[] = {
     {"lucky63", "Lucky 63", 6, "", 63},
     {"super-heinz", "Super Heinz", 7, "", 120},
     {"goliath", "Goliath", 8, "", 247},
+    {"doubles", "Doubles", std::nullopt, "", 10},
+    {"trebles", "Trebles", std::nullopt, "", 10},
+    {"stakes-about", "Stakes About", 2, "", 2},
+    {"round-robin", "Round Robin", 3, "", 10},
+    {"flag", "Flag", 4, "", 23},
+    {"super-flag", "Super Flag", 5, "", 46},
+    {"alphabet", "Alphabet", 6, "", 26},
+    {"lucky127", "Lucky 127", 7, "", 127},
+    {"lucky255", "Lucky 255", 8, "", 255},
     {"all", "All combinations", std::nullopt, "", 31},
 };
 
@@ -131,15 +140,16 @@ TEST_P(LineCounts, CountEveryCombinationOfTheBetsFoldSizes) {
 INSTANTIATE_TEST_SUITE_P(Bets, LineCounts, testing::ValuesIn(kLines),
                          [](const testing::TestParamInfo<Lines>& info) { return info.param.name; });
 
-TEST(Bets, EveryNameAndAliasIsFoundAndAFixedBetNeedsItsLargestFold) {
+TEST(Bets, EveryNameAndAliasIsFoundAndAFullCoverNeedsItsLargestFold) {
     for (const BetDefinition& bet : Bets()) {
         SCOPED_TRACE(bet.name);
         EXPECT_EQ(FindBet(bet.name), &bet);
         if (!bet.alias.empty()) {
             EXPECT_EQ(FindBet(bet.alias), &bet);
         }
-        if (bet.selections) {
-            ASSERT_EQ(bet.parts().size(), 1u);
+        // A full cover is one part of folds over every selection, up to the accumulator.
+        if (bet.selections && bet.parts().size() == 1 && bet.parts()[0].kind == LineKind::Folds &&
+            bet.parts()[0].selections == kEverySelection) {
             EXPECT_EQ(bet.parts()[0].largestFold, *bet.selections);
         }
     }
