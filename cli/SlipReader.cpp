@@ -976,14 +976,18 @@ void AppendFieldHelp(std::string& help, std::span<const FieldRule> fields, std::
     }
 }
 
-} // namespace
-
-SlipInput ReadSlip(std::string_view text, const RegionalSettings& environment) {
-    // The parser takes a NUL byte as the end of the input and would ignore whatever follows.
+// The parser takes a NUL byte as the end of the input and would ignore whatever follows.
+void RefuseNul(std::string_view text) {
     if (const std::size_t nul = text.find('\0'); nul != text.npos)
         throw SlipError("invalid JSON at byte " + WholeNumberText(static_cast<long long>(nul) + 1) +
                             ": a NUL character",
                         std::nullopt);
+}
+
+} // namespace
+
+SlipInput ReadSlip(std::string_view text, const RegionalSettings& environment) {
+    RefuseNul(text);
     {
         SlipBuilder builder(environment);
         try {
@@ -997,10 +1001,7 @@ SlipInput ReadSlip(std::string_view text, const RegionalSettings& environment) {
 }
 
 SlipInput ReadSlipThroughParser(std::string_view text, const RegionalSettings& environment) {
-    if (const std::size_t nul = text.find('\0'); nul != text.npos)
-        throw SlipError("invalid JSON at byte " + WholeNumberText(static_cast<long long>(nul) + 1) +
-                            ": a NUL character",
-                        std::nullopt);
+    RefuseNul(text);
     SlipBuilder builder(environment);
     try {
         json::sax_parse(text.begin(), text.end(), &builder);
