@@ -14,7 +14,7 @@ inline constexpr std::array<std::size_t, kMaxSelections> kTableCapacities{8, 28,
 
 // The entries of a pass's stakes-about table: both ways round of every pair of eight
 // selections.
-inline constexpr std::size_t kStakesAboutCapacity = kMaxSelections * (kMaxSelections - 1);
+inline constexpr std::size_t kStakesAboutCapacity = std::size_t{kMaxSelections} * (kMaxSelections - 1);
 
 // The returns of one settlement: for each fold size a table of the win pass and one of the
 // place pass, each in the order the bet's lines come, and for the stakes-about lines one of
