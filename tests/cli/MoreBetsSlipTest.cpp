@@ -5,6 +5,7 @@
 #include "cli/Settlement.h"
 #include "cli/SlipReader.h"
 #include "engine/Bets.h"
+#include "tests/cli/CliRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -18,19 +19,8 @@ namespace {
 
 using nlohmann::json;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunSlip(const std::vector<std::string>& arguments, const std::string& input) {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunCli(arguments, in, out, err, RegionalSettings{});
-    return {status, out.str(), err.str()};
-}
+using test::Outcome;
+using test::RunSlip;
 
 const std::string kEuros =
     R"("region": {"currency": "€", "layout": 0, "digits": 2, "thousands": ",", "decimal": "."})";

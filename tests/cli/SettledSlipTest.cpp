@@ -5,6 +5,7 @@
 #include "cli/Output.h"
 #include "cli/Settlement.h"
 #include "cli/SlipReader.h"
+#include "tests/cli/CliRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -22,19 +23,8 @@ using nlohmann::json;
 
 const std::string kDataDir = TALLIMO_CLI_DATA_DIR;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunSlip(const std::vector<std::string>& arguments, const std::string& input) {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunCli(arguments, in, out, err, RegionalSettings{});
-    return {status, out.str(), err.str()};
-}
+using test::Outcome;
+using test::RunSlip;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
