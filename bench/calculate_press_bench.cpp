@@ -39,7 +39,7 @@ void PressCalculateEightSelectionsEachWay(benchmark::State& state) {
     tallimo::ResultsWindow results;
     tallimo::CalculatorWindow calculator(results);
     calculator.findChild<QLineEdit*>(QStringLiteral("stakeEdit"))->setText(QStringLiteral("1"));
-    calculator.findChild<tallimo::RadioGroupBox*>(QStringLiteral("modeGroup"))->setItemIndex(1);
+    calculator.findChild<tallimo::RadioGroupBox*>(QStringLiteral("modeGroup"))->check(tallimo::Mode::EachWay);
     const char* prices[] = {"5/2", "6/4", "11/10", "2.50", "7/1", "4/6", "1/1", "9/2"};
     for (int n = 1; n <= 8; ++n)
         calculator.findChild<QLineEdit*>(QStringLiteral("priceEdit%1").arg(n))

@@ -39,6 +39,10 @@ QString FromSetting(const char* text) {
     return QString::fromUtf8(text);
 }
 
+// The place terms that the window offers, each standing in its group for its denominator.
+constexpr int kQuarterId = PlaceTerms::Quarter.denominator;
+constexpr int kFifthId = PlaceTerms::Fifth.denominator;
+
 } // namespace
 
 CalculatorWindow::CalculatorWindow(ResultsWindow& results, QWidget* parent)
@@ -70,6 +74,8 @@ CalculatorWindow::CalculatorWindow(ResultsWindow& results, const RegionalSetting
         {m_ui->priceEdit7, m_ui->resultGroup7, m_ui->termsGroup7},
         {m_ui->priceEdit8, m_ui->resultGroup8, m_ui->termsGroup8},
     }};
+
+    addChoices();
 
     m_ui->siteLink->setText(FromSetting(links::kSiteAddress));
     const QString connectTo = QString::fromLatin1(links::kConnectHint);
@@ -115,6 +121,22 @@ CalculatorWindow::CalculatorWindow(ResultsWindow& results, const RegionalSetting
 }
 
 CalculatorWindow::~CalculatorWindow() = default;
+
+void CalculatorWindow::addChoices() {
+    // Each choice stands in its group for the engine's value; the window starts at a winner,
+    // 1/5 the odds, win only.
+    m_ui->modeGroup->addChoice(QStringLiteral("Win Only"), Mode::WinOnly);
+    m_ui->modeGroup->addChoice(QStringLiteral("Each Way"), Mode::EachWay);
+    m_ui->modeGroup->check(Mode::WinOnly);
+    for (const SelectionControls& selection : m_selections) {
+        selection.resultGroup->addChoice(QStringLiteral("Won"), Result::Won);
+        selection.resultGroup->addChoice(QStringLiteral("Placed"), Result::Placed);
+        selection.resultGroup->check(Result::Won);
+        selection.termsGroup->addChoice(QStringLiteral("1/4"), kQuarterId);
+        selection.termsGroup->addChoice(QStringLiteral("1/5"), kFifthId);
+        selection.termsGroup->check(kFifthId);
+    }
+}
 
 void CalculatorWindow::applyFonts() {
     setFont(fonts::WindowFont());
@@ -219,17 +241,6 @@ void CalculatorWindow::showSettlementPanel(bool shown) {
         move(pos() - QPoint(shift, 0));
 }
 
-namespace {
-
-// The engine's value for a radio group's item index: `picked` for the one item that picks it
-// and `otherwise` for every other index, -1 (no item selected) among them.
-template <typename Value>
-Value ValueOfItem(int index, int item, Value picked, Value otherwise) {
-    return index == item ? picked : otherwise;
-}
-
-} // namespace
-
 Slip CalculatorWindow::readSlip() const {
     Slip slip;
     slip.stake = m_ui->stakeEdit->text().toStdString();
@@ -241,13 +252,12 @@ Slip CalculatorWindow::readSlip() const {
             continue;
         Selection& selection = slip.selections[i].emplace();
         selection.price = price.toStdString();
-        // Only "Won" counts in the win pass; only "1/4" is a quarter.
-        selection.result = ValueOfItem(controls.resultGroup->itemIndex(), 0, Result::Won, Result::Placed);
-        selection.terms =
-            ValueOfItem(controls.termsGroup->itemIndex(), 0, PlaceTerms::Quarter, PlaceTerms::Fifth);
+        // A group with nothing checked reads as a selection that only placed, at 1/5 the odds.
+        selection.result = controls.resultGroup->checked(Result::Placed);
+        selection.terms = {1, controls.termsGroup->checked(kFifthId)};
     }
-    // Only "Each Way" adds the place pass.
-    slip.mode = ValueOfItem(m_ui->modeGroup->itemIndex(), 1, Mode::EachWay, Mode::WinOnly);
+    // With nothing checked, there is no place pass.
+    slip.mode = m_ui->modeGroup->checked(Mode::WinOnly);
     // Hidden, the panel has no say, whatever it holds.
     if (m_ui->settleButton->isChecked())
         m_panel->readInto(slip);

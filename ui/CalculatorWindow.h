@@ -53,6 +53,8 @@ private:
         RadioGroupBox* termsGroup;
     };
 
+    // The choices of the mode group and of each selection's result and terms groups.
+    void addChoices();
     bool calculateReturns();
     Slip readSlip() const;
     void applyFonts();

@@ -27,7 +27,7 @@ public:
 protected:
     void initStyleOption(QStyleOptionButton* option) const override {
         QRadioButton::initStyleOption(option);
-        const bool marked = isChecked() || (m_group->itemIndex() < 0 && m_group->button(0) == this);
+        const bool marked = isChecked() || (m_group->checkedId() < 0 && m_group->choices().front() == this);
         if (m_group->hasFocus() && marked)
             option->state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
     }
@@ -52,38 +52,27 @@ RadioGroupBox::RadioGroupBox(QWidget* parent)
 
 RadioGroupBox::~RadioGroupBox() = default;
 
-QStringList RadioGroupBox::items() const {
-    QStringList texts;
-    for (const QRadioButton* button : m_buttons)
-        texts << button->text();
-    return texts;
+QRadioButton* RadioGroupBox::addChoice(const QString& text, int id) {
+    auto* button = new GroupButton(text, this);
+    m_group->addButton(button, id);
+    m_choices.push_back(button);
+    button->show();
+    layoutButtons();
+    return button;
 }
 
-void RadioGroupBox::setItems(const QStringList& items) {
-    for (QRadioButton* button : m_buttons)
-        delete button;
-    m_buttons.clear();
-    for (const QString& text : items) {
-        auto* button = new GroupButton(text, this);
-        m_group->addButton(button, static_cast<int>(m_buttons.size()));
-        m_buttons.push_back(button);
-        button->show();
-    }
+void RadioGroupBox::setColumnCount(int columns) {
+    m_columnCount = std::max(1, columns);
     layoutButtons();
 }
 
-void RadioGroupBox::setColumns(int columns) {
-    m_columns = std::max(1, columns);
-    layoutButtons();
-}
-
-int RadioGroupBox::itemIndex() const {
+int RadioGroupBox::checkedId() const {
     return m_group->checkedId();
 }
 
-void RadioGroupBox::setItemIndex(int index) {
-    if (QRadioButton* selected = button(index)) {
-        selected->setChecked(true);
+void RadioGroupBox::check(int id) {
+    if (QRadioButton* chosen = choice(id)) {
+        chosen->setChecked(true);
     } else if (QAbstractButton* checked = m_group->checkedButton()) {
         // An exclusive group cannot uncheck its last button.
         m_group->setExclusive(false);
@@ -93,10 +82,9 @@ void RadioGroupBox::setItemIndex(int index) {
     updateButtons();
 }
 
-QRadioButton* RadioGroupBox::button(int index) const {
-    if (index < 0 || index >= static_cast<int>(m_buttons.size()))
-        return nullptr;
-    return m_buttons[static_cast<std::size_t>(index)];
+QRadioButton* RadioGroupBox::choice(int id) const {
+    // QButtonGroup::button() would take -1 for the first button added without an id.
+    return id < 0 ? nullptr : qobject_cast<QRadioButton*>(m_group->button(id));
 }
 
 int RadioGroupBox::captionHeight() const {
@@ -104,25 +92,25 @@ int RadioGroupBox::captionHeight() const {
 }
 
 void RadioGroupBox::updateButtons() {
-    for (QRadioButton* item : m_buttons)
+    for (QRadioButton* item : m_choices)
         item->update();
 }
 
 void RadioGroupBox::layoutButtons() {
     // A hidden group is laid out when it is shown, which brings it its size.
-    const int count = static_cast<int>(m_buttons.size());
+    const int count = static_cast<int>(m_choices.size());
     if (count == 0 || !isVisible())
         return;
-    const int rows = (count + m_columns - 1) / m_columns;
+    const int rows = (count + m_columnCount - 1) / m_columnCount;
     const int top = title().isEmpty() ? 2 : captionHeight();
     const int rowHeight = std::max(1, (height() - top - 2) / rows);
-    const int columnWidth = std::max(1, (width() - kItemLeft - kFrameRight) / m_columns);
-    // The items share the font and the style, so one of them tells the height of all.
-    const int itemHeight = std::min(rowHeight, m_buttons.front()->sizeHint().height());
+    const int columnWidth = std::max(1, (width() - kItemLeft - kFrameRight) / m_columnCount);
+    // The choices share the font and the style, so one of them tells the height of all.
+    const int itemHeight = std::min(rowHeight, m_choices.front()->sizeHint().height());
     for (int i = 0; i < count; ++i) {
-        const int row = i / m_columns;
-        const int column = i % m_columns;
-        m_buttons[static_cast<std::size_t>(i)]->setGeometry(
+        const int row = i / m_columnCount;
+        const int column = i % m_columnCount;
+        m_choices[static_cast<std::size_t>(i)]->setGeometry(
             kItemLeft + column * columnWidth, top + row * rowHeight + (rowHeight - itemHeight) / 2,
             columnWidth - 2, itemHeight);
     }
@@ -154,7 +142,7 @@ void RadioGroupBox::showEvent(QShowEvent* event) {
 }
 
 void RadioGroupBox::keyPressEvent(QKeyEvent* event) {
-    const int count = static_cast<int>(m_buttons.size());
+    const int count = static_cast<int>(m_choices.size());
     int step = 0;
     switch (event->key()) {
     case Qt::Key_Up:
@@ -171,9 +159,12 @@ void RadioGroupBox::keyPressEvent(QKeyEvent* event) {
     }
     if (count == 0)
         return;
-    const int current = itemIndex();
+    // The arrows go round the choices in the order they were added, whatever their ids.
+    const auto checked = std::find(m_choices.begin(), m_choices.end(), m_group->checkedButton());
+    const int current = checked == m_choices.end() ? -1 : static_cast<int>(checked - m_choices.begin());
     const int next = current < 0 ? (step > 0 ? 0 : count - 1) : (current + step + count) % count;
-    setItemIndex(next);
+    m_choices[static_cast<std::size_t>(next)]->setChecked(true);
+    updateButtons();
 }
 
 void RadioGroupBox::focusInEvent(QFocusEvent* event) {

@@ -100,7 +100,7 @@ TEST_F(AccessibilityTree, RadioGroupsAreNamedGroupingsOfRadioButtons) {
 }
 
 TEST_F(AccessibilityTree, AnItemSelectedFromTheCodeReportsItsCheckedState) {
-    resultGroup(3)->setItemIndex(1);
+    resultGroup(3)->check(Result::Placed);
     nodes.clear();
     walk(QAccessible::queryAccessibleInterface(&calculator));
     EXPECT_EQ(items(node(QStringLiteral("resultGroup3"))),

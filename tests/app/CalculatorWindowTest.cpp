@@ -28,15 +28,16 @@ TEST_F(CalculatorWindowTest, StartsEmptyWithHalfStakeWonOneFifthWinOnlyAndCalcul
     for (int n = 1; n <= 8; ++n) {
         SCOPED_TRACE(n);
         EXPECT_EQ(priceEdit(n)->text(), QString());
-        EXPECT_EQ(resultGroup(n)->itemIndex(), 0);
-        EXPECT_EQ(termsGroup(n)->itemIndex(), 1);
+        EXPECT_EQ(resultGroup(n)->checked(Result::Lost), Result::Won);
+        EXPECT_EQ(termsGroup(n)->checkedId(), PlaceTerms::Fifth.denominator);
+        EXPECT_EQ(ChoiceTexts(*resultGroup(n)),
+                  (QStringList{QStringLiteral("Won"), QStringLiteral("Placed")}));
+        EXPECT_EQ(ChoiceTexts(*termsGroup(n)), (QStringList{QStringLiteral("1/4"), QStringLiteral("1/5")}));
     }
     EXPECT_EQ(edit("stakeEdit")->text(), QStringLiteral("0.50"));
-    EXPECT_EQ(group("modeGroup")->itemIndex(), 0);
-    EXPECT_EQ(group("modeGroup")->items(),
+    EXPECT_EQ(group("modeGroup")->checked(Mode::EachWay), Mode::WinOnly);
+    EXPECT_EQ(ChoiceTexts(*group("modeGroup")),
               (QStringList{QStringLiteral("Win Only"), QStringLiteral("Each Way")}));
-    EXPECT_EQ(resultGroup(1)->items(), (QStringList{QStringLiteral("Won"), QStringLiteral("Placed")}));
-    EXPECT_EQ(termsGroup(1)->items(), (QStringList{QStringLiteral("1/4"), QStringLiteral("1/5")}));
 
     calculator.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&calculator));
@@ -144,10 +145,10 @@ TEST_F(CalculatorWindowTest, WorkedExampleShowsItsReport) {
 // A group with no item selected reads as its other item: a selection neither Won nor Placed
 // is placed, terms neither 1/4 nor 1/5 are 1/5.
 TEST_F(CalculatorWindowTest, NoItemSelectedReadsAsPlacedAtOneFifth) {
-    group("modeGroup")->setItemIndex(1);
+    group("modeGroup")->check(Mode::EachWay);
     priceEdit(1)->setText(QStringLiteral("4/1"));
-    resultGroup(1)->setItemIndex(-1);
-    termsGroup(1)->setItemIndex(-1);
+    resultGroup(1)->check(-1);
+    termsGroup(1)->check(-1);
     pressCalculate();
     ASSERT_TRUE(results.isVisible());
     const QStringList lines = report().split(QLatin1Char('\n'));
@@ -159,9 +160,9 @@ TEST_F(CalculatorWindowTest, NoItemSelectedReadsAsPlacedAtOneFifth) {
 // A press that counts nothing shows nothing and says nothing.
 struct NothingCountedCase {
     const char* name;
-    int mode;
+    std::optional<Mode> mode; // nothing checked when empty
     const char* price1;
-    int result1;
+    std::optional<Result> result1;
 };
 
 void PrintTo(const NothingCountedCase& c, std::ostream* out) {
@@ -172,9 +173,9 @@ class NothingCounted : public WindowsTableFixture<NothingCountedCase> {};
 
 TEST_P(NothingCounted, ShowsNoResultsAndNoMessage) {
     const NothingCountedCase& c = GetParam();
-    group("modeGroup")->setItemIndex(c.mode);
+    group("modeGroup")->check(c.mode);
     priceEdit(1)->setText(QString::fromLatin1(c.price1));
-    resultGroup(1)->setItemIndex(c.result1);
+    resultGroup(1)->check(c.result1);
     pressCalculate();
     EXPECT_FALSE(results.isVisible());
     EXPECT_TRUE(dialogs.prompts.isEmpty());
@@ -182,13 +183,15 @@ TEST_P(NothingCounted, ShowsNoResultsAndNoMessage) {
     EXPECT_FALSE(EndRequested());
 }
 
-INSTANTIATE_TEST_SUITE_P(CalculatorWindow, NothingCounted,
-                         ::testing::Values(NothingCountedCase{"EveryPriceEmptyWinOnly", 0, "", 0},
-                                           NothingCountedCase{"EveryPriceEmptyEachWay", 1, "", 0},
-                                           NothingCountedCase{"WinOnlyTheOneSelectionPlaced", 0, "5/2", 1},
-                                           NothingCountedCase{"NoModeSelectedIsWinOnly", -1, "5/2", 1},
-                                           NothingCountedCase{"NoResultSelectedIsNotAWinner", 0, "5/2", -1}),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(
+    CalculatorWindow, NothingCounted,
+    ::testing::Values(NothingCountedCase{"EveryPriceEmptyWinOnly", Mode::WinOnly, "", Result::Won},
+                      NothingCountedCase{"EveryPriceEmptyEachWay", Mode::EachWay, "", Result::Won},
+                      NothingCountedCase{"WinOnlyTheOneSelectionPlaced", Mode::WinOnly, "5/2",
+                                         Result::Placed},
+                      NothingCountedCase{"NoModeSelectedIsWinOnly", std::nullopt, "5/2", Result::Placed},
+                      NothingCountedCase{"NoResultSelectedIsNotAWinner", Mode::WinOnly, "5/2", std::nullopt}),
+    RowName());
 
 struct RejectedStakeCase {
     const char* name;
@@ -235,7 +238,7 @@ TEST_F(CalculatorWindowTest, OverflowShowsTheErrorBoxAndTheWindowCarriesOn) {
 // A price that cannot be read is reported once per pass, then the program is asked to end.
 struct RejectedPriceCase {
     const char* name;
-    int mode;
+    Mode mode;
     qsizetype messages;
 };
 
@@ -247,7 +250,7 @@ class RejectedPrice : public WindowsTableFixture<RejectedPriceCase> {};
 
 TEST_P(RejectedPrice, IsReportedOncePerPassThenTheProgramIsAskedToEnd) {
     const RejectedPriceCase& c = GetParam();
-    group("modeGroup")->setItemIndex(c.mode);
+    group("modeGroup")->check(c.mode);
     priceEdit(1)->setText(QStringLiteral("abc"));
     pressCalculate();
     EXPECT_EQ(dialogs.prompts, QStringList(c.messages, PriceMessage()));
@@ -257,8 +260,8 @@ TEST_P(RejectedPrice, IsReportedOncePerPassThenTheProgramIsAskedToEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CalculatorWindow, RejectedPrice,
-                         ::testing::Values(RejectedPriceCase{"WinOnly", 0, 1},
-                                           RejectedPriceCase{"EachWay", 1, 2}),
+                         ::testing::Values(RejectedPriceCase{"WinOnly", Mode::WinOnly, 1},
+                                           RejectedPriceCase{"EachWay", Mode::EachWay, 2}),
                          RowName());
 
 TEST_F(CalculatorWindowTest, EnterPressesOnlyTheFocusedButtonAndEscapePressesNone) {

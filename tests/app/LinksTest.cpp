@@ -134,10 +134,10 @@ TEST_F(Links, ClickingLeavesTheInputsAndTheResultsWindowAsTheyWere) {
     ASSERT_TRUE(results.isVisible());
     const QString reportBefore = report();
     auto inputs = [this] {
-        QStringList values{edit("stakeEdit")->text(), QString::number(group("modeGroup")->itemIndex())};
+        QStringList values{edit("stakeEdit")->text(), QString::number(group("modeGroup")->checkedId())};
         for (int n = 1; n <= 8; ++n)
-            values << priceEdit(n)->text() << QString::number(resultGroup(n)->itemIndex())
-                   << QString::number(termsGroup(n)->itemIndex());
+            values << priceEdit(n)->text() << QString::number(resultGroup(n)->checkedId())
+                   << QString::number(termsGroup(n)->checkedId());
         return values;
     };
     const QStringList inputsBefore = inputs();

@@ -90,8 +90,7 @@ inline void ExpectTextsFitTheirBoxes(const QWidget& window) {
         SCOPED_TRACE(Describe(group));
         // The caption is set into the top of the frame, from the items' left margin.
         EXPECT_LE(group->fontMetrics().horizontalAdvance(group->title()) + 2 * 8, group->width());
-        for (int i = 0; group->button(i) != nullptr; ++i) {
-            const QRadioButton* item = group->button(i);
+        for (const QRadioButton* item : group->choices()) {
             SCOPED_TRACE(item->text().toStdString());
             // The indicator, the space after it, then the text.
             const QStyle* style = item->style();

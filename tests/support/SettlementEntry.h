@@ -4,6 +4,7 @@
 // and the helpers that enter it: the window's own controls are found by object name, the
 // panel's inputs by their accessible names, as a screen reader finds them.
 
+#include "engine/Slip.h"
 #include "ui/RadioGroupBox.h"
 
 #include <QComboBox>
@@ -101,15 +102,16 @@ inline void Enter(const QWidget& window, const SlipEntry& slip) {
     };
     ASSERT_NE(edit(QStringLiteral("stakeEdit")), nullptr);
     edit(QStringLiteral("stakeEdit"))->setText(QString::fromUtf8(slip.stake));
-    group(QStringLiteral("modeGroup"))->setItemIndex(slip.eachWay ? 1 : 0);
+    group(QStringLiteral("modeGroup"))->check(slip.eachWay ? Mode::EachWay : Mode::WinOnly);
     Choose(window, QStringLiteral("Bet"), QString::fromUtf8(slip.bet));
     Choose(window, QStringLiteral("Prices"), QString::fromUtf8(slip.prices));
     for (std::size_t i = 0; i < slip.selections.size(); ++i) {
         const SelectionEntry& entry = slip.selections[i];
         const QString n = QString::number(i + 1);
         edit(QStringLiteral("priceEdit") + n)->setText(QString::fromUtf8(entry.price));
-        group(QStringLiteral("resultGroup") + n)->setItemIndex(entry.placed ? 1 : 0);
-        group(QStringLiteral("termsGroup") + n)->setItemIndex(entry.quarter ? 0 : 1);
+        group(QStringLiteral("resultGroup") + n)->check(entry.placed ? Result::Placed : Result::Won);
+        group(QStringLiteral("termsGroup") + n)
+            ->check(entry.quarter ? PlaceTerms::Quarter.denominator : PlaceTerms::Fifth.denominator);
         const QString selection = QStringLiteral("Selection %1 ").arg(n);
         Choose(window, selection + QStringLiteral("outcome"), QString::fromUtf8(entry.outcome));
         Choose(window, selection + QStringLiteral("terms"), QString::fromUtf8(entry.terms));

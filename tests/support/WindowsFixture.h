@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/PriceParsing.h"
-#include "engine/PriceParsing.h"
 #include "tests/support/FakeDialogs.h"
 #include "ui/CalculatorWindow.h"
 #include "ui/EndRequest.h"
@@ -10,7 +9,9 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QString>
+#include <QStringList>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,14 @@ Widget* Control(const QWidget& window, const QString& name) {
 
 // Both windows as start-up creates them, with every box recorded instead of shown. Presses
 // run in-process; an end request is forgotten before the test's own events run.
+// The texts of a group's choices, in their order.
+inline QStringList ChoiceTexts(const RadioGroupBox& group) {
+    QStringList texts;
+    for (const QRadioButton* choice : group.choices())
+        texts << choice->text();
+    return texts;
+}
+
 class WindowsFixture : public ::testing::Test {
 protected:
     WindowsFixture() { ForgetEndRequest(); }
@@ -65,12 +74,12 @@ protected:
     // Each way, stake 1; selection 1 at 3/1 Won, selection 2 at 1/1 Placed, both at 1/4.
     void enterWorkedExample() {
         edit("stakeEdit")->setText(QStringLiteral("1"));
-        group("modeGroup")->setItemIndex(1);
+        group("modeGroup")->check(Mode::EachWay);
         priceEdit(1)->setText(QStringLiteral("3/1"));
-        termsGroup(1)->setItemIndex(0);
+        termsGroup(1)->check(PlaceTerms::Quarter.denominator);
         priceEdit(2)->setText(QStringLiteral("1/1"));
-        resultGroup(2)->setItemIndex(1);
-        termsGroup(2)->setItemIndex(0);
+        resultGroup(2)->check(Result::Placed);
+        termsGroup(2)->check(PlaceTerms::Quarter.denominator);
     }
 
     FakeDialogs dialogs;
