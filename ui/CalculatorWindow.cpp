@@ -95,17 +95,6 @@ CalculatorWindow::CalculatorWindow(ResultsWindow& results, const RegionalSetting
     for (const SelectionControls& selection : m_selections)
         selection.priceEdit->setMaxLength(std::numeric_limits<int>::max());
 
-    // The settlement panel stands right of the window's own layout, hidden until asked for;
-    // its inputs follow the Settle button in the tab order.
-    m_panel = new SettlementPanel(this);
-    m_panel->move(kClientWidth, 0);
-    m_panel->hide();
-    QWidget* previous = m_ui->settleButton;
-    for (QWidget* input : m_panel->inputs()) {
-        setTabOrder(previous, input);
-        previous = input;
-    }
-
     applyFonts();
     connectHandlers();
     nameForAssistiveTechnology();
@@ -227,9 +216,29 @@ void CalculatorWindow::openLink(const QUrl& url) {
     QDesktopServices::openUrl(url);
 }
 
+SettlementPanel& CalculatorWindow::settlementPanel() {
+    // Built when first asked for: most presses never open it, and its many controls would
+    // otherwise cost the window's start before the first paint.
+    if (m_panel == nullptr) {
+        // It stands right of the window's own layout; its inputs follow the Settle button in
+        // the tab order.
+        m_panel = new SettlementPanel(this);
+        m_panel->move(kClientWidth, 0);
+        QWidget* previous = m_ui->settleButton;
+        for (QWidget* input : m_panel->inputs()) {
+            setTabOrder(previous, input);
+            previous = input;
+        }
+    }
+    return *m_panel;
+}
+
 void CalculatorWindow::showSettlementPanel(bool shown) {
-    m_panel->setVisible(shown);
-    setFixedSize(kClientWidth + (shown ? m_panel->width() : 0), kClientHeight);
+    if (!shown && m_panel == nullptr)
+        return;
+    SettlementPanel& panel = settlementPanel();
+    panel.setVisible(shown);
+    setFixedSize(kClientWidth + (shown ? panel.width() : 0), kClientHeight);
     // Widened, the window is moved left as far as it takes to stay on its screen.
     const QScreen* screen = this->screen();
     if (!shown || !isVisible() || screen == nullptr)
@@ -259,7 +268,7 @@ Slip CalculatorWindow::readSlip() const {
     // With nothing checked, there is no place pass.
     slip.mode = m_ui->modeGroup->checked(Mode::WinOnly);
     // Hidden, the panel has no say, whatever it holds.
-    if (m_ui->settleButton->isChecked())
+    if (m_ui->settleButton->isChecked() && m_panel != nullptr)
         m_panel->readInto(slip);
     return slip;
 }

@@ -55,6 +55,7 @@ private:
 
     // The choices of the mode group and of each selection's result and terms groups.
     void addChoices();
+    SettlementPanel& settlementPanel();
     bool calculateReturns();
     Slip readSlip() const;
     void applyFonts();
@@ -65,7 +66,8 @@ private:
     std::unique_ptr<Ui::CalculatorWindow> m_ui;
     ResultsWindow& m_results;
     std::array<SelectionControls, kMaxSelections> m_selections{};
-    // Beside the window's own controls, shown while the Settle button is down.
+    // Beside the window's own controls, shown while the Settle button is down; built the
+    // first time it is shown.
     SettlementPanel* m_panel = nullptr;
 
     RegionalSettings m_region;

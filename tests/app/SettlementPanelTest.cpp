@@ -98,14 +98,17 @@ TEST_F(SettlementPanelTest, SettleStandsBelowTheBetModeInTheButtonPanelAsAChecka
     EXPECT_EQ(settle->parentWidget(), buttons);
     EXPECT_GE(settle->y(), control<QWidget>("modeGroup")->geometry().bottom());
     EXPECT_TRUE(buttons->rect().contains(settle->geometry()));
-    EXPECT_FALSE(panel()->isVisibleTo(&calculator));
+    // Not even built until Settle is first pressed.
+    EXPECT_EQ(calculator.findChild<QWidget*>(QStringLiteral("settlementPanel")), nullptr);
 }
 
-// The geometry of every widget of the window outside the panel, by object name.
-std::map<std::string, QRect> OwnControls(const QWidget& window, const QWidget& panel) {
+// The geometry of each named control of the window outside the panel, if it is built yet.
+std::map<std::string, QRect> OwnControls(const QWidget& window) {
+    const auto* panel = window.findChild<QWidget*>(QStringLiteral("settlementPanel"));
     std::map<std::string, QRect> geometries;
     for (const QWidget* widget : window.findChildren<QWidget*>()) {
-        if (!widget->objectName().isEmpty() && widget != &panel && !panel.isAncestorOf(widget))
+        if (!widget->objectName().isEmpty() && widget != panel &&
+            (panel == nullptr || !panel->isAncestorOf(widget)))
             geometries[widget->objectName().toStdString()] = widget->geometry();
     }
     return geometries;
@@ -114,7 +117,7 @@ std::map<std::string, QRect> OwnControls(const QWidget& window, const QWidget& p
 TEST_F(SettlementPanelTest, SettleWidensTheWindowByThePanelAndNarrowsItBackMovingNoControl) {
     calculator.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&calculator));
-    const std::map<std::string, QRect> before = OwnControls(calculator, *panel());
+    const std::map<std::string, QRect> before = OwnControls(calculator);
     ASSERT_GT(before.size(), 40U);
 
     SettleButton(calculator)->click();
@@ -125,14 +128,14 @@ TEST_F(SettlementPanelTest, SettleWidensTheWindowByThePanelAndNarrowsItBackMovin
     EXPECT_EQ(calculator.size(), QSize(549 + width, 443));
     // Still of one fixed size.
     EXPECT_EQ(calculator.minimumSize(), calculator.maximumSize());
-    EXPECT_EQ(OwnControls(calculator, *panel()), before);
+    EXPECT_EQ(OwnControls(calculator), before);
 
     SettleButton(calculator)->click();
     EXPECT_FALSE(panel()->isVisible());
     EXPECT_EQ(calculator.size(), QSize(549, 443));
     EXPECT_EQ(calculator.minimumSize(), QSize(549, 443));
     EXPECT_EQ(calculator.maximumSize(), QSize(549, 443));
-    EXPECT_EQ(OwnControls(calculator, *panel()), before);
+    EXPECT_EQ(OwnControls(calculator), before);
 }
 
 TEST_F(SettlementPanelTest, OpenPanelHasEveryTextInItsBoxAndNoOverlap) {
@@ -194,6 +197,7 @@ TEST_F(SettlementPanelTest, BetListOffersEveryFoldSizeFirstThenTheEnginesBetsInO
         if (&bet != &DefaultBet())
             expected << FromView(bet.title);
     }
+    OpenSettlementPanel(calculator);
     auto* bet = Input<QComboBox>(calculator, QStringLiteral("Bet"));
     EXPECT_EQ(Items(bet), expected);
     EXPECT_EQ(Items(bet).mid(1, named.size()), named);
@@ -201,6 +205,7 @@ TEST_F(SettlementPanelTest, BetListOffersEveryFoldSizeFirstThenTheEnginesBetsInO
 }
 
 TEST_F(SettlementPanelTest, ListsAndNumbersStartAtTheirDefaults) {
+    OpenSettlementPanel(calculator);
     auto* prices = Input<QComboBox>(calculator, QStringLiteral("Prices"));
     EXPECT_EQ(Items(prices), (QStringList{"Fractional", "Decimal", "American"}));
     EXPECT_EQ(prices->currentText(), QStringLiteral("Fractional"));

@@ -103,8 +103,13 @@ inline void Enter(const QWidget& window, const SlipEntry& slip) {
     ASSERT_NE(edit(QStringLiteral("stakeEdit")), nullptr);
     edit(QStringLiteral("stakeEdit"))->setText(QString::fromUtf8(slip.stake));
     group(QStringLiteral("modeGroup"))->check(slip.eachWay ? Mode::EachWay : Mode::WinOnly);
-    Choose(window, QStringLiteral("Bet"), QString::fromUtf8(slip.bet));
-    Choose(window, QStringLiteral("Prices"), QString::fromUtf8(slip.prices));
+    // A window whose panel was never opened has no panel yet: its part of the slip is
+    // left out, and it settles as the panel's defaults do.
+    const bool panelBuilt = window.findChild<QWidget*>(QStringLiteral("settlementPanel")) != nullptr;
+    if (panelBuilt) {
+        Choose(window, QStringLiteral("Bet"), QString::fromUtf8(slip.bet));
+        Choose(window, QStringLiteral("Prices"), QString::fromUtf8(slip.prices));
+    }
     for (std::size_t i = 0; i < slip.selections.size(); ++i) {
         const SelectionEntry& entry = slip.selections[i];
         const QString n = QString::number(i + 1);
@@ -112,6 +117,8 @@ inline void Enter(const QWidget& window, const SlipEntry& slip) {
         group(QStringLiteral("resultGroup") + n)->check(entry.placed ? Result::Placed : Result::Won);
         group(QStringLiteral("termsGroup") + n)
             ->check(entry.quarter ? PlaceTerms::Quarter.denominator : PlaceTerms::Fifth.denominator);
+        if (!panelBuilt)
+            continue;
         const QString selection = QStringLiteral("Selection %1 ").arg(n);
         Choose(window, selection + QStringLiteral("outcome"), QString::fromUtf8(entry.outcome));
         Choose(window, selection + QStringLiteral("terms"), QString::fromUtf8(entry.terms));
