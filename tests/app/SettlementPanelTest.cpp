@@ -157,7 +157,8 @@ TEST_F(SettlementPanelTest, TabGoesFromSettleThroughThePanelAndBackToCalculate) 
         for (const char* field : {"outcome", "terms", "places", "Rule 4", "dead heat", "dead heat position"})
             expected << QStringLiteral("Selection %1 %2").arg(n).arg(QString::fromLatin1(field));
     }
-    expected << QStringLiteral("calculateButton");
+    expected << QStringLiteral("Stake is") << QStringLiteral("Free bet") << QStringLiteral("Each-way rule")
+             << QStringLiteral("Comparison of bets") << QStringLiteral("calculateButton");
 
     calculator.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&calculator));
