@@ -439,10 +439,14 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"stake": "2.50", "mode": "each-way", "bet": "singles", "selections": [
                     {"price": "8/1", "terms": "1/5", "places": 4, "rule4": 25},
                     {"price": "12/1", "result": "placed", "terms": "1/4"}]})"},
-        // The stake's choices, each with the bookmakers' figure for its example: 10/11 of a
-        // pound on each of the Yankee's 11 lines returns 142.50; a free bet's £25 stake is not
-        // returned; all each way, each leg's whole return goes on half to win and half to
-        // place, 11 x 7 + 3 x 7 = 98 (two legs of 10/1 at a fifth).
+        // The stake's choices, each with its published figure:
+        // - marathonbet.co.uk, bet glossary 9.13 "Yankee": €1 a line at 2.00, 3.50, 4.00 and
+        //   1.50 returns 156.75, so a total of 10 over the eleven lines returns 142.50;
+        // - a £25 free bet single at 2/1, won, pays 75 less the 25 not returned (as
+        //   boldgambler.com, "How to use a free bet on your betslip", settles its £10 at 5/1);
+        // - Gerald Hammond (Routledge, the chapter on each-way multiples): a £1 each-way double
+        //   on two 10/1 winners at 1/5, all each way, 7 x 11 + 7 x 3 = £98 (the chapter prints
+        //   £91, leaving out the £7 win stake returned).
         CliCase{"TotalStakeSplitOverAYankee",
                 {.stake = "10",
                  .bet = "Yankee",
