@@ -6,10 +6,12 @@
 #include "cli/JsonWriter.h"
 #include "cli/Output.h"
 #include "cli/OutputWriter.h"
+#include "cli/ProblemText.h"
 #include "cli/Quoting.h"
 #include "cli/Settlement.h"
 #include "cli/SlipReader.h"
 #include "engine/Bets.h"
+#include "engine/Compare.h"
 #include "engine/NumberText.h"
 #include "report/ReturnsReport.h"
 #include "report/RtfWriter.h"
@@ -126,22 +128,21 @@ int RunCompare(OutputFormat format, std::istream& input, std::ostream& output, s
         errors << kPrefix << kNothingCountsMessage << '\n';
         return kExitRejected;
     }
-    Settler settler;
-    std::vector<ComparedBet> rows;
-    for (const BetDefinition& bet : Bets()) {
-        if (!TakesSelections(bet, entered))
-            continue;
-        slip.slip.bet = &bet;
-        const SettledSlip& settled = settler.settle(slip, false);
-        if (settled.rejected()) {
-            for (const std::string& message : settled.messages)
-                errors << kPrefix << message << '\n';
-            return settled.usageError ? kExitUsage : kExitRejected;
-        }
-        rows.push_back(CompareRow(settled));
+    const Comparison comparison = CompareBets(slip.slip);
+    if (comparison.refused()) {
+        // The messages of the bet refused, each once, as a settlement of that bet gives them.
+        Slip refused = slip.slip;
+        refused.bet = comparison.refusedBet;
+        std::vector<std::string> messages;
+        const bool usage = DescribeProblems(comparison.problems, refused, messages);
+        for (const std::string& message : messages)
+            errors << kPrefix << message << '\n';
+        return usage ? kExitUsage : kExitRejected;
     }
-    output << (format == OutputFormat::Json ? WriteComparisonJson(rows) + '\n'
-                                            : WriteComparisonText(rows, slip.region));
+    const Rounding rounding = slip.slip.rounding;
+    output << (format == OutputFormat::Json
+                   ? WriteComparisonJson(comparison.rows, slip.region.currencyDigits, rounding) + '\n'
+                   : WriteComparisonText(comparison.rows, slip.region, rounding));
     return kExitReport;
 }
 

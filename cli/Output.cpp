@@ -4,6 +4,7 @@
 #include "engine/NumberText.h"
 #include "engine/ResultTables.h"
 #include "engine/Settle.h"
+#include "report/ComparisonTable.h"
 #include "report/NumberFormat.h"
 #include "report/ReturnsReport.h"
 
@@ -210,29 +211,15 @@ void AppendCsvAmount(std::string& out, const std::optional<double>& value, const
 
 } // namespace
 
-ComparedBet CompareRow(const SettledSlip& settled) {
-    const Settlement& settlement = settled.settlement;
-    return {.bet = settlement.bet,
-            .lines = settlement.bets,
-            .outlay = settlement.outlay,
-            .returns = settlement.returned(),
-            .profit = settlement.profit,
-            .money = settled.money};
-}
-
-std::string WriteComparisonText(const std::vector<ComparedBet>& rows, const RegionalSettings& region) {
+std::string WriteComparisonText(const std::vector<ComparedBet>& rows, const RegionalSettings& region,
+                                Rounding rounding) {
     // Each column as wide as its widest cell; the name on the left, the numbers on the right.
-    std::vector<std::array<std::string, 5>> cells;
-    cells.push_back({"Bet", "Lines", "Outlay", "Returns", "Profit"});
-    for (const ComparedBet& row : rows) {
-        std::array<std::string, 5>& line = cells.emplace_back();
-        line[0] = row.bet->name;
-        line[1] = WholeNumberText(static_cast<long long>(row.lines));
-        AppendMoneyText(line[2], row.money.outlay, region);
-        AppendMoneyText(line[3], row.money.returns, region);
-        AppendMoneyText(line[4], row.money.profit, region);
-    }
-    std::array<std::size_t, 5> widths{};
+    std::vector<ComparisonCells> cells;
+    cells.emplace_back();
+    std::ranges::copy(kComparisonHeadings, cells.back().begin());
+    for (const ComparedBet& row : rows)
+        cells.push_back(ComparisonRowCells(row, region, rounding));
+    std::array<std::size_t, kComparisonColumns> widths{};
     for (const auto& line : cells) {
         for (std::size_t i = 0; i < line.size(); ++i)
             widths[i] = std::max(widths[i], Columns(line[i]));
@@ -249,10 +236,11 @@ std::string WriteComparisonText(const std::vector<ComparedBet>& rows, const Regi
     return text;
 }
 
-std::string WriteComparisonJson(const std::vector<ComparedBet>& rows) {
+std::string WriteComparisonJson(const std::vector<ComparedBet>& rows, int digits, Rounding rounding) {
     std::string text;
     JsonWriter out(text);
     out.open('[');
+    MoneyTexts money;
     for (const ComparedBet& row : rows) {
         out.open('{');
         out.key("bet").text(row.bet->name);
@@ -261,7 +249,8 @@ std::string WriteComparisonJson(const std::vector<ComparedBet>& rows) {
         out.key("returns").number(row.returns);
         out.key("profit").amount(row.profit);
         out.key("money");
-        WriteMoneyTexts(out, row.money);
+        WriteMoneyTexts(row.money, digits, rounding, money);
+        WriteMoneyTexts(out, money);
         out.close('}');
     }
     out.close(']');

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Settlement.h"
+#include "engine/Compare.h"
 #include "report/Document.h"
 #include "report/RegionalSettings.h"
 
@@ -48,27 +49,16 @@ void AppendCsvRow(std::string& out, const SettledSlip& settled, const SlipInput&
 // empty.
 void AppendCsvError(std::string& out, std::string_view message, const std::optional<SlipId>& id);
 
-// One bet of a comparison (--compare): the bet, its lines, its outlay, returns and profit as
-// the totals give them, and its money as shown.
-struct ComparedBet {
-    const BetDefinition* bet = nullptr;
-    std::uint64_t lines = 0;
-    std::optional<double> outlay;
-    double returns = 0.0;
-    std::optional<double> profit;
-    MoneyTexts money;
-};
-
-ComparedBet CompareRow(const SettledSlip& settled);
-
-// The comparison as a table: a header, then one row a bet, its name, its lines and its outlay,
-// returns and profit in the region's money format (the money as shown), each line ending in a
-// line break.
-std::string WriteComparisonText(const std::vector<ComparedBet>& rows, const RegionalSettings& region);
+// The comparison (--compare) as a table: a header, then one row a bet, its name, its lines and
+// its outlay, returns and profit in the region's money format (the money as shown, rounded as
+// `rounding` says), each line ending in a line break.
+std::string WriteComparisonText(const std::vector<ComparedBet>& rows, const RegionalSettings& region,
+                                Rounding rounding);
 
 // The comparison as one JSON array, without a line break: for each bet an object of "bet",
-// "bets", "outlay", "returns", "profit" (numbers, as the totals give them) and "money".
-std::string WriteComparisonJson(const std::vector<ComparedBet>& rows);
+// "bets", "outlay", "returns", "profit" (numbers, as the totals give them) and "money" (with
+// `digits` decimals, rounded as `rounding` says).
+std::string WriteComparisonJson(const std::vector<ComparedBet>& rows, int digits, Rounding rounding);
 
 // One line of a batch in the format (Json, Totals or Csv), without a line break: the
 // result, or the error.

@@ -4,6 +4,8 @@
 #include "engine/NumberText.h"
 #include "engine/PriceParsing.h"
 
+#include <algorithm>
+
 namespace tallimo::cli {
 
 namespace {
@@ -130,6 +132,18 @@ bool IsUsageProblem(const Problem& problem, const Slip& slip) {
         return selection && selection->format != PriceFormat::Fractional;
     }
     return true;
+}
+
+bool DescribeProblems(std::span<const Problem> problems, const Slip& slip,
+                      std::vector<std::string>& messages) {
+    bool usage = false;
+    for (const Problem& problem : problems) {
+        std::string message = DescribeProblem(problem, slip);
+        if (std::ranges::find(messages, message) == messages.end())
+            messages.push_back(std::move(message));
+        usage = usage || IsUsageProblem(problem, slip);
+    }
+    return usage;
 }
 
 } // namespace tallimo::cli

@@ -3,7 +3,9 @@
 #include "engine/Problem.h"
 #include "engine/Slip.h"
 
+#include <span>
 #include <string>
+#include <vector>
 
 namespace tallimo::cli {
 
@@ -18,5 +20,10 @@ std::string DescribeProblem(const Problem& problem, const Slip& slip);
 // than a bet the calculator itself refuses: a stake or a fractional price it cannot read,
 // and returns beyond range, reject the slip (exit 1).
 bool IsUsageProblem(const Problem& problem, const Slip& slip);
+
+// Appends the message of each problem to `messages`, each message once, in the order the
+// problems were found; gives whether any of them is a usage problem.
+bool DescribeProblems(std::span<const Problem> problems, const Slip& slip,
+                      std::vector<std::string>& messages);
 
 } // namespace tallimo::cli

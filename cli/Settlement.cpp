@@ -4,8 +4,6 @@
 #include "report/PlainTextView.h"
 #include "report/ReturnsReport.h"
 
-#include <algorithm>
-
 namespace tallimo::cli {
 
 std::string SettledSlip::joinedMessages() const {
@@ -33,12 +31,7 @@ const SettledSlip& Settler::settle(const SlipInput& input, bool writeReport) {
     out.usageError = false;
     Settle(input.slip, out.settlement);
     const Settlement& settlement = out.settlement;
-    for (const Problem& problem : settlement.problems) {
-        std::string message = DescribeProblem(problem, input.slip);
-        if (std::ranges::find(out.messages, message) == out.messages.end())
-            out.messages.push_back(std::move(message));
-        out.usageError = out.usageError || IsUsageProblem(problem, input.slip);
-    }
+    out.usageError = DescribeProblems(settlement.problems, input.slip, out.messages);
     if (out.messages.empty() && !settlement.hasReport())
         out.messages.emplace_back(kNothingCountsMessage);
     if (!out.rejected())

@@ -112,8 +112,12 @@ void WriteMoneyTexts(const Settlement& settlement, int digits, Rounding rounding
         texts = {};
         return;
     }
+    WriteMoneyTexts(settlement.money, digits, rounding, texts);
+}
+
+void WriteMoneyTexts(const ExactMoney& money, int digits, Rounding rounding, MoneyTexts& texts) {
     thread_local ShownMoney shown;
-    ShowMoney(settlement.money, digits, rounding, shown);
+    ShowMoney(money, digits, rounding, shown);
     texts.outlay = UnitsText(shown.outlay, digits);
     texts.returns = UnitsText(shown.returns, digits);
     texts.profit = UnitsText(shown.profit, digits);

@@ -10,6 +10,7 @@
 namespace tallimo {
 
 class RichTextView;
+struct ExactMoney;
 struct RegionalSettings;
 struct Settlement;
 
@@ -57,5 +58,8 @@ struct MoneyTexts {
 // The texts of the settlement's money (ShowMoney), with `digits` decimals; all empty when the
 // settlement did not get through its passes.
 void WriteMoneyTexts(const Settlement& settlement, int digits, Rounding rounding, MoneyTexts& texts);
+
+// The texts of exact money, shown as ShowMoney shows it.
+void WriteMoneyTexts(const ExactMoney& money, int digits, Rounding rounding, MoneyTexts& texts);
 
 } // namespace tallimo

@@ -2,9 +2,12 @@
 
 #include "ui_CalculatorWindow.h"
 
+#include "engine/Bets.h"
+#include "engine/Compare.h"
 #include "engine/Errors.h"
 #include "engine/PriceParsing.h"
 #include "engine/Settle.h"
+#include "report/ComparisonTable.h"
 #include "report/ReturnsReport.h"
 #include "ui/BannerImage.h"
 #include "ui/Dialogs.h"
@@ -28,6 +31,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace tallimo {
 namespace {
@@ -274,6 +279,9 @@ Slip CalculatorWindow::readSlip() const {
 }
 
 bool CalculatorWindow::calculateReturns() {
+    // No comparison outlives the press that made it: a slip refused leaves the table empty.
+    if (m_panel != nullptr)
+        m_panel->clearComparison();
     const Slip slip = readSlip();
     const Settlement settlement = Settle(slip);
     // The problems in the order the settlement met them: returns beyond range end the press
@@ -293,7 +301,23 @@ bool CalculatorWindow::calculateReturns() {
     WriteReturnsReport(m_results.reportView(), settlement, m_region);
     if (settlement.betNamed)
         AppendBetsLine(m_results.reportView(), settlement, m_region);
+    if (m_ui->settleButton->isChecked() && m_panel != nullptr)
+        showComparison(slip);
     return true;
+}
+
+void CalculatorWindow::showComparison(const Slip& slip) {
+    const Comparison comparison = CompareBets(slip);
+    if (comparison.refused())
+        return;
+    std::vector<ComparisonCells> rows;
+    rows.reserve(comparison.rows.size());
+    for (const ComparedBet& row : comparison.rows) {
+        ComparisonCells& cells = rows.emplace_back(ComparisonRowCells(row, m_region, slip.rounding));
+        // The bet as the panel's Bet list names it.
+        cells[0] = std::string(row.bet->title);
+    }
+    m_panel->showComparison(rows);
 }
 
 } // namespace tallimo

@@ -4,7 +4,8 @@
 // bet mode from the controls once into a slip (and, while the Settle button shows the
 // settlement panel, the panel's bet, price format and values of each selection), settles it
 // in the engine, and has the report written into the results window, which it then shows;
-// the next press hides it again. The problems the settlement finds are shown here as modal
+// the next press hides it again; with the panel shown, the panel's comparison of bets is
+// filled for the same slip. The problems the settlement finds are shown here as modal
 // boxes, with the end request for a fractional price that cannot be read. Six controls are
 // links to web pages.
 
@@ -58,6 +59,9 @@ private:
     SettlementPanel& settlementPanel();
     bool calculateReturns();
     Slip readSlip() const;
+    // Fills the settlement panel's comparison with the slip settled as every bet that fits
+    // its selections; leaves it empty when one of them is refused.
+    void showComparison(const Slip& slip);
     void applyFonts();
     void connectHandlers();
     // The accessible names and descriptions that the captions alone do not give.

@@ -3,11 +3,15 @@
 #include "engine/Bets.h"
 #include "ui/Fonts.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QSpinBox>
+#include <QStyle>
+#include <QTableWidget>
 
 #include <algorithm>
 
@@ -22,6 +26,10 @@ constexpr int kBoxPitch = 88;
 constexpr int kBoxHeight = 89;
 constexpr int kNotesTop = 376;
 constexpr int kPanelHeight = 443;
+// The second column: the stake's choices beside the top strip and the first box of
+// selections, then the comparison down to the foot.
+constexpr int kStakeBoxHeight = kBoxTop + kBoxHeight;
+constexpr std::array<int, 3> kStakeRowTops = {12, 46, 80};
 
 // Inside the strips: the margins, the space between neighbours and the height of an input,
 // that of the window's edits.
@@ -71,6 +79,19 @@ int Width(const QWidget* widget) {
     return widget->sizeHint().width();
 }
 
+// A comparison cell: read-only, selectable so that a reader can move through the table.
+QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment) {
+    auto* cell = new QTableWidgetItem(text);
+    cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    cell->setTextAlignment(alignment | Qt::AlignVCenter);
+    return cell;
+}
+
+// The bet's name on the left, the numbers on the right, as tallimo-cli writes them.
+Qt::Alignment ColumnAlignment(std::size_t column) {
+    return column == 0 ? Qt::AlignLeft : Qt::AlignRight;
+}
+
 } // namespace
 
 SettlementPanel::SettlementPanel(QWidget* parent)
@@ -84,6 +105,8 @@ SettlementPanel::SettlementPanel(QWidget* parent)
             m_bets.push_back(&bet);
     }
     createInputs();
+    createStakeChoices();
+    createComparison();
     nameForAssistiveTechnology();
     layOut();
 }
@@ -147,6 +170,47 @@ void SettlementPanel::createInputs() {
     m_notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
+void SettlementPanel::createStakeChoices() {
+    m_stakeBox = Box(this, QStringLiteral("stakeBox"));
+    m_stakeIsLabel = Caption(m_stakeBox, QStringLiteral("Stake is"));
+    m_stakeIs = new QComboBox(m_stakeBox);
+    m_stakeIs->setObjectName(QStringLiteral("stakeIsCombo"));
+    m_stakeIs->addItem(QStringLiteral("Per line"), static_cast<int>(StakeIs::PerLine));
+    m_stakeIs->addItem(QStringLiteral("Total"), static_cast<int>(StakeIs::Total));
+    m_stakeIsLabel->setBuddy(m_stakeIs);
+
+    m_freeBet = new QCheckBox(QStringLiteral("Free bet"), m_stakeBox);
+    m_freeBet->setObjectName(QStringLiteral("freeBetCheck"));
+    m_freeBet->setFont(fonts::CaptionFont());
+
+    m_eachWayRuleLabel = Caption(m_stakeBox, QStringLiteral("Each-way rule"));
+    m_eachWayRule = new QComboBox(m_stakeBox);
+    m_eachWayRule->setObjectName(QStringLiteral("eachWayRuleCombo"));
+    m_eachWayRule->addItem(QStringLiteral("Win and place"), static_cast<int>(EachWayRule::WinAndPlace));
+    m_eachWayRule->addItem(QStringLiteral("All each way"), static_cast<int>(EachWayRule::AllEachWay));
+    m_eachWayRuleLabel->setBuddy(m_eachWayRule);
+}
+
+void SettlementPanel::createComparison() {
+    m_comparisonBox = Box(this, QStringLiteral("comparisonBox"));
+    m_comparisonLabel = Caption(m_comparisonBox, QStringLiteral("Comparison of bets"));
+    m_comparison = new QTableWidget(0, static_cast<int>(kComparisonColumns), m_comparisonBox);
+    m_comparison->setObjectName(QStringLiteral("comparisonTable"));
+    m_comparisonLabel->setBuddy(m_comparison);
+    for (std::size_t c = 0; c < kComparisonColumns; ++c)
+        m_comparison->setHorizontalHeaderItem(static_cast<int>(c),
+                                              Cell(FromView(kComparisonHeadings[c]), ColumnAlignment(c)));
+    // A table to read, not to edit; Tab leaves it rather than moving from cell to cell.
+    m_comparison->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_comparison->setTabKeyNavigation(false);
+    m_comparison->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_comparison->setWordWrap(false);
+    m_comparison->verticalHeader()->hide();
+    m_comparison->verticalHeader()->setDefaultSectionSize(m_comparison->fontMetrics().height() + 6);
+    m_comparison->horizontalHeader()->setSectionsClickable(false);
+    m_comparison->horizontalHeader()->setHighlightSections(false);
+}
+
 void SettlementPanel::nameForAssistiveTechnology() {
     // Qt reports a combo box's current item as its name, so each list also carries its name
     // as its description.
@@ -166,6 +230,10 @@ void SettlementPanel::nameForAssistiveTechnology() {
         row.deadHeatTied->setAccessibleName(selection + QStringLiteral("dead heat"));
         row.deadHeatPosition->setAccessibleName(selection + QStringLiteral("dead heat position"));
     }
+    nameList(m_stakeIs, QStringLiteral("Stake is"));
+    m_freeBet->setAccessibleName(QStringLiteral("Free bet"));
+    nameList(m_eachWayRule, QStringLiteral("Each-way rule"));
+    m_comparison->setAccessibleName(QStringLiteral("Comparison of bets"));
 }
 
 void SettlementPanel::layOut() {
@@ -201,6 +269,9 @@ void SettlementPanel::layOut() {
     x += Width(m_pricesLabel) + kGap;
     m_prices->setGeometry(x, inputTop, Width(m_prices), kInputHeight);
     const int panelWidth = std::max(rowsWidth, x + Width(m_prices) + kMargin);
+    // The second column shares the line of the first column's bevels.
+    const int secondLeft = panelWidth - 1;
+    const int secondWidth = layOutSecondColumn(secondLeft);
 
     m_betStrip->setGeometry(0, 0, panelWidth, kStripHeight);
     for (std::size_t b = 0; b < m_boxes.size(); ++b) {
@@ -222,7 +293,59 @@ void SettlementPanel::layOut() {
     m_notes->setGeometry(kMargin, kMargin - 2, panelWidth - 2 * kMargin,
                          kPanelHeight - kNotesTop - 2 * kMargin + 4);
 
-    setFixedSize(panelWidth, kPanelHeight);
+    setFixedSize(secondLeft + secondWidth, kPanelHeight);
+}
+
+int SettlementPanel::layOutSecondColumn(int left) {
+    // The choices: a column of labels, then one of inputs, the lists as wide as the wider.
+    const int labelWidth = std::max(Width(m_stakeIsLabel), Width(m_eachWayRuleLabel));
+    const int inputLeft = kMargin + labelWidth + kGap;
+    const int listWidth = std::max(Width(m_stakeIs), Width(m_eachWayRule));
+    const int choicesWidth = inputLeft + std::max(listWidth, Width(m_freeBet)) + kMargin;
+
+    // The table as wide as its headings and a row of the widest bet title and of amounts of
+    // four figures, with room for its scroll bar.
+    m_comparison->setRowCount(1);
+    QString widestTitle;
+    for (const BetDefinition* bet : m_bets) {
+        const QString title = FromView(bet->title);
+        if (m_comparison->fontMetrics().horizontalAdvance(title) >
+            m_comparison->fontMetrics().horizontalAdvance(widestTitle))
+            widestTitle = title;
+    }
+    const std::array<QString, kComparisonColumns> sample = {
+        widestTitle, QStringLiteral("255"), QStringLiteral("-£0,000.00"), QStringLiteral("£0,000.00"),
+        QStringLiteral("-£0,000.00")};
+    for (std::size_t c = 0; c < sample.size(); ++c)
+        m_comparison->setItem(0, static_cast<int>(c), Cell(sample[c], ColumnAlignment(c)));
+    m_comparison->resizeColumnsToContents();
+    int tableWidth = 2 * m_comparison->frameWidth() +
+                     m_comparison->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_comparison);
+    for (std::size_t c = 0; c < kComparisonColumns; ++c) {
+        m_columnWidths[c] = m_comparison->columnWidth(static_cast<int>(c));
+        tableWidth += m_columnWidths[c];
+    }
+    clearComparison();
+    const int width = std::max(choicesWidth, kMargin + tableWidth + kMargin);
+
+    m_stakeBox->setGeometry(left, 0, width, kStakeBoxHeight);
+    const auto labelTop = [](int row) {
+        return kStakeRowTops[static_cast<std::size_t>(row)] + (kInputHeight - kCaptionHeight) / 2;
+    };
+    m_stakeIsLabel->setGeometry(kMargin, labelTop(0), labelWidth, kCaptionHeight);
+    m_stakeIs->setGeometry(inputLeft, kStakeRowTops[0], listWidth, kInputHeight);
+    m_freeBet->setGeometry(inputLeft, kStakeRowTops[1], Width(m_freeBet), kInputHeight);
+    m_eachWayRuleLabel->setGeometry(kMargin, labelTop(2), labelWidth, kCaptionHeight);
+    m_eachWayRule->setGeometry(inputLeft, kStakeRowTops[2], listWidth, kInputHeight);
+
+    // The comparison shares the line of the choices' bevel.
+    const int comparisonTop = kStakeBoxHeight - 1;
+    const int comparisonHeight = kPanelHeight - comparisonTop;
+    m_comparisonBox->setGeometry(left, comparisonTop, width, comparisonHeight);
+    m_comparisonLabel->setGeometry(kMargin, kHeadingTop, width - 2 * kMargin, kCaptionHeight);
+    const int tableTop = kHeadingTop + kCaptionHeight + kGap;
+    m_comparison->setGeometry(kMargin, tableTop, width - 2 * kMargin, comparisonHeight - tableTop - kMargin);
+    return width;
 }
 
 std::vector<QWidget*> SettlementPanel::inputs() const {
@@ -231,13 +354,40 @@ std::vector<QWidget*> SettlementPanel::inputs() const {
         order.insert(order.end(),
                      {row.outcome, row.terms, row.places, row.rule4, row.deadHeatTied, row.deadHeatPosition});
     }
+    order.insert(order.end(), {m_stakeIs, m_freeBet, m_eachWayRule, m_comparison});
     return order;
+}
+
+void SettlementPanel::showComparison(const std::vector<ComparisonCells>& rows) {
+    m_comparison->clearContents();
+    m_comparison->setRowCount(static_cast<int>(rows.size()));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < kComparisonColumns; ++c)
+            m_comparison->setItem(static_cast<int>(r), static_cast<int>(c),
+                                  Cell(QString::fromStdString(rows[r][c]), ColumnAlignment(c)));
+    }
+    // Wider where an amount needs it, never narrower than laid out.
+    m_comparison->resizeColumnsToContents();
+    for (std::size_t c = 0; c < kComparisonColumns; ++c) {
+        const int column = static_cast<int>(c);
+        m_comparison->setColumnWidth(column, std::max(m_comparison->columnWidth(column), m_columnWidths[c]));
+    }
+}
+
+void SettlementPanel::clearComparison() {
+    m_comparison->clearContents();
+    m_comparison->setRowCount(0);
+    for (std::size_t c = 0; c < kComparisonColumns; ++c)
+        m_comparison->setColumnWidth(static_cast<int>(c), m_columnWidths[c]);
 }
 
 void SettlementPanel::readInto(Slip& slip) const {
     // Every fold size is the slip without a bet, as the window settles it alone.
     const BetDefinition* bet = m_bets[static_cast<std::size_t>(std::max(m_bet->currentIndex(), 0))];
     slip.bet = bet == &DefaultBet() ? nullptr : bet;
+    slip.stakeIs = static_cast<StakeIs>(m_stakeIs->currentData().toInt());
+    slip.freeBet = m_freeBet->isChecked();
+    slip.eachWayRule = static_cast<EachWayRule>(m_eachWayRule->currentData().toInt());
     const auto format = static_cast<PriceFormat>(m_prices->currentData().toInt());
     for (std::size_t i = 0; i < m_selections.size(); ++i) {
         if (!slip.selections[i])

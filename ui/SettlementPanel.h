@@ -8,18 +8,23 @@
 //
 // Its strips line up with the window's: a top strip (the bet and the prices) beside the
 // link panel, one box of two selections beside each selection panel, and notes beside the
-// banner.
+// banner. A second column holds the stake's choices (how the stake is split, a free bet, the
+// each-way rule) above the comparison of bets: every bet the selections entered could have
+// made, settled as the slip, one row a bet.
 
 #include "engine/Slip.h"
+#include "report/ComparisonTable.h"
 
 #include <QWidget>
 
 #include <array>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QSpinBox;
+class QTableWidget;
 
 namespace tallimo {
 
@@ -31,14 +36,22 @@ public:
     explicit SettlementPanel(QWidget* parent = nullptr);
     ~SettlementPanel() override;
 
-    // Puts the panel's values into a slip read from the window's own controls: the bet, and
-    // for every selection entered its price format and whatever the panel gives beyond the
-    // selection's groups.
+    // Puts the panel's values into a slip read from the window's own controls: the bet, how
+    // the stake is split, whether it is a free bet, the each-way rule, and for every
+    // selection entered its price format and whatever the panel gives beyond the selection's
+    // groups.
     void readInto(Slip& slip) const;
 
     // The panel's inputs in their tab order: the bet, the prices, then selection by
-    // selection its outcome, terms, places, Rule 4, dead heat and dead-heat position.
+    // selection its outcome, terms, places, Rule 4, dead heat and dead-heat position; then
+    // the stake's choices and the comparison table.
     std::vector<QWidget*> inputs() const;
+
+    // Fills the comparison table with one row a bet, its cells as given, in order; replaces
+    // whatever it showed.
+    void showComparison(const std::vector<ComparisonCells>& rows);
+    // Empties the comparison table, its headings kept.
+    void clearComparison();
 
 private:
     // The inputs of one selection, one row of the panel.
@@ -53,8 +66,12 @@ private:
     };
 
     void createInputs();
+    void createStakeChoices();
+    void createComparison();
     void nameForAssistiveTechnology();
     void layOut();
+    // Lays out the second column from `left`, and gives its width.
+    int layOutSecondColumn(int left);
 
     // The bets in the order the Bet list offers them: every fold size first.
     std::vector<const BetDefinition*> m_bets;
@@ -69,6 +86,19 @@ private:
     std::array<SelectionInputs, kMaxSelections> m_selections{};
     QWidget* m_notesBox = nullptr;
     QLabel* m_notes = nullptr;
+    // The second column: the stake's choices, then the comparison.
+    QWidget* m_stakeBox = nullptr;
+    QLabel* m_stakeIsLabel = nullptr;
+    QComboBox* m_stakeIs = nullptr;
+    QCheckBox* m_freeBet = nullptr;
+    QLabel* m_eachWayRuleLabel = nullptr;
+    QComboBox* m_eachWayRule = nullptr;
+    QWidget* m_comparisonBox = nullptr;
+    QLabel* m_comparisonLabel = nullptr;
+    QTableWidget* m_comparison = nullptr;
+    // The comparison's columns as laid out: as wide as their headings and a row of the widest
+    // bet title and amounts of four figures.
+    std::array<int, kComparisonColumns> m_columnWidths{};
 };
 
 } // namespace tallimo

@@ -11,8 +11,10 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QSet>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,11 +40,11 @@ struct CliOutcome {
 };
 
 // tallimo-cli's text output for the slip, read in the same region as the window's.
-CliOutcome RunTallimoCli(const std::string& slip) {
+CliOutcome RunTallimoCli(const std::string& slip, const std::vector<std::string>& arguments = {}) {
     std::istringstream in(slip);
     std::ostringstream out;
     std::ostringstream err;
-    const int status = cli::RunCli({}, in, out, err, Pounds());
+    const int status = cli::RunCli(arguments, in, out, err, Pounds());
     return {status, out.str(), err.str()};
 }
 
@@ -61,6 +63,9 @@ protected:
         return control<Widget>(QString::fromLatin1(name));
     }
     QWidget* panel() { return control<QWidget>("settlementPanel"); }
+    QTableWidget* comparison() {
+        return Input<QTableWidget>(calculator, QStringLiteral("Comparison of bets"));
+    }
     void pressCalculate() { control<QPushButton>("calculateButton")->click(); }
     QTextEdit* reportView() { return Control<QTextEdit>(results, QStringLiteral("reportView")); }
     QString report() { return reportView()->toPlainText(); }
@@ -160,7 +165,8 @@ TEST_F(SettlementPanelTest, TabGoesFromSettleThroughThePanelAndBackToCalculate) 
         for (const char* field : {"outcome", "terms", "places", "Rule 4", "dead heat", "dead heat position"})
             expected << QStringLiteral("Selection %1 %2").arg(n).arg(QString::fromLatin1(field));
     }
-    expected << QStringLiteral("calculateButton");
+    expected << QStringLiteral("Stake is") << QStringLiteral("Free bet") << QStringLiteral("Each-way rule")
+             << QStringLiteral("Comparison of bets") << QStringLiteral("calculateButton");
 
     calculator.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&calculator));
@@ -226,6 +232,13 @@ TEST_F(SettlementPanelTest, ListsAndNumbersStartAtTheirDefaults) {
         EXPECT_EQ(Input<QSpinBox>(calculator, selection + QStringLiteral("Rule 4"))->maximum(), 90);
         EXPECT_LE(Input<QSpinBox>(calculator, selection + QStringLiteral("dead heat"))->value(), 1);
     }
+    auto* stakeIs = Input<QComboBox>(calculator, QStringLiteral("Stake is"));
+    EXPECT_EQ(Items(stakeIs), (QStringList{"Per line", "Total"}));
+    EXPECT_EQ(stakeIs->currentText(), QStringLiteral("Per line"));
+    EXPECT_FALSE(Input<QCheckBox>(calculator, QStringLiteral("Free bet"))->isChecked());
+    auto* rule = Input<QComboBox>(calculator, QStringLiteral("Each-way rule"));
+    EXPECT_EQ(Items(rule), (QStringList{"Win and place", "All each way"}));
+    EXPECT_EQ(rule->currentText(), QStringLiteral("Win and place"));
 }
 
 TEST_F(SettlementPanelTest, NumbersTakeTypedText) {
@@ -260,7 +273,8 @@ TEST_F(SettlementPanelTest, ScreenReaderFindsEveryInputByItsNameAndTheReportView
             pending.push_back(node->child(i));
     }
 
-    QStringList lists = {QStringLiteral("Bet"), QStringLiteral("Prices")};
+    QStringList lists = {QStringLiteral("Bet"), QStringLiteral("Prices"), QStringLiteral("Stake is"),
+                         QStringLiteral("Each-way rule")};
     QStringList numbers;
     for (int n = 1; n <= 8; ++n) {
         const QString selection = QStringLiteral("Selection %1 ").arg(n);
@@ -290,8 +304,20 @@ TEST_F(SettlementPanelTest, ScreenReaderFindsEveryInputByItsNameAndTheReportView
     EXPECT_TRUE(reached.contains(settle));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(settle)->text(QAccessible::Name),
               QStringLiteral("Settlement"));
-    // The bet and the prices also have their labels.
-    for (const char* label : {"Bet", "Prices"}) {
+    auto* freeBet = Input<QCheckBox>(calculator, QStringLiteral("Free bet"));
+    ASSERT_NE(freeBet, nullptr);
+    EXPECT_TRUE(reached.contains(freeBet));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(freeBet)->role(), QAccessible::CheckBox);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(freeBet)->text(QAccessible::Name),
+              QStringLiteral("Free bet"));
+    // The comparison is a table to read: no cell takes typing.
+    auto* table = Input<QTableWidget>(calculator, QStringLiteral("Comparison of bets"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(reached.contains(table));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(table)->role(), QAccessible::Table);
+    EXPECT_EQ(table->editTriggers(), QAbstractItemView::NoEditTriggers);
+    // The lists of the bet, the prices and the stake's choices also have their labels.
+    for (const char* label : {"Bet", "Prices", "Stake is", "Each-way rule"}) {
         bool found = false;
         for (const QLabel* caption : panel()->findChildren<QLabel*>())
             found = found || (caption->text() == QLatin1String(label) &&
@@ -311,6 +337,8 @@ struct CliCase {
     SlipEntry entry;
     // The same slip as tallimo-cli reads it.
     std::string slip;
+    // The report's last line, where a published figure gives it.
+    const char* betsLine = nullptr;
 };
 
 void PrintTo(const CliCase& c, std::ostream* out) {
@@ -331,8 +359,11 @@ TEST_P(SettledAsTallimoCli, ReportIsTallimoClisTextEndingWithTheBetsLine) {
     const CliOutcome cli = RunTallimoCli(c.slip);
     ASSERT_EQ(cli.status, cli::kExitReport) << cli.err;
     EXPECT_EQ(report().toStdString() + "\n", cli.out);
-    EXPECT_TRUE(report().split(QLatin1Char('\n')).last().startsWith(QStringLiteral("Bets: ")))
-        << report().toStdString();
+    const QString last = report().split(QLatin1Char('\n')).last();
+    EXPECT_TRUE(last.startsWith(QStringLiteral("Bets: "))) << report().toStdString();
+    if (c.betsLine != nullptr) {
+        EXPECT_EQ(last.toStdString(), c.betsLine);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -412,7 +443,49 @@ INSTANTIATE_TEST_SUITE_P(
                                 {.price = "12/1", .placed = true, .quarter = true}}},
                 R"({"stake": "2.50", "mode": "each-way", "bet": "singles", "selections": [
                     {"price": "8/1", "terms": "1/5", "places": 4, "rule4": 25},
-                    {"price": "12/1", "result": "placed", "terms": "1/4"}]})"}),
+                    {"price": "12/1", "result": "placed", "terms": "1/4"}]})"},
+        // The stake's choices, each with its published figure:
+        // - marathonbet.co.uk, bet glossary 9.13 "Yankee": €1 a line at 2.00, 3.50, 4.00 and
+        //   1.50 returns 156.75, so a total of 10 over the eleven lines returns 142.50;
+        // - a £25 free bet single at 2/1, won, pays 75 less the 25 not returned (as
+        //   boldgambler.com, "How to use a free bet on your betslip", settles its £10 at 5/1);
+        // - Gerald Hammond (Routledge, the chapter on each-way multiples): a £1 each-way double
+        //   on two 10/1 winners at 1/5, all each way, 7 x 11 + 7 x 3 = £98 (the chapter prints
+        //   £91, leaving out the £7 win stake returned).
+        CliCase{"TotalStakeSplitOverAYankee",
+                {.stake = "10",
+                 .bet = "Yankee",
+                 .prices = "Decimal",
+                 .stakeIs = "Total",
+                 .selections = {{.price = "2.00"}, {.price = "3.50"}, {.price = "4.00"}, {.price = "1.50"}}},
+                R"({"total_stake": "10", "bet": "yankee", "selections": [{"decimal": "2.00"},
+                    {"decimal": "3.50"}, {"decimal": "4.00"}, {"decimal": "1.50"}]})",
+                "Bets: 11  Outlay: £10.00  Profit: £132.50"},
+        CliCase{"FreeBetSingleReturnsNoStake",
+                {.stake = "25", .bet = "Singles", .freeBet = true, .selections = {{.price = "2/1"}}},
+                R"({"stake": "25", "free_bet": true, "bet": "singles", "selections": [{"price": "2/1"}]})",
+                "Bets: 1  Outlay: £0.00  Profit: £50.00"},
+        CliCase{"AllEachWayDoubleOfTwoWinners",
+                {.stake = "1",
+                 .eachWay = true,
+                 .bet = "Accumulator",
+                 .eachWayRule = "All each way",
+                 .selections = {{.price = "10/1"}, {.price = "10/1"}}},
+                R"({"stake": "1", "mode": "each-way", "each_way_rule": "all-each-way", "bet": "accumulator",
+                    "selections": [{"price": "10/1"}, {"price": "10/1"}]})",
+                "Bets: 2  Outlay: £2.00  Profit: £96.00"},
+        // All three at once, over a bet with stakes-about lines and a placed leg.
+        CliCase{"FreeTotalStakeAllEachWayRoundRobin",
+                {.stake = "5",
+                 .eachWay = true,
+                 .bet = "Round Robin",
+                 .stakeIs = "Total",
+                 .freeBet = true,
+                 .eachWayRule = "All each way",
+                 .selections = {{.price = "3/1"}, {.price = "5/2", .placed = true}, {.price = "6/4"}}},
+                R"({"total_stake": "5", "free_bet": true, "mode": "each-way", "each_way_rule": "all-each-way",
+                    "bet": "round-robin", "selections": [{"price": "3/1"},
+                    {"price": "5/2", "result": "placed"}, {"price": "6/4"}]})"}),
     RowName());
 
 // ---------------------------------------------------------------------------------------
@@ -555,6 +628,141 @@ TEST_F(SettlementPanelTest, FractionalPriceThatCannotBeReadStillAsksTheProgramTo
 }
 
 // ---------------------------------------------------------------------------------------
+// The comparison: after each Calculate, tallimo-cli's --compare rows for the same slip.
+
+// The rows of tallimo-cli's --compare text, its heading first, as cells: the columns are
+// parted by spaces, and in pounds no cell holds one.
+std::vector<QStringList> CompareRows(const std::string& text) {
+    std::vector<QStringList> rows;
+    for (const QString& line : QString::fromStdString(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        rows.push_back(line.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    return rows;
+}
+
+// The table's heading, then its rows, as cells.
+std::vector<QStringList> TableRows(const QTableWidget& table) {
+    std::vector<QStringList> rows(1);
+    for (int c = 0; c < table.columnCount(); ++c)
+        rows.front() << table.horizontalHeaderItem(c)->text();
+    for (int r = 0; r < table.rowCount(); ++r) {
+        QStringList& cells = rows.emplace_back();
+        for (int c = 0; c < table.columnCount(); ++c)
+            cells << (table.item(r, c) != nullptr ? table.item(r, c)->text() : QStringLiteral("(none)"));
+    }
+    return rows;
+}
+
+struct ComparisonCase {
+    const char* name;
+    SlipEntry entry;
+    // The same slip as tallimo-cli reads it.
+    std::string slip;
+    // The bets that take the selections entered.
+    std::size_t bets;
+};
+
+void PrintTo(const ComparisonCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ComparedAsTallimoCli : public SettlementPanelTest,
+                             public ::testing::WithParamInterface<ComparisonCase> {};
+
+TEST_P(ComparedAsTallimoCli, TableHoldsTallimoClisCompareRowsNamingEachBetAsTheBetList) {
+    const ComparisonCase& c = GetParam();
+    OpenSettlementPanel(calculator);
+    Enter(calculator, c.entry);
+    pressCalculate();
+    EXPECT_TRUE(dialogs.prompts.isEmpty()) << dialogs.prompts.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(results.isVisible());
+
+    const CliOutcome cli = RunTallimoCli(c.slip, {"--compare"});
+    ASSERT_EQ(cli.status, cli::kExitReport) << cli.err;
+    std::vector<QStringList> expected = CompareRows(cli.out);
+    ASSERT_EQ(expected.size(), c.bets + 1) << cli.out;
+    for (std::size_t r = 1; r < expected.size(); ++r) {
+        const BetDefinition* bet = FindBet(expected[r].front().toStdString());
+        ASSERT_NE(bet, nullptr) << expected[r].front().toStdString();
+        expected[r].front() = FromView(bet->title);
+    }
+    ASSERT_NE(comparison(), nullptr);
+    EXPECT_EQ(TableRows(*comparison()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettlementPanel, ComparedAsTallimoCli,
+    ::testing::Values(
+        // Whatever bet the slip names, every bet of three selections.
+        ComparisonCase{
+            "ThreeAtDecimalPricesWithALoser",
+            {.stake = "1",
+             .bet = "Trixie",
+             .prices = "Decimal",
+             .selections = {{.price = "2.50"}, {.price = "3.00"}, {.price = "4.00", .outcome = "Lost"}}},
+            R"({"stake": "1", "bet": "trixie", "selections": [{"decimal": "2.50"},
+                           {"decimal": "3.00"}, {"decimal": "4.00", "result": "lost"}]})",
+            8},
+        // Each bet splits the total over its own lines, none returns the free stake, and each
+        // way every multiple is settled all each way.
+        ComparisonCase{"FourEachWayAFreeTotalStakeAllEachWay",
+                       {.stake = "20",
+                        .eachWay = true,
+                        .stakeIs = "Total",
+                        .freeBet = true,
+                        .eachWayRule = "All each way",
+                        .selections = {{.price = "9/2", .rule4 = 10},
+                                       {.price = "7/1", .placed = true, .quarter = true},
+                                       {.price = "nr"},
+                                       {.price = "11/4", .places = 3}}},
+                       R"({"total_stake": "20", "mode": "each-way", "free_bet": true,
+                           "each_way_rule": "all-each-way", "selections": [{"price": "9/2", "rule4": 10},
+                           {"price": "7/1", "result": "placed", "terms": "1/4"}, {"price": "nr"},
+                           {"price": "11/4", "places": 3}]})",
+                       8}),
+    RowName());
+
+// A Calculate refused, whether with a message, with the error box or after the report of a
+// price that cannot be read, leaves no comparison of an earlier slip.
+struct RefusedCase {
+    const char* name;
+    SlipEntry entry;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ComparisonOfARefusedSlip : public SettlementPanelTest,
+                                 public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(ComparisonOfARefusedSlip, IsEmpty) {
+    OpenSettlementPanel(calculator);
+    Enter(calculator, {.stake = "1", .selections = {{.price = "2/1"}, {.price = "3/1"}}});
+    pressCalculate();
+    ASSERT_TRUE(results.isVisible());
+    ASSERT_NE(comparison(), nullptr);
+    ASSERT_GT(comparison()->rowCount(), 0);
+    pressCalculate();
+    ASSERT_FALSE(results.isVisible());
+
+    Enter(calculator, GetParam().entry);
+    pressCalculate();
+    EXPECT_FALSE(dialogs.prompts.isEmpty() && dialogs.errors.isEmpty());
+    EXPECT_EQ(comparison()->rowCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettlementPanel, ComparisonOfARefusedSlip,
+    ::testing::Values(
+        RefusedCase{"YankeeOfThree",
+                    {.bet = "Yankee", .selections = {{.price = "2/1"}, {.price = "3/1"}, {.price = "4/1"}}}},
+        RefusedCase{"StakeBeyondRange",
+                    {.stake = "1e400", .selections = {{.price = "5/2"}, {.price = "2/1"}}}},
+        RefusedCase{"FractionalPriceThatCannotBeRead",
+                    {.bet = "Trixie", .selections = {{.price = "2/1"}, {.price = "abc"}, {.price = "4/1"}}}}),
+    RowName());
+
+// ---------------------------------------------------------------------------------------
 // The window as without the panel: at its defaults, and hidden again whatever it holds.
 
 const SlipEntry kWorkedExample = {
@@ -585,6 +793,9 @@ TEST_F(SettlementPanelTest, HiddenAgainItHasNoSayWhateverItHolds) {
     Enter(calculator,
           {.bet = "Trixie",
            .prices = "Decimal",
+           .stakeIs = "Total",
+           .freeBet = true,
+           .eachWayRule = "All each way",
            .selections = {{.outcome = "Lost", .terms = "1/2", .rule4 = 30},
                           {.outcome = "Void", .places = 2, .deadHeat = 2, .deadHeatPosition = 2}}});
     CloseSettlementPanel(calculator);

@@ -7,6 +7,7 @@
 #include "engine/Slip.h"
 #include "ui/RadioGroupBox.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +40,9 @@ struct SlipEntry {
     // As the panel's lists give them.
     const char* bet = "All combinations";
     const char* prices = "Fractional";
+    const char* stakeIs = "Per line";
+    bool freeBet = false;
+    const char* eachWayRule = "Win and place";
     // From selection 1 on; the rest stay empty.
     std::vector<SelectionEntry> selections{};
 };
@@ -92,8 +96,8 @@ inline void SetNumber(const QWidget& window, const QString& name, int value) {
 }
 
 // Enters the slip: the stake, the bet mode and each selection's price and groups into the
-// window's own controls, the bet, the prices and each selection's row into the panel. The
-// panel is left as it is, shown or not.
+// window's own controls, the bet, the prices, the stake's choices and each selection's row
+// into the panel. The panel is left as it is, shown or not.
 inline void Enter(const QWidget& window, const SlipEntry& slip) {
     const auto control = [&window](const QString& name) { return window.findChild<QWidget*>(name); };
     const auto edit = [&control](const QString& name) { return qobject_cast<QLineEdit*>(control(name)); };
@@ -109,6 +113,10 @@ inline void Enter(const QWidget& window, const SlipEntry& slip) {
     if (panelBuilt) {
         Choose(window, QStringLiteral("Bet"), QString::fromUtf8(slip.bet));
         Choose(window, QStringLiteral("Prices"), QString::fromUtf8(slip.prices));
+        Choose(window, QStringLiteral("Stake is"), QString::fromUtf8(slip.stakeIs));
+        if (QCheckBox* freeBet = Input<QCheckBox>(window, QStringLiteral("Free bet")); freeBet != nullptr)
+            freeBet->setChecked(slip.freeBet);
+        Choose(window, QStringLiteral("Each-way rule"), QString::fromUtf8(slip.eachWayRule));
     }
     for (std::size_t i = 0; i < slip.selections.size(); ++i) {
         const SelectionEntry& entry = slip.selections[i];

@@ -1,7 +1,8 @@
 // Writes pictures of the calculator window with its settlement panel open and of the
 // results of a settled Lucky 15 to the build folder, on a light and on a dark palette, for a
 // person to look at: calculator-settlement-light.png, results-lucky15-light.png (the top of
-// the report), results-lucky15-end-light.png (its end) and the same with -dark.
+// the report), results-lucky15-end-light.png (its end), calculator-comparison-light.png (the
+// panel's comparison of bets after the press) and the same with -dark.
 #include "tests/support/ApplicationPalette.h"
 #include "tests/support/DarkPalette.h"
 #include "tests/support/LayoutChecks.h"
@@ -80,6 +81,9 @@ TEST_P(SettlementScreenshots, PanelOpenAndTheResultsOfALucky15) {
     QScrollBar* scroll = reportView()->verticalScrollBar();
     scroll->setValue(scroll->maximum());
     EXPECT_TRUE(results.grab().save(OutputFile(QStringLiteral("results-lucky15-end-%1.png").arg(suffix))));
+    // The panel's comparison of the bets of four selections, filled by the press.
+    EXPECT_TRUE(
+        calculator.grab().save(OutputFile(QStringLiteral("calculator-comparison-%1.png").arg(suffix))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screenshots, SettlementScreenshots,
