@@ -304,7 +304,8 @@ int SettlementPanel::layOutSecondColumn(int left) {
     const int choicesWidth = inputLeft + std::max(listWidth, Width(m_freeBet)) + kMargin;
 
     // The table as wide as its headings and a row of the widest bet title and of amounts of
-    // four figures, with room for its scroll bar.
+    // three figures, with room for its scroll bar, so that the widened window fits a screen
+    // 1280 pixels wide; wider amounts scroll sideways.
     m_comparison->setRowCount(1);
     QString widestTitle;
     for (const BetDefinition* bet : m_bets) {
@@ -314,8 +315,8 @@ int SettlementPanel::layOutSecondColumn(int left) {
             widestTitle = title;
     }
     const std::array<QString, kComparisonColumns> sample = {
-        widestTitle, QStringLiteral("255"), QStringLiteral("-£0,000.00"), QStringLiteral("£0,000.00"),
-        QStringLiteral("-£0,000.00")};
+        widestTitle, QStringLiteral("255"), QStringLiteral("£000.00"), QStringLiteral("£000.00"),
+        QStringLiteral("-£000.00")};
     for (std::size_t c = 0; c < sample.size(); ++c)
         m_comparison->setItem(0, static_cast<int>(c), Cell(sample[c], ColumnAlignment(c)));
     m_comparison->resizeColumnsToContents();
