@@ -455,14 +455,19 @@ bool ShortestDecimal(double value, std::uint64_t& digits, int& scale) {
     }
     if (first > last)
         return false;
-    while (decimals > 1) {
-        const std::uint64_t fewerFirst = (first + 9) / 10;
-        const std::uint64_t fewerLast = last / 10;
+    // The most decimals to drop, 16, 8, 4, 2 and 1 at a time: a multiple of 10^r among them is one
+    // of 10^s too for every s below r.
+    for (const int step : {16, 8, 4, 2, 1}) {
+        if (decimals - step < 1)
+            continue;
+        const std::uint64_t power = kPowersOfTen64[static_cast<std::size_t>(step)];
+        const std::uint64_t fewerFirst = (first + power - 1) / power;
+        const std::uint64_t fewerLast = last / power;
         if (fewerFirst > fewerLast)
-            break;
+            continue;
         first = fewerFirst;
         last = fewerLast;
-        --decimals;
+        decimals -= step;
     }
     // The nearest multiple, a tie to the even one, when it lies within; else the first within
     // (only below a power of two, where the interval reaches less far down).
