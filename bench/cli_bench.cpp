@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -18,18 +19,27 @@ namespace {
 
 constexpr int kSlips = 10000;
 
-std::string EightSelectionSlip(int n) {
+std::string EightSelectionSlip(int n, bool allWon) {
     std::string slip = R"({"stake": "0.50", "mode": "each-way", "selections": [)";
     for (int i = 0; i < 8; ++i) {
         const int numerator = 1 + (n * 7 + i * 13) % 19;
         const int denominator = 1 + (n + i) % 4;
         slip += i ? ", " : "";
         slip += R"({"price": ")" + std::to_string(numerator) + "/" + std::to_string(denominator) +
-                R"(", "result": ")" + ((n + i) % 3 ? "won" : "placed") + R"(", "terms": ")" +
+                R"(", "result": ")" + (allWon || (n + i) % 3 ? "won" : "placed") + R"(", "terms": ")" +
                 ((n + i) % 2 ? "1/4" : "1/5") + R"("})";
     }
     slip += R"(], "region": {"currency": "£", "layout": 0, "digits": 2, "thousands": ",", "decimal": "."}})";
     return slip;
+}
+
+std::string EightSelectionSlip(int n) {
+    return EightSelectionSlip(n, false);
+}
+
+// The desk's case: every selection won.
+std::string AllWonSlip(int n) {
+    return EightSelectionSlip(n, true);
 }
 
 // Eight selections each way, one slip in three a Goliath, one "all" and one without a bet;
@@ -101,7 +111,8 @@ protected:
     }
 };
 
-void RunBatchOf(benchmark::State& state, std::string (*slipOf)(int)) {
+void RunBatchOf(benchmark::State& state, std::string (*slipOf)(int),
+                tallimo::cli::OutputFormat format = tallimo::cli::OutputFormat::Json) {
     const std::string input = BatchInput(slipOf);
     const tallimo::RegionalSettings environment;
     // A mix that the reader rejects would measure its error messages instead.
@@ -116,7 +127,7 @@ void RunBatchOf(benchmark::State& state, std::string (*slipOf)(int)) {
         std::istringstream in(input);
         CountingBuffer buffer;
         std::ostream out(&buffer);
-        tallimo::cli::RunBatch(in, out, environment, static_cast<int>(state.range(0)));
+        tallimo::cli::RunBatch(in, out, environment, static_cast<int>(state.range(0)), format);
         bytes = buffer.written;
         benchmark::DoNotOptimize(bytes);
     }
@@ -134,6 +145,20 @@ BENCHMARK(BM_BatchOfEightSelectionSlips)
     ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)
+    ->UseRealTime();
+
+// Every selection won, each format. Arguments: the jobs, then the format (0 the full JSON
+// report, 1 totals, 2 CSV).
+void BM_BatchOfAllWonSlips(benchmark::State& state) {
+    constexpr std::array kFormats{tallimo::cli::OutputFormat::Json, tallimo::cli::OutputFormat::Totals,
+                                  tallimo::cli::OutputFormat::Csv};
+    RunBatchOf(state, AllWonSlip, kFormats[static_cast<std::size_t>(state.range(1))]);
+}
+BENCHMARK(BM_BatchOfAllWonSlips)
+    ->ArgNames({"jobs", "format"})
+    ->ArgsProduct({{1, 2}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
     ->UseRealTime();
 
 // Must not be more than 10 % slower than today's slips above.

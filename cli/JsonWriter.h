@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Utf8.h"
+#include "report/NumberFormat.h"
 
 #include <algorithm>
 #include <array>
@@ -60,7 +61,8 @@ inline bool IsVerbatim(std::string_view text) {
 // writer gathers small pieces in a buffer of its own and hands them on in blocks, when it is
 // full and when the writer is destroyed.
 //
-// Numbers come from std::to_chars, whose shortest form reads back as the same double; a text
+// Numbers come in std::to_chars's shortest form, which reads back as the same double, written
+// by WriteShortest straight into the writer's buffer; a text
 // that IsVerbatim is copied and any other text is escaped by AppendJsonString, which also
 // replaces bytes that are not UTF-8 (the locale's currency symbol may be in another encoding).
 class JsonWriter {
@@ -153,9 +155,9 @@ public:
         if (!std::isfinite(value)) {
             append("null"); // never reached: an overflow rejects the slip first
         } else {
-            reserve(32);
+            reserve(kMaxShortestLength);
             char* const start = m_buffer.data() + m_used;
-            char* const end = std::to_chars(start, start + 32, value).ptr;
+            char* const end = WriteShortest(start, value);
             const std::string_view digits(start, static_cast<std::size_t>(end - start));
             m_used += digits.size();
             // Whole values keep a fraction so that every return reads as a floating-point number.

@@ -196,17 +196,11 @@ void AppendCsvField(std::string& out, std::string_view field) {
     out += '"';
 }
 
-// An amount with the region's currency digits after a ".", nothing else.
-void AppendCsvAmount(std::string& out, const std::optional<double>& value, const RegionalSettings& region) {
-    if (!value)
-        return;
-    RegionalSettings plain;
-    plain.decimalSeparator = ".";
-    plain.thousandsSeparator = "";
-    plain.currencySymbol = "";
-    plain.currencyLayout = 0;
-    plain.currencyDigits = region.currencyDigits;
-    AppendMoney(out, *value, plain);
+// An amount of the exact money, with the region's currency digits after a "." and nothing
+// else, rounded as the slip asks; empty where the settlement did not get through.
+void AppendCsvAmount(std::string& out, const SettledSlip& settled, const std::string& text) {
+    if (settled.settlement.moneyKnown)
+        out += text;
 }
 
 } // namespace
@@ -323,15 +317,15 @@ void AppendCsvRow(std::string& out, const SettledSlip& settled, const SlipInput&
     out += ',';
     AppendWholeNumber(out, static_cast<long long>(settlement.bets));
     out += ',';
-    AppendCsvAmount(out, settlement.outlay, input.region);
+    AppendCsvAmount(out, settled, settled.money.outlay);
     out += ',';
-    AppendCsvAmount(out, settlement.win.total, input.region);
+    AppendCsvAmount(out, settled, settled.money.win);
     out += ',';
-    AppendCsvAmount(out, settlement.place.total, input.region);
+    AppendCsvAmount(out, settled, settled.money.place);
     out += ',';
-    AppendCsvAmount(out, settlement.returned(), input.region);
+    AppendCsvAmount(out, settled, settled.money.returns);
     out += ',';
-    AppendCsvAmount(out, settlement.profit, input.region);
+    AppendCsvAmount(out, settled, settled.money.profit);
     out += ',';
 }
 

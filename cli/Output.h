@@ -42,8 +42,8 @@ std::string WriteJsonError(std::string_view message);
 void AppendTotalsOutput(std::string& out, const SettledSlip& settled, const std::optional<SlipId>& id);
 
 // The slip's CSV row, without a line break: its id, the bet, the lines, and its outlay, win,
-// place, returns and profit with the region's currency digits after a "." (no grouping, no
-// symbol); fields quoted as RFC 4180 says.
+// place, returns and profit from the exact money, with the region's currency digits after a
+// "." (no grouping, no symbol) and the slip's rounding; fields quoted as RFC 4180 says.
 void AppendCsvRow(std::string& out, const SettledSlip& settled, const SlipInput& input);
 // The row of a slip that was rejected or could not be read: the error filled, the amounts
 // empty.

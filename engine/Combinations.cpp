@@ -5,6 +5,7 @@
 #include "engine/Extended.h"
 #include "engine/Slip.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -49,6 +50,26 @@ std::size_t Folds(std::span<const double> odds, double stake, std::span<double> 
     return static_cast<std::size_t>(slot - out.data());
 }
 
+// Every set of the selections from `first` on with the sets of the outer loops, in the order
+// of a depth-first walk, which reaches the sets of each size in lexicographic order: at depth
+// Depth a set of Depth + 1 selections, its product the running product of the outer loops
+// times its last selection's odds, in extended precision, kept in a register down the walk.
+// A size wanted (bit Depth of `wanted`) gets each set's return at its next slot.
+template <int Depth>
+void WalkSets(const double* odds, int n, int first, Extended product, Extended unit, unsigned wanted,
+              std::array<double*, kMaxSelections>& slots) {
+    for (int i = first; i < n; ++i) {
+        const Extended factor = odds[i];
+        const Extended running = Depth == 0 ? factor : product * factor;
+        if ((wanted & (1u << Depth)) != 0)
+            *slots[Depth]++ = StoreReturn(running * unit);
+        if constexpr (Depth + 1 < kMaxSelections) {
+            if ((wanted >> (Depth + 1)) != 0)
+                WalkSets<Depth + 1>(odds, n, i + 1, running, unit, wanted, slots);
+        }
+    }
+}
+
 } // namespace
 
 std::size_t CalculateFolds(int k, std::span<const double> odds, double stake, std::span<double> out) {
@@ -72,6 +93,27 @@ std::size_t CalculateFolds(int k, std::span<const double> odds, double stake, st
     default:
         return 0;
     }
+}
+
+std::array<std::size_t, 8> CalculateFoldSizes(FoldSizes sizes, std::span<const double> odds, double stake,
+                                              const std::array<std::span<double>, 8>& out) {
+    std::array<std::size_t, 8> written{};
+    const auto n = static_cast<int>(odds.size());
+    if (n < 1 || n > kMaxSelections)
+        return written;
+    unsigned wanted = 0;
+    std::array<double*, kMaxSelections> slots{};
+    for (int k = 1; k <= n; ++k) {
+        const auto index = static_cast<std::size_t>(k - 1);
+        if (sizes.contains(k) && out[index].size() >= Combinations(n, k)) {
+            wanted |= 1u << index;
+            slots[index] = out[index].data();
+            written[index] = static_cast<std::size_t>(Combinations(n, k));
+        }
+    }
+    if (wanted != 0)
+        WalkSets<0>(odds.data(), n, 0, 1.0L, static_cast<Extended>(stake), wanted, slots);
+    return written;
 }
 
 } // namespace tallimo

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/Bets.h"
+
+#include <array>
 #include <cstddef>
 #include <span>
 
@@ -12,5 +15,14 @@ namespace tallimo {
 // range throws FloatingPointOverflow at its store. With fewer than k odds, more than 8, k
 // outside 1 to 8, or too little room in `out`, nothing is written.
 std::size_t CalculateFolds(int k, std::span<const double> odds, double stake, std::span<double> out);
+
+// The returns of every fold size k in `sizes`, each written at the start of out[k - 1] as
+// CalculateFolds writes it, bit for bit, with the number written in the result (0 for the
+// other sizes, and for one whose table is too small). The product of each set of selections
+// is formed once, in extended precision, from the product of the set without its last
+// selection (which is how a k-fold's running product comes to it), so the returns of all the
+// sizes take one multiplication for each set and one by the stake for each return.
+std::array<std::size_t, 8> CalculateFoldSizes(FoldSizes sizes, std::span<const double> odds, double stake,
+                                              const std::array<std::span<double>, 8>& out);
 
 } // namespace tallimo

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <numeric>
 
 namespace tallimo {
 
@@ -13,17 +15,124 @@ void PowerOfTen(int digits, mpz_class& power) {
     mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(digits < 0 ? 0 : digits));
 }
 
+// The money of a settlement is mostly small: fractions of a few words, whose arithmetic
+// 128-bit integers do without GMP's allocations. Each step checks for overflow; a value that
+// does not fit takes GMP's way.
+__extension__ using Wide = unsigned __int128;
+
+// A whole number of at least 0 that fits 64 bits.
+bool SmallWhole(const mpz_class& value, std::uint64_t& out) {
+    if (sgn(value) < 0 || mpz_sizeinbase(value.get_mpz_t(), 2) > 64)
+        return false;
+    out = mpz_size(value.get_mpz_t()) == 0 ? 0 : mpz_getlimbn(value.get_mpz_t(), 0);
+    return true;
+}
+
+static_assert(sizeof(mp_limb_t) == sizeof(std::uint64_t), "GMP's limbs are 64 bits");
+
+void SetWide(mpz_class& value, Wide wide) {
+    const std::array<std::uint64_t, 2> words{static_cast<std::uint64_t>(wide),
+                                             static_cast<std::uint64_t>(wide >> 64)};
+    mpz_import(value.get_mpz_t(), 2, -1, sizeof(std::uint64_t), 0, 0, words.data());
+}
+
+constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& entry : powers) {
+        entry = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// RoundToUnits in 128 bits: a numerator and a denominator of 64 bits, at most 18 digits.
+bool SmallRoundToUnits(const Exact& amount, int digits, Rounding rounding, mpz_class& units) {
+    const auto places = digits < 0 ? 0 : digits;
+    std::uint64_t numerator = 0;
+    std::uint64_t denominator = 0;
+    const bool negative = sgn(amount) < 0;
+    if (places > 18 || !SmallWhole(amount.get_den(), denominator))
+        return false;
+    if (negative) {
+        thread_local mpz_class magnitude;
+        mpz_neg(magnitude.get_mpz_t(), amount.get_num_mpz_t());
+        if (!SmallWhole(magnitude, numerator))
+            return false;
+    } else if (!SmallWhole(amount.get_num(), numerator)) {
+        return false;
+    }
+    // Below 2^64 * 10^18, and twice that, both within 128 bits.
+    const Wide scaled = Wide{numerator} * kPowersOfTen[static_cast<std::size_t>(places)];
+    // Down drops the rest towards zero; Nearest takes a half away from zero.
+    const Wide magnitude = rounding == Rounding::Down ? scaled / denominator
+                                                      : (2 * scaled + denominator) / (Wide{2} * denominator);
+    SetWide(units, magnitude);
+    if (negative)
+        mpz_neg(units.get_mpz_t(), units.get_mpz_t());
+    return true;
+}
+
+// SumOfFolds in 128 bits, for odds whose numerators and denominators fit 64 bits.
+bool SmallSumOfFolds(std::span<const Exact> odds, FoldSizes sizes, Exact& sum) {
+    const std::size_t n = odds.size();
+    std::array<std::uint64_t, kMaxSelections> numerators{};
+    std::array<std::uint64_t, kMaxSelections> denominators{};
+    std::uint64_t common = 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!SmallWhole(odds[i].get_num(), numerators[i]) || !SmallWhole(odds[i].get_den(), denominators[i]))
+            return false;
+        const std::uint64_t factor = denominators[i] / std::gcd(common, denominators[i]);
+        if (__builtin_mul_overflow(common, factor, &common))
+            return false;
+    }
+    std::array<Wide, kMaxSelections> a{};
+    for (std::size_t i = 0; i < n; ++i)
+        a[i] = Wide{common / denominators[i]} * numerators[i];
+    std::array<Wide, kMaxSelections + 1> e{};
+    e[0] = 1;
+    for (std::size_t j = 0; j < n; ++j) {
+        for (std::size_t k = j + 1; k >= 1; --k) {
+            Wide product = 0;
+            if (__builtin_mul_overflow(e[k - 1], a[j], &product) ||
+                __builtin_add_overflow(e[k], product, &e[k]))
+                return false;
+        }
+    }
+    Wide numerator = 0;
+    Wide power = 1;
+    for (std::size_t k = n; k >= 1; --k) {
+        Wide term = 0;
+        if (sizes.contains(static_cast<int>(k)) && (__builtin_mul_overflow(e[k], power, &term) ||
+                                                    __builtin_add_overflow(numerator, term, &numerator)))
+            return false;
+        if (__builtin_mul_overflow(power, Wide{common}, &power))
+            return false;
+    }
+    SetWide(sum.get_num(), numerator);
+    SetWide(sum.get_den(), power);
+    sum.canonicalize();
+    return true;
+}
+
 } // namespace
 
 mpz_class RoundToUnits(const Exact& amount, int digits, Rounding rounding) {
+    mpz_class units;
+    RoundToUnits(amount, digits, rounding, units);
+    return units;
+}
+
+void RoundToUnits(const Exact& amount, int digits, Rounding rounding, mpz_class& units) {
+    if (SmallRoundToUnits(amount, digits, rounding, units))
+        return;
     thread_local mpz_class scaled;
     thread_local mpz_class divisor;
     PowerOfTen(digits, scaled);
     scaled *= amount.get_num();
-    mpz_class units;
     if (rounding == Rounding::Down) {
         mpz_tdiv_q(units.get_mpz_t(), scaled.get_mpz_t(), amount.get_den_mpz_t());
-        return units;
+        return;
     }
     // Half away from zero: (2|n| + d) / 2d, rounded down, with n's sign.
     const bool negative = sgn(scaled) < 0;
@@ -35,11 +144,23 @@ mpz_class RoundToUnits(const Exact& amount, int digits, Rounding rounding) {
     mpz_fdiv_q(units.get_mpz_t(), scaled.get_mpz_t(), divisor.get_mpz_t());
     if (negative)
         mpz_neg(units.get_mpz_t(), units.get_mpz_t());
-    return units;
 }
 
 std::string UnitsText(const mpz_class& units, int digits) {
-    std::string text = mpz_class(abs(units)).get_str();
+    std::string text;
+    if (std::uint64_t magnitude = 0; mpz_sizeinbase(units.get_mpz_t(), 2) <= 64) {
+        // Of a word: its digits straight, without GMP's string.
+        magnitude = mpz_size(units.get_mpz_t()) == 0 ? 0 : mpz_getlimbn(units.get_mpz_t(), 0);
+        std::array<char, 20> buffer;
+        char* start = buffer.data() + buffer.size();
+        do {
+            *--start = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        text.assign(start, buffer.data() + buffer.size());
+    } else {
+        text = mpz_class(abs(units)).get_str();
+    }
     const auto decimals = static_cast<std::size_t>(digits < 0 ? 0 : digits);
     if (text.size() <= decimals)
         text.insert(0, decimals + 1 - text.size(), '0');
@@ -56,17 +177,19 @@ std::string DecimalText(const Exact& amount, int digits, Rounding rounding) {
 
 void ShowMoney(const ExactMoney& money, int digits, Rounding rounding, ShownMoney& shown) {
     shown.digits = digits;
-    shown.outlay = RoundToUnits(money.outlay, digits, Rounding::Nearest);
-    shown.win = RoundToUnits(money.win, digits, rounding);
-    shown.place = RoundToUnits(money.place, digits, rounding);
-    shown.returns = RoundToUnits(money.returns, digits, rounding);
-    shown.profit = shown.returns - shown.outlay;
+    RoundToUnits(money.outlay, digits, Rounding::Nearest, shown.outlay);
+    RoundToUnits(money.win, digits, rounding, shown.win);
+    RoundToUnits(money.place, digits, rounding, shown.place);
+    RoundToUnits(money.returns, digits, rounding, shown.returns);
+    mpz_sub(shown.profit.get_mpz_t(), shown.returns.get_mpz_t(), shown.outlay.get_mpz_t());
 }
 
 Exact SumOfFolds(std::span<const Exact> odds, FoldSizes sizes) {
     const std::size_t n = odds.size() < kMaxSelections ? odds.size() : kMaxSelections;
     if (n == 0)
         return Exact(0);
+    if (Exact sum; SmallSumOfFolds(odds.first(n), sizes, sum))
+        return sum;
     // Whole numbers over one common denominator: odds i is a[i] / d, so e_k of the odds is
     // e_k(a) / d^k, and the sum is the sum of e_k(a) d^(n - k), over d^n. Whole numbers take
     // no reduction at each step; the one fraction is reduced at the end.

@@ -38,6 +38,8 @@ void ShowMoney(const ExactMoney& money, int digits, Rounding rounding, ShownMone
 // The amount in units of its `digits`th decimal (0 or more), rounded: Nearest takes a half
 // away from zero, Down drops what lies below the last digit, towards zero.
 mpz_class RoundToUnits(const Exact& amount, int digits, Rounding rounding);
+// The same into units, reusing its storage.
+void RoundToUnits(const Exact& amount, int digits, Rounding rounding, mpz_class& units);
 
 // An amount of units of the `digits`th decimal as a decimal text: "-" when below zero, the
 // whole part, and with digits above 0 a "." and exactly that many decimals: "13.65", "-6.00",

@@ -274,14 +274,20 @@ private:
             }
             const FoldSizes sizes = PartFoldSizes(part, size, static_cast<int>(counting));
             exactTotal += exactFolds(std::span(m_scratch.partOdds).first(counting), sizes);
+            std::array<std::span<double>, kMaxSelections> tables;
+            for (int k = 1; k <= kMaxSelections; ++k) {
+                const auto index = static_cast<std::size_t>(k - 1);
+                tables[index] =
+                    m_out.tables.table(pass, k).subspan(static_cast<std::size_t>(out.written[index]));
+            }
+            const std::array<std::size_t, kMaxSelections> written =
+                CalculateFoldSizes(sizes, std::span(partOdds).first(counting), m_out.stake, tables);
             for (int k = 1; k <= kMaxSelections; ++k) {
                 if (!sizes.contains(k))
                     continue;
                 out.folds.add(k);
-                int& written = out.written[static_cast<std::size_t>(k - 1)];
-                written += static_cast<int>(
-                    CalculateFolds(k, std::span(partOdds).first(counting), m_out.stake,
-                                   m_out.tables.table(pass, k).subspan(static_cast<std::size_t>(written))));
+                const auto index = static_cast<std::size_t>(k - 1);
+                out.written[index] += static_cast<int>(written[index]);
             }
         }
         if (m_slip.freeBet)

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace tallimo {
 
@@ -88,13 +89,20 @@ struct BinaryParts {
 };
 
 BinaryParts OddMantissa(double value) {
-    int exponent = 0;
-    const double fraction = std::frexp(value, &exponent);
-    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    // Straight from the bits: a normal double is (2^52 + its mantissa field) * 2^(field - 1075),
+    // a subnormal one its mantissa field * 2^-1074.
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    int exponent = -1074;
+    if (biased != 0) {
+        mantissa |= std::uint64_t{1} << 52;
+        exponent = biased - 1075;
+    }
     if (mantissa == 0)
         return {0, 0};
     const int trailing = std::countr_zero(mantissa);
-    return {mantissa >> trailing, exponent - 53 + trailing};
+    return {mantissa >> trailing, exponent + trailing};
 }
 
 // The exact expansion of the double, rounded half up to 18 significant digits. A double is
@@ -261,6 +269,43 @@ constexpr std::array<Wide, 21> kPowersOfTen = [] {
     return powers;
 }();
 
+constexpr std::array<std::uint64_t, 20> kPowersOfTen64 = [] {
+    std::array<std::uint64_t, 20> powers{};
+    for (std::size_t i = 0; i < powers.size(); ++i)
+        powers[i] = static_cast<std::uint64_t>(kPowersOfTen[i]);
+    return powers;
+}();
+
+// value / 10^exponent, 0 <= exponent <= 17, each divisor a constant, which the compiler turns
+// into a multiplication.
+std::uint64_t DivideByPowerOfTen(std::uint64_t value, int exponent) {
+    switch (exponent) {
+#define TALLIMO_DIVIDE_CASE(e)                                                                               \
+    case e:                                                                                                  \
+        return value / kPowersOfTen64[e];
+        TALLIMO_DIVIDE_CASE(1)
+        TALLIMO_DIVIDE_CASE(2)
+        TALLIMO_DIVIDE_CASE(3)
+        TALLIMO_DIVIDE_CASE(4)
+        TALLIMO_DIVIDE_CASE(5)
+        TALLIMO_DIVIDE_CASE(6)
+        TALLIMO_DIVIDE_CASE(7)
+        TALLIMO_DIVIDE_CASE(8)
+        TALLIMO_DIVIDE_CASE(9)
+        TALLIMO_DIVIDE_CASE(10)
+        TALLIMO_DIVIDE_CASE(11)
+        TALLIMO_DIVIDE_CASE(12)
+        TALLIMO_DIVIDE_CASE(13)
+        TALLIMO_DIVIDE_CASE(14)
+        TALLIMO_DIVIDE_CASE(15)
+        TALLIMO_DIVIDE_CASE(16)
+        TALLIMO_DIVIDE_CASE(17)
+#undef TALLIMO_DIVIDE_CASE
+    default:
+        return value;
+    }
+}
+
 // "%f" straight from the bits for the amounts a report mostly lists: a finite, non-negative
 // double of 1/256 up to 10^16 with at most 60 binary places. It gives what the digit-by-digit
 // path gives, rounding the exact value half up first to 18 significant digits and then that
@@ -285,7 +330,7 @@ bool CentsFromBinary(double value, std::uint64_t& cents) {
     int kept = 0; // decimals kept by the first rounding
     if (integer != 0) {
         int digits = 1;
-        for (std::uint64_t rest = integer / 10; rest != 0; rest /= 10)
+        while (digits < 16 && integer >= kPowersOfTen64[static_cast<std::size_t>(digits)])
             ++digits;
         kept = kSignificantDigits - digits; // 2 or more below 10^16
     } else {
@@ -300,12 +345,141 @@ bool CentsFromBinary(double value, std::uint64_t& cents) {
     }
     // The fraction in units of the last decimal kept, rounded half up; a carry to a whole one
     // is kept.
-    const Wide rounded = (bits * kPowersOfTen[static_cast<std::size_t>(kept)] + (one >> 1)) >> places;
-    const Wide centsOfFraction = kept == 2
-                                     ? rounded
-                                     : (rounded + 5 * kPowersOfTen[static_cast<std::size_t>(kept - 3)]) /
-                                           kPowersOfTen[static_cast<std::size_t>(kept - 2)];
-    cents = integer * 100 + static_cast<std::uint64_t>(centsOfFraction);
+    // 10^19 and below fit 64 bits, and the fraction's bits do: one multiplication of two words.
+    const Wide power = kPowersOfTen[static_cast<std::size_t>(kept)];
+    const Wide product = kept <= 19
+                             ? Wide{static_cast<std::uint64_t>(bits)} * static_cast<std::uint64_t>(power)
+                             : bits * power;
+    const Wide rounded = (product + (one >> 1)) >> places;
+    std::uint64_t centsOfFraction = 0;
+    if (kept == 2) {
+        centsOfFraction = static_cast<std::uint64_t>(rounded);
+    } else if (kept <= 19) {
+        // At most 10^19, which 64 bits hold: a division by a constant power of ten.
+        centsOfFraction = DivideByPowerOfTen(static_cast<std::uint64_t>(rounded) +
+                                                 5 * kPowersOfTen64[static_cast<std::size_t>(kept - 3)],
+                                             kept - 2);
+    } else {
+        centsOfFraction =
+            static_cast<std::uint64_t>((rounded + 5 * kPowersOfTen[static_cast<std::size_t>(kept - 3)]) /
+                                       kPowersOfTen[static_cast<std::size_t>(kept - 2)]);
+    }
+    cents = integer * 100 + centsOfFraction;
+    return true;
+}
+
+// The decimal digits of value, at most 20, written so that they end at `end`; gives where
+// they start.
+char* WriteDigitsBackwards(char* end, std::uint64_t value) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    while (value >= 100) {
+        const auto pair = static_cast<std::size_t>(value % 100) * 2;
+        value /= 100;
+        end -= 2;
+        end[0] = kPairs[pair];
+        end[1] = kPairs[pair + 1];
+    }
+    if (value >= 10) {
+        const auto pair = static_cast<std::size_t>(value) * 2;
+        end -= 2;
+        end[0] = kPairs[pair];
+        end[1] = kPairs[pair + 1];
+    } else {
+        *--end = static_cast<char>('0' + value);
+    }
+    return end;
+}
+
+// The shortest decimal of a double of 10^-3 up to 2^53 that reads back as it: digits * 10^-scale
+// (scale below 0 for trailing zeros), with no trailing zero in digits. False for any other double.
+//
+// The doubles that read as a double v = m * 2^-p lie within half a unit of its last place of
+// it, [(4m - 2) / 2^(p+2), (4m + 2) / 2^(p+2)], or from (4m - 1) on when m is a power of two
+// (the units below are half as large); the ends belong to it when m is even. The fewest
+// digits are the fewest decimals whose multiples meet that interval: fewer decimals hold
+// fewer multiples, so from 17 significant digits, which always meet it, they come down until
+// none does. Of the multiples there, the one nearest v is taken, a tie to the even one. With
+// v below 2^53 the products fit 128 bits.
+bool ShortestDecimal(double value, std::uint64_t& digits, int& scale) {
+    if (!(value >= 1e-3 && value < 0x1p53))
+        return false;
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto biased = static_cast<int>(bits >> 52);
+    const std::uint64_t field = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t m = field | (std::uint64_t{1} << 52);
+    const int p = 1075 - biased; // from 0 (at 2^52) to 62 (at 10^-3)
+    const std::uint64_t integer = p >= 53 ? 0 : m >> p;
+    if (p == 0 || (p < 53 && (m & ((std::uint64_t{1} << p) - 1)) == 0)) {
+        // A whole number below 2^53: a half unit of its last place is at most 1/2, so no
+        // multiple of 10 but itself lies within it. Its digits, trailing zeros dropped.
+        digits = integer;
+        scale = 0;
+        while (digits % 10 == 0) {
+            digits /= 10;
+            --scale;
+        }
+        return true;
+    }
+    // The places of the first significant digit: the integer part's digits, or for a value
+    // below 1 the first decimal that is not zero, counted down from 0.
+    int leading = 0;
+    if (integer != 0) {
+        leading = 1;
+        while (leading < 16 && integer >= kPowersOfTen64[static_cast<std::size_t>(leading)])
+            ++leading;
+    } else {
+        const Wide fraction = m;
+        leading = 0;
+        while (fraction * kPowersOfTen[static_cast<std::size_t>(1 - leading)] < (Wide{1} << p))
+            --leading;
+    }
+    // The interval in units of 10^-decimals at 17 significant digits, from the first multiple
+    // within it to the last; a multiple of 10 among them is one of a decimal fewer.
+    const int shift = p + 2;
+    int decimals = 17 - leading; // 1 to 19 decimals
+    const auto power = static_cast<std::uint64_t>(kPowersOfTen[static_cast<std::size_t>(decimals)]);
+    const Wide low = Wide{4 * m - (field == 0 && biased > 1 ? 1 : 2)} * power;
+    const Wide high = Wide{4 * m + 2} * power;
+    const Wide below = (Wide{1} << shift) - 1;
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+    if (m % 2 == 0) { // the ends within
+        first = static_cast<std::uint64_t>((low + below) >> shift);
+        last = static_cast<std::uint64_t>(high >> shift);
+    } else {
+        first = static_cast<std::uint64_t>((low >> shift) + 1);
+        last = static_cast<std::uint64_t>((high - 1) >> shift);
+    }
+    if (first > last)
+        return false;
+    // The most decimals to drop, 16, 8, 4, 2 and 1 at a time: a multiple of 10^r among them is one
+    // of 10^s too for every s below r.
+    for (const int step : {16, 8, 4, 2, 1}) {
+        if (decimals - step < 1)
+            continue;
+        const std::uint64_t power = kPowersOfTen64[static_cast<std::size_t>(step)];
+        const std::uint64_t fewerFirst = (first + power - 1) / power;
+        const std::uint64_t fewerLast = last / power;
+        if (fewerFirst > fewerLast)
+            continue;
+        first = fewerFirst;
+        last = fewerLast;
+        decimals -= step;
+    }
+    // The nearest multiple, a tie to the even one, when it lies within; else the first within
+    // (only below a power of two, where the interval reaches less far down).
+    const Wide scaled =
+        Wide{m} * static_cast<std::uint64_t>(kPowersOfTen[static_cast<std::size_t>(decimals)]);
+    auto nearest = static_cast<std::uint64_t>(scaled >> p);
+    const Wide rest = scaled & ((Wide{1} << p) - 1);
+    const Wide half = Wide{1} << (p - 1);
+    if (rest > half || (rest == half && (nearest & 1) != 0))
+        ++nearest;
+    digits = nearest >= first && nearest <= last ? nearest : first;
+    scale = decimals;
     return true;
 }
 
@@ -434,6 +608,48 @@ void AppendMoneyText(std::string& out, std::string_view decimal, const RegionalS
     if (negative && decimal.find_first_not_of("0.") != std::string_view::npos)
         out += '-';
     AppendInLayout(out, region, appendNumber);
+}
+
+char* WriteShortest(char* out, double value) {
+    std::uint64_t digits = 0;
+    int scale = 0;
+    if (!ShortestDecimal(value, digits, scale))
+        return std::to_chars(out, out + kMaxShortestLength, value).ptr;
+    std::array<char, 20> buffer;
+    char* const end = buffer.data() + buffer.size();
+    char* const start = WriteDigitsBackwards(end, digits);
+    const auto count = static_cast<int>(end - start);
+    // The fixed form, or the scientific one when it is shorter ("5e+06" for 5000000).
+    const int exponent = count - 1 - scale;
+    const int fixedLength = scale <= 0 ? count - scale : scale < count ? count + 1 : scale + 2;
+    const int scientificLength =
+        count + (count > 1 ? 1 : 0) + 2 + (exponent <= -100 || exponent >= 100 ? 3 : 2);
+    if (fixedLength <= scientificLength) {
+        if (scale <= 0) {
+            out = std::copy(start, end, out);
+            return std::fill_n(out, -scale, '0');
+        }
+        if (scale < count) {
+            out = std::copy(start, end - scale, out);
+            *out++ = '.';
+            return std::copy(end - scale, end, out);
+        }
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, scale - count, '0');
+        return std::copy(start, end, out);
+    }
+    *out++ = *start;
+    if (count > 1) {
+        *out++ = '.';
+        out = std::copy(start + 1, end, out);
+    }
+    *out++ = 'e';
+    *out++ = exponent < 0 ? '-' : '+';
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude < 10)
+        *out++ = '0';
+    return std::to_chars(out, out + 4, magnitude).ptr;
 }
 
 std::string FormatFixed(double value, const RegionalSettings& region) {

@@ -222,6 +222,38 @@ TEST(Money, IsExactWithTheRegionsDigits) {
                               "place": "12.275"})"));
 }
 
+// The CSV's amounts are the exact money's, rounded as the slip asks: placed, the 12.275 return
+// is 12.28 to the nearest and 12.27 rounded down, whatever a double of it would round to.
+struct CsvMoneyRow {
+    const char* name;
+    const char* result;
+    const char* rounding;
+    const char* row;
+};
+
+void PrintTo(const CsvMoneyRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class CsvMoney : public testing::TestWithParam<CsvMoneyRow> {};
+
+TEST_P(CsvMoney, ComesFromTheExactMoneyWithTheSlipsRounding) {
+    const CsvMoneyRow& row = GetParam();
+    const Outcome outcome = RunSlip({"-f", "csv"}, "{" + kRule4Slip + R"(, "result": ")" + row.result +
+                                                       R"("}], "rounding": ")" + row.rounding + R"("})");
+    ASSERT_EQ(outcome.status, kExitReport) << outcome.err;
+    EXPECT_EQ(outcome.out, std::string(kCsvHeader) + row.row + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule4EachWay, CsvMoney,
+    testing::Values(CsvMoneyRow{"PlacedNearest", "placed", "nearest",
+                                ",singles,2,20.00,0.00,12.28,12.28,-7.72,"},
+                    CsvMoneyRow{"PlacedDown", "placed", "down", ",singles,2,20.00,0.00,12.27,12.27,-7.73,"},
+                    CsvMoneyRow{"WonNearest", "won", "nearest", ",singles,2,20.00,21.38,12.28,33.65,13.65,"},
+                    CsvMoneyRow{"WonDown", "won", "down", ",singles,2,20.00,21.37,12.27,33.65,13.65,"}),
+    [](const testing::TestParamInfo<CsvMoneyRow>& info) { return std::string(info.param.name); });
+
 TEST(Money, MakesTheBetsLineAddUpAsPrinted) {
     // A £2.50 single at evens with no decimal digits: the doubles print an outlay of £3 and a
     // profit of £3 under a £5 return; the exact money shows £3 and £2.

@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <span>
 #include <vector>
 
@@ -95,6 +98,48 @@ TEST_F(CombinationsTest, FoldSizesOutsideOneToEightWriteNothing) {
     for (const int k : {0, -1, 9}) {
         EXPECT_EQ(CalculateFolds(k, std::span<const double>(odds).first(2), 1.0, out), 0u) << k;
         EXPECT_EQ(out[0], 0.0) << k;
+    }
+}
+
+// Every fold size at once gives each size's returns bit for bit as that size alone does, over
+// odds whose products round at every step, for each number of selections and a few sets of
+// sizes; the sizes not asked for are left alone.
+TEST(CalculateFoldSizes, WritesWhatEachFoldSizeWritesAloneBitForBit) {
+    std::mt19937_64 random(20240617);
+    const std::array<FoldSizes, 3> sizeSets{FoldSizes::Range(1, 8), FoldSizes::Range(2, 3),
+                                            FoldSizes::Range(4, 8)};
+    for (int round = 0; round < 200; ++round) {
+        std::array<double, 8> odds{};
+        for (double& value : odds)
+            value = 1.0 + std::uniform_int_distribution<int>(1, 400)(random) /
+                              static_cast<double>(std::uniform_int_distribution<int>(1, 60)(random));
+        const double stake = std::uniform_int_distribution<int>(1, 999)(random) / 7.0;
+        for (int n = 1; n <= 8; ++n) {
+            const std::span<const double> some =
+                std::span<const double>(odds).first(static_cast<std::size_t>(n));
+            for (const FoldSizes sizes : sizeSets) {
+                ResultTables together;
+                ResultTables alone;
+                std::array<std::span<double>, 8> out;
+                for (int k = 1; k <= 8; ++k) {
+                    out[static_cast<std::size_t>(k - 1)] = together.table(Pass::Win, k);
+                    std::ranges::fill(together.table(Pass::Win, k), -1.0);
+                    std::ranges::fill(alone.table(Pass::Win, k), -1.0);
+                }
+                const std::array<std::size_t, 8> written = CalculateFoldSizes(sizes, some, stake, out);
+                for (int k = 1; k <= 8; ++k) {
+                    SCOPED_TRACE(testing::Message() << "n " << n << " k " << k);
+                    const std::size_t expected =
+                        sizes.contains(k) ? CalculateFolds(k, some, stake, alone.table(Pass::Win, k)) : 0;
+                    EXPECT_EQ(written[static_cast<std::size_t>(k - 1)], expected);
+                    const std::span<const double> got = together.winTable(k);
+                    const std::span<const double> want = alone.winTable(k);
+                    for (std::size_t i = 0; i < got.size(); ++i)
+                        ASSERT_EQ(std::bit_cast<std::uint64_t>(got[i]), std::bit_cast<std::uint64_t>(want[i]))
+                            << i;
+                }
+            }
+        }
     }
 }
 

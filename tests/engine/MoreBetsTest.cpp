@@ -475,22 +475,31 @@ TEST(ExactOdds, TakeTheTermsRule4AndDeadHeatAsFractions) {
     EXPECT_EQ(ExactRule4Pence(7.3), Exact(73, 10));
 }
 
+// Small odds, which 128-bit integers settle, and odds whose products pass 128 bits or whose
+// terms pass 64, which GMP settles: each the sum of every subset's product, by its size.
 TEST(SumOfFolds, IsTheSumOfTheProductsOfEveryCombination) {
-    const std::array<Exact, 4> odds{Exact(3), Exact(7, 2), Exact(5, 4), Exact(1)};
-    // Brute force: every subset's product, by its size.
-    std::array<Exact, 5> bySize{};
-    for (unsigned mask = 1; mask < 16; ++mask) {
-        Exact product = 1;
-        for (std::size_t i = 0; i < 4; ++i) {
-            if ((mask & (1u << i)) != 0)
-                product *= odds[i];
+    const Exact huge(mpz_class("123456789012345678901234567"), mpz_class(7));
+    const std::array<std::array<Exact, 4>, 3> oddsSets{{
+        {Exact(3), Exact(7, 2), Exact(5, 4), Exact(1)},
+        {Exact(4000000001, 3), Exact(7000000003, 2), Exact(5000000007, 4), Exact(9000000011, 5)},
+        {huge, Exact(7, 2), Exact(5, 4), Exact(1)},
+    }};
+    for (const std::array<Exact, 4>& odds : oddsSets) {
+        std::array<Exact, 5> bySize{};
+        for (unsigned mask = 1; mask < 16; ++mask) {
+            Exact product = 1;
+            for (std::size_t i = 0; i < 4; ++i) {
+                if ((mask & (1u << i)) != 0)
+                    product *= odds[i];
+            }
+            bySize[static_cast<std::size_t>(std::popcount(mask))] += product;
         }
-        bySize[static_cast<std::size_t>(std::popcount(mask))] += product;
+        EXPECT_EQ(SumOfFolds(odds, FoldSizes::Range(1, 4)), bySize[1] + bySize[2] + bySize[3] + bySize[4]);
+        EXPECT_EQ(SumOfFolds(odds, FoldSizes::Range(2, 2)), bySize[2]);
+        EXPECT_EQ(SumOfFolds(odds, FoldSizes::Range(4, 4)), bySize[4]);
+        EXPECT_EQ(SumOfFolds(std::span(odds).first(0), FoldSizes::Range(1, 4)), Exact(0));
     }
-    EXPECT_EQ(SumOfFolds(odds, FoldSizes::Range(1, 4)), bySize[1] + bySize[2] + bySize[3] + bySize[4]);
-    EXPECT_EQ(SumOfFolds(odds, FoldSizes::Range(2, 2)), bySize[2]);
-    EXPECT_EQ(SumOfFolds(odds, FoldSizes::Range(4, 4)), Exact(105, 8));
-    EXPECT_EQ(SumOfFolds(std::span(odds).first(0), FoldSizes::Range(1, 4)), Exact(0));
+    EXPECT_EQ(SumOfFolds(oddsSets[0], FoldSizes::Range(4, 4)), Exact(105, 8));
 }
 
 struct Rounded {
@@ -513,15 +522,18 @@ TEST_P(DecimalTexts, RoundHalvesUpOrDropTheRest) {
     EXPECT_EQ(DecimalText(amount, row.digits, Rounding::Down), row.down);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DecimalTexts,
-                         testing::Values(Rounded{"491/40", 2, "12.28", "12.27"},  // 12.275
-                                         Rounded{"-309/40", 2, "-7.73", "-7.72"}, // -7.725
-                                         Rounded{"5/2", 0, "3", "2"}, Rounded{"1/250", 2, "0.00", "0.00"},
-                                         Rounded{"-1/250", 2, "0.00", "0.00"},
-                                         Rounded{"2/3", 3, "0.667", "0.666"},
-                                         Rounded{"100", 2, "100.00", "100.00"},
-                                         Rounded{"1/8", 5, "0.12500", "0.12500"},
-                                         Rounded{"999999/1000", 2, "1000.00", "999.99"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, DecimalTexts,
+    testing::Values(Rounded{"491/40", 2, "12.28", "12.27"},  // 12.275
+                    Rounded{"-309/40", 2, "-7.73", "-7.72"}, // -7.725
+                    Rounded{"5/2", 0, "3", "2"}, Rounded{"1/250", 2, "0.00", "0.00"},
+                    Rounded{"-1/250", 2, "0.00", "0.00"}, Rounded{"2/3", 3, "0.667", "0.666"},
+                    Rounded{"100", 2, "100.00", "100.00"}, Rounded{"1/8", 5, "0.12500", "0.12500"},
+                    Rounded{"999999/1000", 2, "1000.00", "999.99"},
+                    // Beyond 64-bit terms and beyond 18 digits, through GMP.
+                    Rounded{"123456789012345678901234567/40", 2, "3086419725308641972530864.18",
+                            "3086419725308641972530864.17"},
+                    Rounded{"-2/3", 20, "-0.66666666666666666667", "-0.66666666666666666666"}));
 
 // support.betfair.com: £10 each way at 7/4, 1/5 the odds, under a 35p Rule 4. Placed, the
 // place line returns 10 x (1 + 7/20 x 0.65) = 12.275 exactly, which no double holds; won, 33.65 less the £20
