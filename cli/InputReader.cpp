@@ -81,60 +81,75 @@ std::string ReadSlipText(std::istream& input) {
 
 namespace {
 
-// ReadBatchLine over a FileDescriptorBuffer: a whole buffer's worth of the line at a time.
-BatchLine ReadBufferedLine(std::istream& input, FileDescriptorBuffer& buffer, std::string& line) {
-    using Traits = std::istream::traits_type;
-    bool any = false;
-    for (;;) {
-        if (Traits::eq_int_type(buffer.sgetc(), Traits::eof())) {
-            input.setstate(std::ios::eofbit);
-            break;
-        }
-        any = true;
-        const std::string_view bytes = buffer.buffered();
-        const auto* const lineBreak = static_cast<const char*>(std::memchr(bytes.data(), '\n', bytes.size()));
-        const std::size_t count =
-            lineBreak != nullptr ? static_cast<std::size_t>(lineBreak - bytes.data()) : bytes.size();
-        if (count > kMaxSlipBytes - line.size()) {
-            // Read up to the first byte beyond the limit, as byte by byte.
-            buffer.take(kMaxSlipBytes - line.size() + 1);
-            line.clear();
-            return BatchLine::TooLong;
-        }
-        line.append(bytes.data(), count);
-        if (lineBreak != nullptr) {
-            buffer.take(count + 1);
-            break;
-        }
-        buffer.take(count);
+// The bytes a stream buffer holds, read and not yet taken, and taking some of them. The get
+// area is the buffer's own; reaching it through a member pointer named by a class derived
+// from std::streambuf is how a class outside the buffer may.
+class GetArea final : public std::streambuf {
+public:
+    static std::string_view Of(std::streambuf& buffer) {
+        char* const begin = (buffer.*&GetArea::gptr)();
+        return {begin, static_cast<std::size_t>((buffer.*&GetArea::egptr)() - begin)};
     }
-    return any ? BatchLine::Line : BatchLine::End;
+    // Takes the first count of the bytes Of gave.
+    static void Take(std::streambuf& buffer, std::size_t count) {
+        (buffer.*&GetArea::gbump)(static_cast<int>(count));
+    }
+};
+
+// The buffered bytes after making sure there is at least one to read: empty at the end of
+// the input. From a buffer that keeps no get area the next byte is taken into byte, and
+// single says so: the view is then of byte.
+std::string_view NextBytes(std::istream& input, std::streambuf& buffer, char& byte, bool& single) {
+    using Traits = std::istream::traits_type;
+    single = false;
+    const Traits::int_type c = buffer.sgetc();
+    if (Traits::eq_int_type(c, Traits::eof())) {
+        input.setstate(std::ios::eofbit);
+        return {};
+    }
+    const std::string_view bytes = GetArea::Of(buffer);
+    if (!bytes.empty())
+        return bytes;
+    byte = Traits::to_char_type(buffer.sbumpc());
+    single = true;
+    return {&byte, 1};
 }
+
+// How much a view of the buffered bytes may take in one step: gbump takes an int.
+constexpr std::size_t kMostTakenAtOnce = std::size_t{1} << 30;
 
 } // namespace
 
 BatchLine ReadBatchLine(std::istream& input, std::string& line) {
-    using Traits = std::istream::traits_type;
     line.clear();
     std::streambuf& buffer = *input.rdbuf();
-    if (auto* const file = dynamic_cast<FileDescriptorBuffer*>(&buffer))
-        return ReadBufferedLine(input, *file, line);
     bool any = false;
     try {
         for (;;) {
-            const Traits::int_type c = buffer.sbumpc();
-            if (Traits::eq_int_type(c, Traits::eof())) {
-                input.setstate(std::ios::eofbit);
+            char byte = 0;
+            bool single = false;
+            std::string_view bytes = NextBytes(input, buffer, byte, single);
+            if (bytes.empty())
                 break;
-            }
             any = true;
-            if (c == '\n')
-                break;
-            if (line.size() == kMaxSlipBytes) {
+            bytes = bytes.substr(0, kMostTakenAtOnce);
+            const auto* const lineBreak =
+                static_cast<const char*>(std::memchr(bytes.data(), '\n', bytes.size()));
+            const std::size_t count =
+                lineBreak != nullptr ? static_cast<std::size_t>(lineBreak - bytes.data()) : bytes.size();
+            if (count > kMaxSlipBytes - line.size()) {
+                // Read up to the first byte beyond the limit, as byte by byte.
+                if (!single)
+                    GetArea::Take(buffer, kMaxSlipBytes - line.size() + 1);
                 line.clear();
                 return BatchLine::TooLong;
             }
-            line.push_back(Traits::to_char_type(c));
+            line.append(bytes.data(), count);
+            const std::size_t taken = count + (lineBreak != nullptr ? 1 : 0);
+            if (!single)
+                GetArea::Take(buffer, taken);
+            if (lineBreak != nullptr)
+                break;
         }
     } catch (const std::ios_base::failure& failure) {
         ReadFailed(failure);
@@ -143,16 +158,22 @@ BatchLine ReadBatchLine(std::istream& input, std::string& line) {
 }
 
 void SkipRestOfLine(std::istream& input) {
-    using Traits = std::istream::traits_type;
     std::streambuf& buffer = *input.rdbuf();
     try {
         for (;;) {
-            const Traits::int_type c = buffer.sbumpc();
-            if (Traits::eq_int_type(c, Traits::eof())) {
-                input.setstate(std::ios::eofbit);
+            char byte = 0;
+            bool single = false;
+            std::string_view bytes = NextBytes(input, buffer, byte, single);
+            if (bytes.empty())
                 return;
-            }
-            if (c == '\n')
+            bytes = bytes.substr(0, kMostTakenAtOnce);
+            const auto* const lineBreak =
+                static_cast<const char*>(std::memchr(bytes.data(), '\n', bytes.size()));
+            if (!single)
+                GetArea::Take(buffer, lineBreak != nullptr
+                                          ? static_cast<std::size_t>(lineBreak - bytes.data()) + 1
+                                          : bytes.size());
+            if (lineBreak != nullptr)
                 return;
         }
     } catch (const std::ios_base::failure& failure) {

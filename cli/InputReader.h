@@ -33,11 +33,6 @@ public:
     FileDescriptorBuffer(const FileDescriptorBuffer&) = delete;
     FileDescriptorBuffer& operator=(const FileDescriptorBuffer&) = delete;
 
-    // The bytes read and not yet taken, and taking the first count of them: ReadBatchLine
-    // looks for the end of a line in them at once rather than byte by byte.
-    std::string_view buffered() const { return {gptr(), static_cast<std::size_t>(egptr() - gptr())}; }
-    void take(std::size_t count) { setg(eback(), gptr() + count, egptr()); }
-
 protected:
     int_type underflow() override;
 
@@ -62,6 +57,9 @@ enum class BatchLine {
 // Reads the next line of a batch into line. It stops as soon as a line proves longer than
 // kMaxSlipBytes; SkipRestOfLine then reads past the rest of it without keeping it, so that
 // the next call gives the line after it. Both throw CliError when the input cannot be read.
+// Both look for the line break in the bytes the stream's buffer holds at once, whatever
+// the buffer, rather than byte by byte; they read one byte at a time only from a buffer
+// that holds none.
 BatchLine ReadBatchLine(std::istream& input, std::string& line);
 void SkipRestOfLine(std::istream& input);
 

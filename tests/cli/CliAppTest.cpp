@@ -292,6 +292,27 @@ std::vector<std::string> BatchLines(std::istream& in) {
     return lines;
 }
 
+// A stream buffer that keeps no bytes of its own: every byte comes from underflow and uflow.
+class UnbufferedText final : public std::streambuf {
+public:
+    explicit UnbufferedText(std::string_view text)
+        : m_text(text) {}
+
+protected:
+    int_type underflow() override {
+        return m_text.empty() ? traits_type::eof() : traits_type::to_int_type(m_text.front());
+    }
+    int_type uflow() override {
+        const int_type c = underflow();
+        if (!m_text.empty())
+            m_text.remove_prefix(1);
+        return c;
+    }
+
+private:
+    std::string_view m_text;
+};
+
 TEST(Cli, BatchLinesReadFromADescriptorAsFromAnyStream) {
     const std::string atTheLimit(kMaxSlipBytes, 'a');
     const std::string input = "\n" + std::string(70000, 'b') + "\r\n" + atTheLimit + "\n" + atTheLimit +
@@ -308,6 +329,10 @@ TEST(Cli, BatchLinesReadFromADescriptorAsFromAnyStream) {
     FileDescriptorBuffer buffer(0, "the input", false, &ChunkedRead);
     std::istream in(&buffer);
     EXPECT_EQ(BatchLines(in), expected);
+
+    UnbufferedText unbuffered(input);
+    std::istream byByte(&unbuffered);
+    EXPECT_EQ(BatchLines(byByte), expected);
 }
 
 TEST(Cli, AReadErrorIsAUsageErrorWithItsReason) {
