@@ -2,10 +2,12 @@
 
 #include "engine/Slip.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <numeric>
+#include <utility>
 
 namespace tallimo {
 
@@ -73,22 +75,41 @@ bool SmallRoundToUnits(const Exact& amount, int digits, Rounding rounding, mpz_c
     return true;
 }
 
-// SumOfFolds in 128 bits, for odds whose numerators and denominators fit 64 bits.
-bool SmallSumOfFolds(std::span<const Exact> odds, FoldSizes sizes, Exact& sum) {
+// The greatest common divisor of two 128-bit numbers, not both 0, by halving.
+Wide WideGcd(Wide a, Wide b) {
+    const auto trailingZeros = [](Wide value) {
+        const auto low = static_cast<std::uint64_t>(value);
+        return low != 0 ? __builtin_ctzll(low)
+                        : 64 + __builtin_ctzll(static_cast<std::uint64_t>(value >> 64));
+    };
+    if (a == 0)
+        return b;
+    if (b == 0)
+        return a;
+    const int shift = std::min(trailingZeros(a), trailingZeros(b));
+    a >>= trailingZeros(a);
+    do {
+        b >>= trailingZeros(b);
+        if (a > b)
+            std::swap(a, b);
+        b -= a;
+    } while (b != 0);
+    return a << shift;
+}
+
+// SumOfFolds in 128 bits, in lowest terms: false when a step would pass them.
+bool SmallSumOfFolds(std::span<const SmallFraction> odds, FoldSizes sizes, Wide& sumNumerator,
+                     Wide& sumDenominator) {
     const std::size_t n = odds.size();
-    std::array<std::uint64_t, kMaxSelections> numerators{};
-    std::array<std::uint64_t, kMaxSelections> denominators{};
     std::uint64_t common = 1;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!SmallWhole(odds[i].get_num(), numerators[i]) || !SmallWhole(odds[i].get_den(), denominators[i]))
-            return false;
-        const std::uint64_t factor = denominators[i] / std::gcd(common, denominators[i]);
+    for (const SmallFraction& value : odds) {
+        const std::uint64_t factor = value.denominator / std::gcd(common, value.denominator);
         if (__builtin_mul_overflow(common, factor, &common))
             return false;
     }
     std::array<Wide, kMaxSelections> a{};
     for (std::size_t i = 0; i < n; ++i)
-        a[i] = Wide{common / denominators[i]} * numerators[i];
+        a[i] = Wide{common / odds[i].denominator} * odds[i].numerator;
     std::array<Wide, kMaxSelections + 1> e{};
     e[0] = 1;
     for (std::size_t j = 0; j < n; ++j) {
@@ -109,9 +130,18 @@ bool SmallSumOfFolds(std::span<const Exact> odds, FoldSizes sizes, Exact& sum) {
         if (__builtin_mul_overflow(power, Wide{common}, &power))
             return false;
     }
-    SetWide(sum.get_num(), numerator);
-    SetWide(sum.get_den(), power);
-    sum.canonicalize();
+    const Wide divisor = WideGcd(numerator, power);
+    sumNumerator = numerator / divisor;
+    sumDenominator = power / divisor;
+    return true;
+}
+
+// The odds as SmallFractions, when every one is one.
+bool SmallOdds(std::span<const Exact> odds, std::array<SmallFraction, kMaxSelections>& small) {
+    for (std::size_t i = 0; i < odds.size(); ++i) {
+        if (!ToSmallFraction(odds[i], small[i]))
+            return false;
+    }
     return true;
 }
 
@@ -188,8 +218,16 @@ Exact SumOfFolds(std::span<const Exact> odds, FoldSizes sizes) {
     const std::size_t n = odds.size() < kMaxSelections ? odds.size() : kMaxSelections;
     if (n == 0)
         return Exact(0);
-    if (Exact sum; SmallSumOfFolds(odds.first(n), sizes, sum))
-        return sum;
+    if (std::array<SmallFraction, kMaxSelections> small{}; SmallOdds(odds.first(n), small)) {
+        Wide numerator = 0;
+        Wide denominator = 1;
+        if (SmallSumOfFolds(std::span(small).first(n), sizes, numerator, denominator)) {
+            Exact sum;
+            SetWide(sum.get_num(), numerator);
+            SetWide(sum.get_den(), denominator);
+            return sum;
+        }
+    }
     // Whole numbers over one common denominator: odds i is a[i] / d, so e_k of the odds is
     // e_k(a) / d^k, and the sum is the sum of e_k(a) d^(n - k), over d^n. Whole numbers take
     // no reduction at each step; the one fraction is reduced at the end.
@@ -222,6 +260,45 @@ Exact SumOfFolds(std::span<const Exact> odds, FoldSizes sizes) {
     sum.get_den() = power;
     sum.canonicalize();
     return sum;
+}
+
+bool AddStakedSumOfFolds(std::span<const SmallFraction> odds, FoldSizes sizes, const SmallFraction& stake,
+                         Exact& total) {
+    if (odds.size() > kMaxSelections)
+        return false;
+    Wide sumNumerator = 0;
+    Wide sumDenominator = 1;
+    if (!SmallSumOfFolds(odds, sizes, sumNumerator, sumDenominator))
+        return false;
+    if (sumNumerator == 0 || stake.numerator == 0)
+        return true;
+    // Each part cancelled against the other's, so that the product is in lowest terms.
+    const Wide first = WideGcd(sumNumerator, stake.denominator);
+    const Wide second = WideGcd(stake.numerator, sumDenominator);
+    Wide numerator = 0;
+    Wide denominator = 0;
+    if (__builtin_mul_overflow(sumNumerator / first, stake.numerator / second, &numerator) ||
+        __builtin_mul_overflow(sumDenominator / second, stake.denominator / first, &denominator))
+        return false;
+    thread_local Exact amount;
+    SetWide(amount.get_num(), numerator);
+    SetWide(amount.get_den(), denominator);
+    mpq_add(total.get_mpq_t(), total.get_mpq_t(), amount.get_mpq_t());
+    return true;
+}
+
+bool ToSmallFraction(const Exact& value, SmallFraction& small) {
+    return SmallWhole(value.get_num(), small.numerator) && SmallWhole(value.get_den(), small.denominator);
+}
+
+void SetExact(const SmallFraction& small, Exact& value) {
+    mpz_set_ui(value.get_num_mpz_t(), small.numerator);
+    mpz_set_ui(value.get_den_mpz_t(), small.denominator);
+}
+
+SmallFraction ReducedFraction(std::uint64_t numerator, std::uint64_t denominator) {
+    const std::uint64_t divisor = std::gcd(numerator, denominator);
+    return {numerator / divisor, denominator / divisor};
 }
 
 } // namespace tallimo

@@ -6,6 +6,7 @@
 #include "engine/Bets.h"
 #include "engine/Exact.h"
 #include "engine/Slip.h"
+#include "engine/SmallFraction.h"
 
 #include <span>
 #include <string>
@@ -52,5 +53,10 @@ std::string DecimalText(const Exact& amount, int digits, Rounding rounding = Rou
 // The sum over the fold sizes of the products of every combination of that many odds: for
 // each k, the elementary symmetric polynomial e_k of the odds, in O(n^2) multiplications.
 Exact SumOfFolds(std::span<const Exact> odds, FoldSizes sizes);
+
+// Adds stake times SumOfFolds(odds, sizes) to total, worked out in 128-bit integers: false,
+// with total as it was, when a step would pass them.
+bool AddStakedSumOfFolds(std::span<const SmallFraction> odds, FoldSizes sizes, const SmallFraction& stake,
+                         Exact& total);
 
 } // namespace tallimo

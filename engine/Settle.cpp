@@ -7,6 +7,7 @@
 #include "engine/Extended.h"
 #include "engine/PriceParsing.h"
 #include "engine/SettlementTerms.h"
+#include "engine/SmallFraction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,6 +187,7 @@ private:
             stake /= static_cast<Extended>(m_out.bets);
             m_exactStake /= Exact(mpz_class(static_cast<unsigned long>(m_out.bets)));
         }
+        m_smallStake = ToSmallFraction(m_exactStake, m_smallStakeValue);
         try {
             m_out.stake = StoreAsDouble(stake);
         } catch (const FloatingPointOverflow&) {
@@ -228,7 +230,7 @@ private:
             m_odds[p][i] = passOdds(m_entered[i], pass);
             if (m_odds[p][i]) {
                 ++out.count;
-                setExactOdds(m_entered[i], pass, m_scratch.odds[p][i]);
+                setExactOdds(m_entered[i], pass, i);
             }
         }
     }
@@ -238,15 +240,15 @@ private:
             readPassOdds(pass, out);
         const std::array<std::optional<double>, kMaxSelections>& odds =
             m_odds[static_cast<std::size_t>(pass)];
-        const std::array<Exact, kMaxSelections>& exactOdds = m_scratch.odds[static_cast<std::size_t>(pass)];
         Exact& exactTotal = pass == Pass::Win ? m_out.money.win : m_out.money.place;
         for (const BetPart& part : m_out.bet->parts()) {
             if (part.kind == LineKind::StakesAbout) {
                 settleStakesAbout(part, odds, pass, out);
-                exactTotal += exactStakesAbout(part, odds, exactOdds);
+                exactTotal += exactStakesAbout(part, odds, pass);
                 continue;
             }
             std::array<double, kMaxSelections> partOdds{};
+            std::array<std::size_t, kMaxSelections> countingSelections{};
             std::size_t counting = 0;
             int size = 0;
             for (std::size_t i = 0; i < m_enteredCount; ++i) {
@@ -254,15 +256,16 @@ private:
                     continue;
                 ++size;
                 if (odds[i]) {
-                    m_scratch.partOdds[counting] = exactOdds[i];
+                    countingSelections[counting] = i;
                     partOdds[counting++] = *odds[i];
                 }
             }
+            const std::span<const std::size_t> countingPart = std::span(countingSelections).first(counting);
             if (m_allEachWay) {
                 // The singles as ever; the multiples all each way, over the part's selections
                 // that count in either pass.
                 const FoldSizes singles = PartFoldSizes(part, size, 1);
-                exactTotal += exactFolds(std::span(m_scratch.partOdds).first(counting), singles);
+                addExactFolds(pass, countingPart, singles, exactTotal);
                 if (singles.contains(1) && counting > 0) {
                     out.folds.add(1);
                     out.written[0] += static_cast<int>(CalculateFolds(
@@ -273,7 +276,7 @@ private:
                 continue;
             }
             const FoldSizes sizes = PartFoldSizes(part, size, static_cast<int>(counting));
-            exactTotal += exactFolds(std::span(m_scratch.partOdds).first(counting), sizes);
+            addExactFolds(pass, countingPart, sizes, exactTotal);
             std::array<std::span<double>, kMaxSelections> tables;
             for (int k = 1; k <= kMaxSelections; ++k) {
                 const auto index = static_cast<std::size_t>(k - 1);
@@ -319,16 +322,52 @@ private:
     }
 
     // The selection's odds in the pass exactly, where it counts: 1 void or a non-runner, 0 for
-    // a price that could not be read (which rejects the slip).
-    void setExactOdds(const Entered& entered, Pass pass, Exact& odds) const {
+    // a price that could not be read (which rejects the slip). Odds that fit 64 bits are kept
+    // as a SmallFraction, and made an Exact only when exactOdds asks for them.
+    void setExactOdds(const Entered& entered, Pass pass, std::size_t i) {
+        const auto p = static_cast<std::size_t>(pass);
         const Selection& selection = *entered.selection;
-        if (selection.result == Result::Void || entered.price.nonRunner)
-            odds = 1;
-        else if (entered.price.fraction)
+        SmallFraction& small = m_smallOdds[p][i];
+        m_exactOddsSet[p][i] = false;
+        m_smallOddsSet[p][i] = true;
+        if (selection.result == Result::Void || entered.price.nonRunner) {
+            small = {1, 1};
+        } else if (!entered.price.fraction) {
+            small = {0, 1};
+        } else if (SmallFraction price; !ToSmallFraction(entered.price.exactFraction, price) ||
+                                        !SmallAdjustedOdds(price, pass, selection.terms, selection.rule4Pence,
+                                                           DeadHeatFactor(selection, pass), small)) {
+            m_smallOddsSet[p][i] = false;
+            m_exactOddsSet[p][i] = true;
             ExactAdjustedOdds(entered.price.exactFraction, pass, selection.terms, selection.rule4Pence,
-                              DeadHeatFactor(selection, pass), odds);
-        else
-            odds = 0;
+                              DeadHeatFactor(selection, pass), m_scratch.odds[p][i]);
+        }
+    }
+
+    // The exact odds setExactOdds gave the selection in the pass.
+    const Exact& exactOdds(std::size_t p, std::size_t i) {
+        if (!m_exactOddsSet[p][i]) {
+            SetExact(m_smallOdds[p][i], m_scratch.odds[p][i]);
+            m_exactOddsSet[p][i] = true;
+        }
+        return m_scratch.odds[p][i];
+    }
+
+    // Adds the exact total of a part's folds over the counting selections to total: in
+    // 128-bit integers where the stake and their odds fit, otherwise as exactFolds does.
+    void addExactFolds(Pass pass, std::span<const std::size_t> counting, FoldSizes sizes, Exact& total) {
+        const auto p = static_cast<std::size_t>(pass);
+        if (!m_slip.freeBet && m_smallStake &&
+            std::ranges::all_of(counting, [&](std::size_t i) { return m_smallOddsSet[p][i]; })) {
+            std::array<SmallFraction, kMaxSelections> odds{};
+            for (std::size_t j = 0; j < counting.size(); ++j)
+                odds[j] = m_smallOdds[p][counting[j]];
+            if (AddStakedSumOfFolds(std::span(odds).first(counting.size()), sizes, m_smallStakeValue, total))
+                return;
+        }
+        for (std::size_t j = 0; j < counting.size(); ++j)
+            m_scratch.partOdds[j] = exactOdds(p, counting[j]);
+        total += exactFolds(std::span(m_scratch.partOdds).first(counting.size()), sizes);
     }
 
     // What a line of these exact odds pays, at the exact stake: its return, or for a free bet
@@ -376,16 +415,17 @@ private:
 
     // The exact total of the part's stakes-about lines.
     Exact exactStakesAbout(const BetPart& part, const std::array<std::optional<double>, kMaxSelections>& odds,
-                           const std::array<Exact, kMaxSelections>& exactOdds) {
+                           Pass pass) {
+        const auto p = static_cast<std::size_t>(pass);
         Exact total;
         const auto line = [&](std::size_t a, std::size_t b) {
             if (!odds[a])
                 return;
-            const Exact firstReturn = m_exactStake * exactOdds[a];
+            const Exact firstReturn = m_exactStake * exactOdds(p, a);
             const Exact carried = firstReturn < m_exactStake ? firstReturn : m_exactStake;
             Exact lineReturn = firstReturn - carried;
             if (odds[b])
-                lineReturn += carried * exactOdds[b];
+                lineReturn += carried * exactOdds(p, b);
             total += exactPays(lineReturn);
         };
         for (std::size_t a = 0; a < m_enteredCount; ++a) {
@@ -422,9 +462,9 @@ private:
         const auto exactFactor = [this](std::size_t i) {
             Exact sum;
             if (m_odds[0][i])
-                sum += m_scratch.odds[0][i];
+                sum += exactOdds(0, i);
             if (m_odds[1][i])
-                sum += m_scratch.odds[1][i];
+                sum += exactOdds(1, i);
             return Exact(sum / 2);
         };
         for (int k = 2; k <= kMaxSelections; ++k) {
@@ -446,7 +486,7 @@ private:
                         exact *= exactFactor(legs[pick[static_cast<std::size_t>(j)]]);
                     }
                     const double value = StoreAsDouble(product * static_cast<Extended>(*m_odds[p][last]));
-                    exact *= m_scratch.odds[p][last];
+                    exact *= exactOdds(p, last);
                     exactTotal += exactPays(exact);
                     if (value > 0.0)
                         table[static_cast<std::size_t>(written++)] = value;
@@ -568,6 +608,14 @@ private:
     Exact& m_exactStake = m_scratch.stake;
     // Each selection's odds in each pass, where it counts, win first.
     std::array<std::array<std::optional<double>, kMaxSelections>, 2> m_odds{};
+    // The same exactly: as SmallFractions where they fit, as Exacts in the scratch where
+    // they do not or where they have been asked for.
+    std::array<std::array<SmallFraction, kMaxSelections>, 2> m_smallOdds{};
+    std::array<std::array<bool, kMaxSelections>, 2> m_smallOddsSet{};
+    std::array<std::array<bool, kMaxSelections>, 2> m_exactOddsSet{};
+    // The exact stake of a line as a SmallFraction, where it fits.
+    SmallFraction m_smallStakeValue;
+    bool m_smallStake = false;
     bool m_allEachWay = false;
 };
 

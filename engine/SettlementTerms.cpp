@@ -87,6 +87,33 @@ void ExactAdjustedOdds(const Exact& fraction, Pass pass, PlaceTerms terms, doubl
     odds.canonicalize();
 }
 
+bool SmallAdjustedOdds(const SmallFraction& fraction, Pass pass, PlaceTerms terms, double rule4Pence,
+                       Ratio deadHeat, SmallFraction& odds) {
+    // As ExactAdjustedOdds: a numerator and a denominator of whole numbers, reduced once.
+    std::uint64_t numerator = fraction.numerator;
+    std::uint64_t denominator = fraction.denominator;
+    const auto times = [](std::uint64_t& value, std::int64_t factor) {
+        return factor > 0 && !__builtin_mul_overflow(value, static_cast<std::uint64_t>(factor), &value);
+    };
+    if (pass == Pass::Place && !(times(numerator, terms.numerator) && times(denominator, terms.denominator)))
+        return false;
+    if (rule4Pence != 0.0) {
+        // Whole pence below 100, as ExactRule4Pence reads them: times (100 - a) / 100.
+        if (!(rule4Pence > 0.0 && rule4Pence <= kMostRule4Pence && rule4Pence == std::floor(rule4Pence)))
+            return false;
+        const auto pence = static_cast<std::int64_t>(rule4Pence);
+        if (!(times(denominator, 100) && times(numerator, 100 - pence)))
+            return false;
+    }
+    if (__builtin_add_overflow(numerator, denominator, &numerator)) // the stake back
+        return false;
+    if (!deadHeat.isOne() &&
+        !(times(numerator, deadHeat.numerator) && times(denominator, deadHeat.denominator)))
+        return false;
+    odds = ReducedFraction(numerator, denominator);
+    return true;
+}
+
 Exact ExactAdjustedOdds(const Exact& fraction, Pass pass, PlaceTerms terms, double rule4Pence,
                         Ratio deadHeat) {
     Exact odds;

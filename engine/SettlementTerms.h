@@ -8,6 +8,7 @@
 #include "engine/PriceParsing.h"
 #include "engine/Problem.h"
 #include "engine/Slip.h"
+#include "engine/SmallFraction.h"
 
 #include <cstdint>
 #include <optional>
@@ -60,6 +61,11 @@ Exact ExactAdjustedOdds(const Exact& fraction, Pass pass, PlaceTerms terms, doub
 // The same, into `odds`, reusing its storage.
 void ExactAdjustedOdds(const Exact& fraction, Pass pass, PlaceTerms terms, double rule4Pence, Ratio deadHeat,
                        Exact& odds);
+
+// The same in 64-bit integers, for a fraction and a Rule 4 deduction of whole pence: false,
+// with odds as they were, for another deduction or when a step would pass 64 bits.
+bool SmallAdjustedOdds(const SmallFraction& fraction, Pass pass, PlaceTerms terms, double rule4Pence,
+                       Ratio deadHeat, SmallFraction& odds);
 
 // The shortest decimal text of a Rule 4 deduction, exactly.
 Exact ExactRule4Pence(double rule4Pence);
