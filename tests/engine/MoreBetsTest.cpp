@@ -737,5 +737,146 @@ TEST(AllEachWay, AsAFreeBetPaysEachPartLessItsStake) {
     EXPECT_EQ(settlement.money.outlay, Exact(0));
 }
 
+// ---------------------------------------------------------------------------------------
+// Exact money in 64- and 128-bit integers where it fits, GMP beyond: both ways give the
+// same fractions. Each slip is eight selections each way as every fold size, its money
+// checked against the sum of every line's product of odds worked out in GMP alone.
+
+struct ExactFoldsCase {
+    const char* name;
+    const char* stake;
+    std::array<const char*, 8> prices;
+    double rule4Pence = 0.0;
+};
+
+std::ostream& operator<<(std::ostream& out, const ExactFoldsCase& row) {
+    return out << row.name;
+}
+
+class ExactFolds : public testing::TestWithParam<ExactFoldsCase> {};
+
+TEST_P(ExactFolds, AreTheSumOfEveryLinesExactReturn) {
+    const ExactFoldsCase& row = GetParam();
+    Slip slip = MakeSlip("all", row.stake, {}, Mode::EachWay);
+    for (std::size_t i = 0; i < 8; ++i) {
+        slip.selections[i] =
+            Runner(row.prices[i], Result::Won, i % 2 ? PlaceTerms::Quarter : PlaceTerms::Fifth);
+        slip.selections[i]->rule4Pence = i == 3 ? row.rule4Pence : 0.0;
+    }
+    const Settlement settlement = Settle(slip);
+    ASSERT_TRUE(settlement.moneyKnown);
+    const Exact stake = ReadDecimalNumber(row.stake, ".").exact;
+    for (const Pass pass : {Pass::Win, Pass::Place}) {
+        std::array<Exact, 8> odds;
+        for (std::size_t i = 0; i < 8; ++i) {
+            const Selection& selection = *slip.selections[i];
+            odds[i] = ExactAdjustedOdds(ReadPriceFraction(selection.price, ".").exact, pass, selection.terms,
+                                        selection.rule4Pence, DeadHeatFactor(selection, pass));
+        }
+        Exact expected;
+        for (unsigned mask = 1; mask < 256; ++mask) {
+            Exact line = stake;
+            for (std::size_t i = 0; i < 8; ++i) {
+                if ((mask & (1u << i)) != 0)
+                    line *= odds[i];
+            }
+            expected += line;
+        }
+        EXPECT_EQ(pass == Pass::Win ? settlement.money.win : settlement.money.place, expected)
+            << (pass == Pass::Win ? "win" : "place");
+    }
+    EXPECT_EQ(settlement.money.outlay, stake * 510);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExactFolds,
+    testing::Values(
+        // In 128 bits.
+        ExactFoldsCase{
+            "SmallOddsAndStake", "0.50", {"1/1", "14/2", "8/3", "2/4", "15/1", "9/2", "3/3", "16/4"}},
+        ExactFoldsCase{
+            "WholePenceRule4", "2.5", {"5/2", "7/4", "11/8", "100/30", "6/5", "1/7", "33/1", "2/9"}, 35.0},
+        // A stake beyond 64 bits.
+        ExactFoldsCase{"HugeStake",
+                       "123456789012345678901234567.89",
+                       {"1/1", "14/2", "8/3", "2/4", "15/1", "9/2", "3/3", "16/4"}},
+        // A stake within 64 bits whose product with the folds passes 128.
+        ExactFoldsCase{"StakeOfManyDecimals",
+                       "0.3333333333333333333",
+                       {"10/3", "14/9", "8/7", "2/11", "15/13", "9/17", "3/19", "16/23"}},
+        // Denominators whose common multiple passes 64 bits.
+        ExactFoldsCase{"LargeDenominators",
+                       "1",
+                       {"2147483646/2147483647", "1/2147483646", "3/2147483645", "2147483647/2147483643",
+                        "5/2147483641", "7/2", "9/4", "11/3"}},
+        // A price whose own fraction passes 64 bits, and a Rule 4 of a part of a penny.
+        ExactFoldsCase{"PriceOfManyDecimals",
+                       "1",
+                       {"1.0000000000000000000001", "2/1", "3/1", "4/1", "5/1", "6/1", "7/1", "8/1"},
+                       12.5},
+        // Large whole numerators, whose products pass 128 bits.
+        ExactFoldsCase{"LargeNumerators",
+                       "1000000",
+                       {"2147483647/1", "2147483646/1", "2147483645/1", "2147483644/1", "2147483643/1",
+                        "2147483642/1", "2147483641/1", "2147483640/1"}}),
+    [](const testing::TestParamInfo<ExactFoldsCase>& info) { return std::string(info.param.name); });
+
+// The 128-bit sum of the folds gives up, leaving the total as it was, where the GMP one
+// must take over; where it fits it adds what the GMP sum gives.
+TEST(ExactFolds, InIntegersFitOrLeaveTheTotal) {
+    const std::array<SmallFraction, 3> small{{{7, 2}, {5, 4}, {3, 1}}};
+    const std::array<SmallFraction, 3> large{{{1, 4294967291}, {1, 4294967279}, {1, 4294967231}}};
+    const std::array<Exact, 3> smallExact{Exact(7, 2), Exact(5, 4), Exact(3)};
+    Exact total(1, 3);
+    ASSERT_TRUE(AddStakedSumOfFolds(small, FoldSizes::Range(1, 3), {1, 2}, total));
+    EXPECT_EQ(total, Exact(1, 3) + Exact(1, 2) * SumOfFolds(smallExact, FoldSizes::Range(1, 3)));
+    const Exact before = total;
+    // The common denominator passes 64 bits.
+    EXPECT_FALSE(AddStakedSumOfFolds(large, FoldSizes::Range(1, 3), {1, 1}, total));
+    EXPECT_EQ(total, before);
+    // The sum fits 128 bits, its product with the stake does not.
+    const std::array<SmallFraction, 3> wide{
+        {{std::uint64_t{1} << 40, 1}, {std::uint64_t{1} << 40, 1}, {std::uint64_t{1} << 40, 1}}};
+    EXPECT_FALSE(AddStakedSumOfFolds(wide, FoldSizes::Range(1, 3), {(std::uint64_t{1} << 63) + 1, 3}, total));
+    EXPECT_EQ(total, before);
+}
+
+// Odds in 64-bit integers are the exact odds, or give up where those need more or a Rule 4
+// of a part of a penny.
+TEST(ExactOdds, InIntegersAreTheExactOddsOrGiveUp) {
+    struct Row {
+        SmallFraction price;
+        Pass pass;
+        double rule4Pence;
+        Ratio deadHeat;
+        bool fits;
+    };
+    const std::array rows{
+        Row{{7, 4}, Pass::Place, 35.0, Ratio{}, true},
+        Row{{3, 1}, Pass::Win, 10.0, Ratio{2, 4}, true},
+        Row{{16, 1}, Pass::Place, 0.0, Ratio{1, 3}, true},
+        Row{{3, 1}, Pass::Win, 12.5, Ratio{}, false},
+        Row{{std::uint64_t{1} << 62, 1}, Pass::Place, 0.0, Ratio{}, true},
+        Row{{1, std::uint64_t{1} << 62}, Pass::Win, 20.0, Ratio{}, false},
+        Row{{~std::uint64_t{0}, 1}, Pass::Win, 0.0, Ratio{}, false},
+        Row{{std::uint64_t{1} << 62, 1}, Pass::Win, 0.0, Ratio{4, 5}, false},
+    };
+    for (const Row& row : rows) {
+        SmallFraction odds{99, 98};
+        const bool fits =
+            SmallAdjustedOdds(row.price, row.pass, PlaceTerms::Fifth, row.rule4Pence, row.deadHeat, odds);
+        EXPECT_EQ(fits, row.fits) << row.price.numerator << "/" << row.price.denominator;
+        if (!fits) {
+            EXPECT_EQ(odds, (SmallFraction{99, 98}));
+            continue;
+        }
+        Exact exact;
+        SetExact(odds, exact);
+        EXPECT_EQ(exact,
+                  ExactAdjustedOdds(Exact(mpz_class(row.price.numerator), mpz_class(row.price.denominator)),
+                                    row.pass, PlaceTerms::Fifth, row.rule4Pence, row.deadHeat));
+    }
+}
+
 } // namespace
 } // namespace tallimo
