@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -267,31 +268,36 @@ bool IsNonRunnerPrice(std::string_view text) {
     return lower(text[0]) == 'n' && lower(text[1]) == 'r';
 }
 
-ReadNumber ReadPriceFraction(std::string_view text, std::string_view decimalSeparator) {
+bool ReadWholePriceFraction(std::string_view text, Extended& value, SmallFraction& exact) {
     // A '/' first, else a '-', splits a fraction of two whole numbers.
     std::size_t p = text.find('/');
     if (p == std::string_view::npos)
         p = text.find('-');
-    ReadNumber fraction;
-    if (p == std::string_view::npos) {
-        fraction = ReadDecimalNumber(text, decimalSeparator);
-    } else {
-        const std::int32_t numerator = ParseWholeNumber(text.substr(0, p));
-        const std::int32_t denominator = ParseWholeNumber(text.substr(p + 1));
-        if (denominator == 0)
-            Reject("zero denominator");
-        fraction.value = static_cast<Extended>(numerator) / static_cast<Extended>(denominator);
-        // The sign on the numerator, as a fraction is kept.
-        const bool negative = (numerator < 0) != (denominator < 0);
-        fraction.exact.get_num() = static_cast<unsigned long>(std::abs(static_cast<long long>(numerator)));
-        fraction.exact.get_den() = static_cast<unsigned long>(std::abs(static_cast<long long>(denominator)));
-        if (negative)
-            fraction.exact.get_num() *= -1;
-        fraction.exact.canonicalize();
-    }
+    if (p == std::string_view::npos)
+        return false;
+    const std::int32_t numerator = ParseWholeNumber(text.substr(0, p));
+    const std::int32_t denominator = ParseWholeNumber(text.substr(p + 1));
+    if (denominator == 0)
+        Reject("zero denominator");
+    value = static_cast<Extended>(numerator) / static_cast<Extended>(denominator);
     // A price pays at least the stake back: a fraction below zero ("-5/2", "5/-2", or a
     // hexadecimal number beyond 7FFFFFFF, which reads as a negative one) is no price. -0 is
-    // not below zero.
+    // not below zero; of the rest, the magnitudes are the fraction.
+    if (value < 0.0L)
+        Reject("negative price");
+    exact = ReducedFraction(static_cast<std::uint64_t>(std::abs(static_cast<long long>(numerator))),
+                            static_cast<std::uint64_t>(std::abs(static_cast<long long>(denominator))));
+    return true;
+}
+
+ReadNumber ReadPriceFraction(std::string_view text, std::string_view decimalSeparator) {
+    ReadNumber fraction;
+    if (SmallFraction exact; ReadWholePriceFraction(text, fraction.value, exact)) {
+        SetExact(exact, fraction.exact);
+        return fraction;
+    }
+    fraction = ReadDecimalNumber(text, decimalSeparator);
+    // As a fraction of whole numbers, a decimal price below zero is no price.
     if (fraction.value < 0.0L)
         Reject("negative price");
     return fraction;

@@ -3,6 +3,7 @@
 #include "engine/Exact.h"
 #include "engine/Extended.h"
 #include "engine/Slip.h"
+#include "engine/SmallFraction.h"
 
 #include <cstdint>
 #include <optional>
@@ -73,6 +74,11 @@ Extended ReadFractionalPrice(std::string_view text, std::string_view decimalSepa
 
 // The same fraction, exactly too: 5/2, or the decimal number as written.
 ReadNumber ReadPriceFraction(std::string_view text, std::string_view decimalSeparator);
+
+// ReadPriceFraction of a fraction of two whole numbers, "5/2" or "5-2", without GMP: false,
+// with nothing read, for a text without a '/' or a '-', which ReadPriceFraction reads as a
+// decimal number. Throws ConversionError as ReadPriceFraction does.
+bool ReadWholePriceFraction(std::string_view text, Extended& value, SmallFraction& exact);
 
 // The decimal odds of one selection in the pass, at its place terms in the place pass: 1
 // for a non-runner, 0 for an empty text, nothing for a price that cannot be read or whose

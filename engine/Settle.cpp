@@ -17,16 +17,19 @@ namespace tallimo {
 
 namespace {
 
-// A price as read once: the fraction it pays (and exactly), odds 1 for a non-runner, or the
-// rule it broke.
+// A price as read once: the fraction it pays (and exactly: as a SmallFraction for a fraction
+// of whole numbers, otherwise in the Exact the reading was given), odds 1 for a non-runner,
+// or the rule it broke.
 struct ReadPrice {
     std::optional<Extended> fraction;
-    Exact exactFraction;
+    SmallFraction smallFraction;
+    bool small = false;
     bool nonRunner = false;
     Rule failure = Rule::Unreadable;
 };
 
-ReadPrice ReadSelectionPrice(const Selection& selection, std::string_view decimalSeparator) {
+ReadPrice ReadSelectionPrice(const Selection& selection, std::string_view decimalSeparator,
+                             Exact& exactFraction) {
     ReadPrice read;
     std::variant<ReadNumber, Rule> reading = Rule::Unreadable;
     switch (selection.format) {
@@ -36,6 +39,11 @@ ReadPrice ReadSelectionPrice(const Selection& selection, std::string_view decima
             return read;
         }
         try {
+            if (Extended value = 0.0L; ReadWholePriceFraction(selection.price, value, read.smallFraction)) {
+                read.fraction = value;
+                read.small = true;
+                return read;
+            }
             reading = ReadPriceFraction(selection.price, decimalSeparator);
         } catch (...) {
             // Whatever went wrong, the calculator names the one price problem.
@@ -50,7 +58,7 @@ ReadPrice ReadSelectionPrice(const Selection& selection, std::string_view decima
     }
     if (ReadNumber* fraction = std::get_if<ReadNumber>(&reading)) {
         read.fraction = fraction->value;
-        read.exactFraction = std::move(fraction->exact);
+        exactFraction = std::move(fraction->exact);
     } else
         read.failure = std::get<Rule>(reading);
     return read;
@@ -135,7 +143,9 @@ private:
                 m_out.problems.push_back(*found);
                 return false;
             }
-            entered.price = ReadSelectionPrice(*entered.selection, m_slip.decimalSeparator);
+            entered.price =
+                ReadSelectionPrice(*entered.selection, m_slip.decimalSeparator,
+                                   m_scratch.prices[static_cast<std::size_t>(&entered - m_entered.data())]);
             if (entered.selection->format == PriceFormat::Fractional)
                 continue;
             if (!entered.price.fraction) {
@@ -334,12 +344,16 @@ private:
             small = {1, 1};
         } else if (!entered.price.fraction) {
             small = {0, 1};
-        } else if (SmallFraction price; !ToSmallFraction(entered.price.exactFraction, price) ||
-                                        !SmallAdjustedOdds(price, pass, selection.terms, selection.rule4Pence,
-                                                           DeadHeatFactor(selection, pass), small)) {
+        } else if (SmallFraction price = entered.price.smallFraction;
+                   !(entered.price.small || ToSmallFraction(m_scratch.prices[i], price)) ||
+                   !SmallAdjustedOdds(price, pass, selection.terms, selection.rule4Pence,
+                                      DeadHeatFactor(selection, pass), small)) {
             m_smallOddsSet[p][i] = false;
             m_exactOddsSet[p][i] = true;
-            ExactAdjustedOdds(entered.price.exactFraction, pass, selection.terms, selection.rule4Pence,
+            Exact& exactPrice = m_scratch.prices[i];
+            if (entered.price.small)
+                SetExact(entered.price.smallFraction, exactPrice);
+            ExactAdjustedOdds(exactPrice, pass, selection.terms, selection.rule4Pence,
                               DeadHeatFactor(selection, pass), m_scratch.odds[p][i]);
         }
     }
@@ -595,6 +609,8 @@ private:
         // The counting selections' exact odds in each pass, win first, and those of a part's.
         std::array<std::array<Exact, kMaxSelections>, 2> odds;
         std::array<Exact, kMaxSelections> partOdds;
+        // The entered selections' prices that are not fractions of whole numbers, exactly.
+        std::array<Exact, kMaxSelections> prices;
     };
     static ExactScratch& Scratch() {
         thread_local ExactScratch scratch;
@@ -627,15 +643,10 @@ int EnteredSelections(const Slip& slip) {
 }
 
 void Settle(const Slip& slip, Settlement& settlement) {
-    // The problems' and the money's storage is kept, for a batch that settles slip after slip.
-    std::vector<Problem> problems = std::move(settlement.problems);
-    problems.clear();
-    ExactMoney money = std::move(settlement.money);
-    for (Exact* amount : {&money.outlay, &money.win, &money.place, &money.returns, &money.profit})
-        *amount = 0;
-    settlement = Settlement{};
-    settlement.problems = std::move(problems);
-    settlement.money = std::move(money);
+    // A blank settlement copied over the last: the problems' and the money's storage is kept,
+    // for a batch that settles slip after slip.
+    static const Settlement kBlank;
+    settlement = kBlank;
     try {
         SlipSettler(slip, settlement).run();
     } catch (const FloatingPointOverflow&) {
