@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace tallimo {
@@ -615,8 +616,12 @@ char* WriteShortest(char* out, double value) {
     int scale = 0;
     if (!ShortestDecimal(value, digits, scale))
         return std::to_chars(out, out + kMaxShortestLength, value).ptr;
-    std::array<char, 20> buffer;
-    char* const end = buffer.data() + buffer.size();
+    // The digits end 20 bytes in, so that 20 bytes from any digit lie within the buffer: the
+    // fixed form's digits are copied by moves of a constant 20 or 16 bytes, which need no call,
+    // into out's kMaxShortestLength bytes, and what they bring past the end is left there.
+    constexpr std::size_t kCopy = 20;
+    std::array<char, 2 * kCopy> buffer{};
+    char* const end = buffer.data() + kCopy;
     char* const start = WriteDigitsBackwards(end, digits);
     const auto count = static_cast<int>(end - start);
     // The fixed form, or the scientific one when it is shorter ("5e+06" for 5000000).
@@ -624,7 +629,27 @@ char* WriteShortest(char* out, double value) {
     const int fixedLength = scale <= 0 ? count - scale : scale < count ? count + 1 : scale + 2;
     const int scientificLength =
         count + (count > 1 ? 1 : 0) + 2 + (exponent <= -100 || exponent >= 100 ? 3 : 2);
+    static_assert(kMaxShortestLength >= 2 * 16 && kMaxShortestLength >= 4 + kCopy);
     if (fixedLength <= scientificLength) {
+        if (scale <= 0 && count - scale <= 16) {
+            // At most 16 characters: the digits, then 16 zeros of which -scale are kept.
+            std::memcpy(out, start, kCopy);
+            std::memset(out + count, '0', 16);
+            return out + count - scale;
+        }
+        if (scale > 0 && scale < count && count - scale <= 15) {
+            // At most 15 digits of the whole part, the point, then the scale decimals, at most 16.
+            std::memcpy(out, start, kCopy);
+            out[count - scale] = '.';
+            std::memcpy(out + (count - scale) + 1, end - scale, 16);
+            return out + count + 1;
+        }
+        if (scale >= count && scale - count <= 2) {
+            // Below 1, from 0.001 on: "0.", at most two zeros, then the digits.
+            std::memcpy(out, "0.00", 4);
+            std::memcpy(out + 2 + (scale - count), start, kCopy);
+            return out + scale + 2;
+        }
         if (scale <= 0) {
             out = std::copy(start, end, out);
             return std::fill_n(out, -scale, '0');
