@@ -629,7 +629,7 @@ char* WriteShortest(char* out, double value) {
     const int fixedLength = scale <= 0 ? count - scale : scale < count ? count + 1 : scale + 2;
     const int scientificLength =
         count + (count > 1 ? 1 : 0) + 2 + (exponent <= -100 || exponent >= 100 ? 3 : 2);
-    static_assert(kMaxShortestLength >= 2 * 16 && kMaxShortestLength >= 4 + kCopy);
+    static_assert(kMaxShortestLength >= std::size_t{2} * 16 && kMaxShortestLength >= 4 + kCopy);
     if (fixedLength <= scientificLength) {
         if (scale <= 0 && count - scale <= 16) {
             // At most 16 characters: the digits, then 16 zeros of which -scale are kept.
@@ -646,7 +646,10 @@ char* WriteShortest(char* out, double value) {
         }
         if (scale >= count && scale - count <= 2) {
             // Below 1, from 0.001 on: "0.", at most two zeros, then the digits.
-            std::memcpy(out, "0.00", 4);
+            out[0] = '0';
+            out[1] = '.';
+            out[2] = '0';
+            out[3] = '0';
             std::memcpy(out + 2 + (scale - count), start, kCopy);
             return out + scale + 2;
         }
