@@ -97,7 +97,7 @@ private:
     QLabel* m_comparisonLabel = nullptr;
     QTableWidget* m_comparison = nullptr;
     // The comparison's columns as laid out: as wide as their headings and a row of the widest
-    // bet title and amounts of four figures.
+    // bet title and amounts of three figures.
     std::array<int, kComparisonColumns> m_columnWidths{};
 };
 
