@@ -913,9 +913,13 @@ public:
 
 private:
     void skipSpace() {
-        // Most tokens follow the last without space, or with one: every byte above ' ' ends it.
+        // Most tokens follow the last without space, or after one: every byte above ' ' ends it.
         if (m_next != m_end && static_cast<unsigned char>(*m_next) > ' ')
             return;
+        if (m_end - m_next >= 2 && *m_next == ' ' && static_cast<unsigned char>(m_next[1]) > ' ') {
+            ++m_next;
+            return;
+        }
         while (m_next != m_end && (*m_next == ' ' || *m_next == '\n' || *m_next == '\r' || *m_next == '\t'))
             ++m_next;
     }
@@ -933,10 +937,9 @@ private:
         return m_next != m_end && *m_next == c;
     }
 
-    // The text between the quotes into m_text.
+    // The text between the quotes into m_text, the opening quote at m_next.
     bool string() {
-        if (!take('"'))
-            return false;
+        ++m_next;
         const char* const start = m_next;
         while (m_next != m_end) {
             // The run of bytes that stand for themselves, one test a byte.
