@@ -114,9 +114,9 @@ constexpr std::array kRegionFields{
     FieldRule{"digits", Key::Digits, "the decimals of money amounts, 0 to 99"},
 };
 
-// Whether two short texts are the same: a slip's names and words are at most sixteen bytes,
-// compared as two words of eight, four or one bytes, overlapping as their length needs, without
-// a call to compare them.
+// Whether two texts are the same. A slip's names and words are at most sixteen bytes: they are
+// compared as two overlapping words of eight or of four bytes, or byte by byte below four,
+// without a call to compare them.
 inline bool SameText(std::string_view name, std::string_view text) {
     const std::size_t size = name.size();
     if (size != text.size())
