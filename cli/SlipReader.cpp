@@ -13,15 +13,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tallimo::cli {
 
@@ -112,6 +113,97 @@ constexpr std::array kRegionFields{
     FieldRule{"layout", Key::Layout, "0 \"£1\", 1 \"1£\", 2 \"£ 1\", 3 \"1 £\""},
     FieldRule{"digits", Key::Digits, "the decimals of money amounts, 0 to 99"},
 };
+
+// Whether two texts are the same. A slip's names and words are at most sixteen bytes: they are
+// compared as two overlapping words of eight or of four bytes, or byte by byte below four,
+// without a call to compare them.
+inline bool SameText(std::string_view name, std::string_view text) {
+    const std::size_t size = name.size();
+    if (size != text.size())
+        return false;
+    const char* const a = name.data();
+    const char* const b = text.data();
+    const auto same = [a, b]<typename Word>(std::size_t at) {
+        Word x{};
+        Word y{};
+        std::memcpy(&x, a + at, sizeof(Word));
+        std::memcpy(&y, b + at, sizeof(Word));
+        return x == y;
+    };
+    if (size >= 8)
+        return size <= 16 ? same.template operator()<std::uint64_t>(0) &&
+                                same.template operator()<std::uint64_t>(size - 8)
+                          : name == text;
+    if (size >= 4)
+        return same.template operator()<std::uint32_t>(0) &&
+               same.template operator()<std::uint32_t>(size - 4);
+    for (std::size_t i = 0; i < size; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// The fields of one table found by their names with one probe: each name has a slot from
+// its length and its first byte, with the length's multiplier chosen as the table is built
+// so that no two of its names share a slot. The table stays where each field's rule is.
+class FieldIndex {
+public:
+    template <std::size_t N>
+    constexpr explicit FieldIndex(const std::array<FieldRule, N>& fields)
+        : m_fields(fields) {
+        static_assert(N < kNone);
+        for (m_multiplier = 1; m_multiplier < kSlots; ++m_multiplier)
+            if (fill())
+                return;
+        m_multiplier = 0;
+    }
+
+    // Whether each name of the table has a slot of its own.
+    constexpr bool complete() const { return m_multiplier != 0; }
+
+    // The field of that name, or none.
+    const FieldRule* find(std::string_view name) const {
+        const std::uint8_t slot = m_slots[Slot(name, m_multiplier)];
+        if (slot == kNone || !SameText(m_fields[slot].name, name))
+            return nullptr;
+        return &m_fields[slot];
+    }
+
+    std::size_t indexOf(const FieldRule& field) const {
+        return static_cast<std::size_t>(&field - m_fields.data());
+    }
+
+private:
+    static constexpr std::size_t kSlots = 64;
+    static constexpr std::uint8_t kNone = 0xFF;
+
+    static constexpr std::size_t Slot(std::string_view name, std::size_t multiplier) {
+        const std::size_t first = name.empty() ? 0 : static_cast<unsigned char>(name.front());
+        return (first + name.size() * multiplier) % kSlots;
+    }
+
+    constexpr bool fill() {
+        m_slots.fill(kNone);
+        for (std::size_t i = 0; i < m_fields.size(); ++i) {
+            std::uint8_t& slot = m_slots[Slot(m_fields[i].name, m_multiplier)];
+            if (slot != kNone)
+                return false;
+            slot = static_cast<std::uint8_t>(i);
+        }
+        return true;
+    }
+
+    std::span<const FieldRule> m_fields;
+    std::size_t m_multiplier = 1;
+    std::array<std::uint8_t, kSlots> m_slots{};
+};
+
+constexpr FieldIndex kSlipFieldIndex(kSlipFields);
+constexpr FieldIndex kSelectionFieldIndex(kSelectionFields);
+constexpr FieldIndex kDeadHeatFieldIndex(kDeadHeatFields);
+constexpr FieldIndex kRegionFieldIndex(kRegionFields);
+static_assert(kSlipFieldIndex.complete() && kSelectionFieldIndex.complete() &&
+              kDeadHeatFieldIndex.complete() && kRegionFieldIndex.complete());
 
 // A slip's word for one of the engine's values.
 template <typename Value>
@@ -285,24 +377,21 @@ public:
         return this->scalar(scalar);
     }
     bool number_integer(number_integer_t value) override {
-        m_digits.clear();
-        AppendWholeNumber(m_digits, value);
+        const char* const end = std::to_chars(m_digits.data(), m_digits.data() + m_digits.size(), value).ptr;
         Scalar scalar{};
         scalar.kind = Scalar::Kind::Integer;
         scalar.integer = value;
         scalar.number = static_cast<double>(value);
-        scalar.text = m_digits;
+        scalar.text = std::string_view(m_digits.data(), static_cast<std::size_t>(end - m_digits.data()));
         return this->scalar(scalar);
     }
     bool number_unsigned(number_unsigned_t value) override {
-        m_digits.resize(24);
-        const auto end = std::to_chars(m_digits.data(), m_digits.data() + m_digits.size(), value).ptr;
-        m_digits.resize(static_cast<std::size_t>(end - m_digits.data()));
+        const char* const end = std::to_chars(m_digits.data(), m_digits.data() + m_digits.size(), value).ptr;
         Scalar scalar{};
         scalar.kind = Scalar::Kind::Unsigned;
         scalar.whole = value;
         scalar.number = static_cast<double>(value);
-        scalar.text = m_digits;
+        scalar.text = std::string_view(m_digits.data(), static_cast<std::size_t>(end - m_digits.data()));
         return this->scalar(scalar);
     }
     bool number_float(number_float_t value, const string_t& written) override {
@@ -399,15 +488,15 @@ public:
     bool key(string_t& name) override { return fieldName(name); }
     bool fieldName(std::string_view name) {
         Frame& top = m_frames.back();
-        const std::span<const FieldRule> fields = FieldsOf(top.object);
-        const auto found = std::ranges::find(fields, name, &FieldRule::name);
-        if (found == fields.end())
+        const FieldIndex& fields = FieldsOf(top.object);
+        const FieldRule* const found = fields.find(name);
+        if (found == nullptr)
             throw CliError(Where(top) + "unknown field " + QuoteInput(name));
-        const unsigned bit = 1u << static_cast<unsigned>(found - fields.begin());
+        const unsigned bit = 1u << static_cast<unsigned>(fields.indexOf(*found));
         if ((top.seen & bit) != 0)
             throw CliError(Where(top) + "field " + QuoteInput(name) + " given more than once");
         top.seen |= bit;
-        top.field = &*found;
+        top.field = found;
         return true;
     }
 
@@ -432,6 +521,24 @@ private:
         std::optional<int> position;
     };
 
+    // The objects open, outermost first. A slip nests at most four deep: the slip, its
+    // selections, a selection, and its dead heat or its list of deductions; every value that
+    // would open a fifth is refused by the field it is given for.
+    class FrameStack {
+    public:
+        bool empty() const { return m_size == 0; }
+        Frame& back() { return m_frames[m_size - 1]; }
+        void push_back(const Frame& frame) {
+            assert(m_size < m_frames.size());
+            m_frames[m_size++] = frame;
+        }
+        void pop_back() { --m_size; }
+
+    private:
+        std::array<Frame, 4> m_frames{};
+        std::size_t m_size = 0;
+    };
+
     static Frame Open(Object object, int selection = 0) {
         Frame frame;
         frame.object = object;
@@ -439,16 +546,16 @@ private:
         return frame;
     }
 
-    static std::span<const FieldRule> FieldsOf(Object object) {
+    static const FieldIndex& FieldsOf(Object object) {
         switch (object) {
         case Object::Selection:
-            return kSelectionFields;
+            return kSelectionFieldIndex;
         case Object::DeadHeat:
-            return kDeadHeatFields;
+            return kDeadHeatFieldIndex;
         case Object::Region:
-            return kRegionFields;
+            return kRegionFieldIndex;
         default:
-            return kSlipFields;
+            return kSlipFieldIndex;
         }
     }
 
@@ -530,7 +637,8 @@ private:
     static Value RequireWord(const Frame& frame, const Scalar& value,
                              const std::array<Word<Value>, N>& words) {
         const std::string_view text = RequireString(frame, value);
-        const auto found = std::ranges::find(words, text, &Word<Value>::text);
+        const auto found = std::ranges::find_if(
+            words, [text](const Word<Value>& word) { return SameText(word.text, text); });
         if (found == words.end())
             throw CliError(About(frame, "must be " + WordList(words, false)));
         return found->value;
@@ -549,8 +657,8 @@ private:
     }
 
     // A count from 0 to `most` for a region field; above it is taken as `most` when clampAbove.
-    int regionCount(const Frame& frame, const Scalar& value, int most, bool clampAbove,
-                    std::string_view expected) const {
+    // The message names what is expected: with clampAbove any whole number of 0 or more.
+    int regionCount(const Frame& frame, const Scalar& value, int most, bool clampAbove) const {
         if (value.kind == Scalar::Kind::Unsigned) {
             if (value.whole <= static_cast<std::uint64_t>(most))
                 return static_cast<int>(value.whole);
@@ -560,7 +668,9 @@ private:
         // The parser gives negative numbers as signed integers, and "-0" as one too.
         if (value.kind == Scalar::Kind::Integer && value.integer == 0)
             return 0;
-        throw CliError(About(frame, "must be " + std::string(expected)));
+        throw CliError(About(frame, clampAbove
+                                        ? std::string("must be a whole number of 0 or more")
+                                        : "must be a whole number from 0 to " + WholeNumberText(most)));
     }
 
     // A whole number of a selection's field; a value of another kind is refused as Settle
@@ -748,12 +858,10 @@ private:
             return;
         }
         case Key::Layout:
-            region.currencyLayout = regionCount(frame, value, 3, true, "a whole number of 0 or more");
+            region.currencyLayout = regionCount(frame, value, 3, true);
             return;
         case Key::Digits:
-            region.currencyDigits =
-                regionCount(frame, value, kMaxCurrencyDigits, false,
-                            "a whole number from 0 to " + WholeNumberText(kMaxCurrencyDigits));
+            region.currencyDigits = regionCount(frame, value, kMaxCurrencyDigits, false);
             return;
         case Key::Selections:
         case Key::Region:
@@ -763,14 +871,14 @@ private:
     }
 
     SlipInput m_input;
-    std::vector<Frame> m_frames;
+    FrameStack m_frames;
     // The selection being read.
     Selection m_selection;
     bool m_stakeGiven = false;
     bool m_separatorGiven = false;
     std::string_view m_lastSeparator;
-    // A whole number's digits, as its Scalar's text.
-    std::string m_digits;
+    // A whole number's digits, as its Scalar's text: room for any 64-bit number and its sign.
+    std::array<char, 24> m_digits{};
 };
 
 constexpr std::size_t kHelpColumns = 92;
@@ -782,6 +890,14 @@ constexpr std::size_t kHelpColumns = 92;
 // escapes to any syntax error) with nothing thrown: the parser then reads the slip again from
 // the start, with a new builder, and says what is wrong if anything is.
 class QuickScanner {
+    // The bytes of a string that stand for themselves: ASCII other than controls, '"' and '\\'.
+    static constexpr std::array<bool, 256> kPlainStringByte = [] {
+        std::array<bool, 256> plain{};
+        for (std::size_t byte = 0x20; byte < 0x80; ++byte)
+            plain[byte] = byte != '"' && byte != '\\';
+        return plain;
+    }();
+
 public:
     QuickScanner(std::string_view text, SlipBuilder& builder)
         : m_next(text.data())
@@ -797,6 +913,13 @@ public:
 
 private:
     void skipSpace() {
+        // Most tokens follow the last without space, or after one: every byte above ' ' ends it.
+        if (m_next != m_end && static_cast<unsigned char>(*m_next) > ' ')
+            return;
+        if (m_end - m_next >= 2 && *m_next == ' ' && static_cast<unsigned char>(m_next[1]) > ' ') {
+            ++m_next;
+            return;
+        }
         while (m_next != m_end && (*m_next == ' ' || *m_next == '\n' || *m_next == '\r' || *m_next == '\t'))
             ++m_next;
     }
@@ -814,12 +937,16 @@ private:
         return m_next != m_end && *m_next == c;
     }
 
-    // The text between the quotes into m_text.
+    // The text between the quotes into m_text, the opening quote at m_next.
     bool string() {
-        if (!take('"'))
-            return false;
+        ++m_next;
         const char* const start = m_next;
         while (m_next != m_end) {
+            // The run of bytes that stand for themselves, one test a byte.
+            while (m_next != m_end && kPlainStringByte[static_cast<unsigned char>(*m_next)])
+                ++m_next;
+            if (m_next == m_end)
+                break;
             const auto byte = static_cast<unsigned char>(*m_next);
             if (byte == '"') {
                 m_text = std::string_view(start, static_cast<std::size_t>(m_next - start));

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <numeric>
 #include <optional>
 #include <string>
 
@@ -228,7 +229,47 @@ Extended ExtendedValue(const DecimalNumberText& number) {
     return number.negative ? -value : value;
 }
 
+namespace {
+
+// The number exactly, without GMP's strings and powers, when its digits and its power of ten
+// each fit 64 bits, as a stake or a decimal price's do; false when they do not.
+bool SmallExactValue(const DecimalNumberText& number, Exact& value) {
+    constexpr std::size_t kMostDigits = 19; // below 2^64
+    if (number.whole.size() + number.fraction.size() > kMostDigits)
+        return false;
+    std::uint64_t digits = 0;
+    for (const std::string_view part : {number.whole, number.fraction})
+        for (const char digit : part)
+            digits = digits * 10 + static_cast<std::uint64_t>(digit - '0');
+    const long long scale =
+        static_cast<long long>(number.exponent) - static_cast<long long>(number.fraction.size());
+    if (scale < -static_cast<long long>(kMostDigits) || scale > static_cast<long long>(kMostDigits))
+        return false;
+    std::uint64_t power = 1;
+    for (long long i = 0; i < (scale < 0 ? -scale : scale); ++i)
+        power *= 10;
+    std::uint64_t numerator = digits;
+    std::uint64_t denominator = 1;
+    if (scale >= 0) {
+        if (__builtin_mul_overflow(digits, power, &numerator))
+            return false;
+    } else if (digits != 0) {
+        const std::uint64_t divisor = std::gcd(digits, power);
+        numerator = digits / divisor;
+        denominator = power / divisor;
+    }
+    mpz_set_ui(value.get_num_mpz_t(), numerator);
+    mpz_set_ui(value.get_den_mpz_t(), denominator);
+    if (number.negative)
+        mpq_neg(value.get_mpq_t(), value.get_mpq_t());
+    return true;
+}
+
+} // namespace
+
 Exact ExactValue(const DecimalNumberText& number) {
+    if (Exact value; SmallExactValue(number, value))
+        return value;
     std::string digits;
     digits.reserve(number.whole.size() + number.fraction.size());
     digits += number.whole;

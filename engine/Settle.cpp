@@ -315,10 +315,15 @@ private:
             // holds zeros, so the count stops there.
             const std::span<const double> table =
                 m_out.tables.table(pass, k).first(static_cast<std::size_t>(out.written[index]));
+            // Each return is above zero, so a sum that overflows stays infinite to the end:
+            // tested once there, it throws where a test after each addition would.
             double total = 0.0;
-            for (std::size_t i = 0; i < table.size() && table[i] > 0.0; ++i)
-                total = Add(total, table[i]);
-            out.foldTotals[index] = total;
+            for (const double value : table) {
+                if (!(value > 0.0))
+                    break;
+                total += value;
+            }
+            out.foldTotals[index] = Add(total, 0.0);
         }
         for (const double total : out.foldTotals)
             out.total = Add(out.total, total);
@@ -578,7 +583,8 @@ private:
         else if (m_slip.stakeIs == StakeIs::Total)
             money.outlay = m_exactReadStake;
         else
-            money.outlay = m_exactStake * Exact(mpz_class(static_cast<unsigned long>(m_out.bets)));
+            // Times the lines as a machine integer: no GMP integer is made for them.
+            money.outlay = m_exactStake * static_cast<unsigned long>(m_out.bets);
         money.profit = money.returns - money.outlay;
         m_out.moneyKnown = true;
         try {

@@ -442,15 +442,20 @@ TEST_P(ExactReadings, GiveTheFractionWrittenAndTheExtendedValue) {
                 1e-15 * (1 + std::abs(read.exact.get_d())));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ExactReadings,
-                         testing::Values(ExactReading{"2.50", "5/2"}, ExactReading{"0.1", "1/10"},
-                                         ExactReading{" 1e3 ", "1000"}, ExactReading{"-0.5", "-1/2"},
-                                         ExactReading{".5", "1/2"}, ExactReading{"5.", "5"},
-                                         ExactReading{"1.5e-2", "3/200"}, ExactReading{"+12.275", "491/40"},
-                                         ExactReading{"0.1000000000000000000001",
-                                                      "1000000000000000000001/10000000000000000000000"},
-                                         ExactReading{"000.000", "0"}, ExactReading{"1e", "1"},
-                                         ExactReading{"250E-2", "5/2"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExactReadings,
+    testing::Values(
+        ExactReading{"2.50", "5/2"}, ExactReading{"0.1", "1/10"}, ExactReading{" 1e3 ", "1000"},
+        ExactReading{"-0.5", "-1/2"}, ExactReading{".5", "1/2"}, ExactReading{"5.", "5"},
+        ExactReading{"1.5e-2", "3/200"}, ExactReading{"+12.275", "491/40"},
+        ExactReading{"0.1000000000000000000001", "1000000000000000000001/10000000000000000000000"},
+        ExactReading{"000.000", "0"}, ExactReading{"1e", "1"}, ExactReading{"250E-2", "5/2"},
+        // Either side of the digits and powers of ten that fit 64 bits.
+        ExactReading{"9999999999999999999", "9999999999999999999"},
+        ExactReading{"18446744073709551616", "18446744073709551616"},
+        ExactReading{"1e19", "10000000000000000000"}, ExactReading{"2e19", "20000000000000000000"},
+        ExactReading{"5e-19", "1/2000000000000000000"}, ExactReading{"4e-20", "1/25000000000000000000"},
+        ExactReading{"-0.00", "0"}, ExactReading{"-2.50e1", "-25"}));
 
 TEST(ExactReadings, OfPricesAndOddsAreTheirFractions) {
     EXPECT_EQ(ReadPriceFraction("5/2", ".").exact, Exact(5, 2));
