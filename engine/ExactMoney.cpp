@@ -1,5 +1,6 @@
 #include "engine/ExactMoney.h"
 
+#include "engine/NumberText.h"
 #include "engine/Slip.h"
 
 #include <algorithm>
@@ -38,16 +39,6 @@ void SetWide(mpz_class& value, Wide wide) {
     mpz_import(value.get_mpz_t(), 2, -1, sizeof(std::uint64_t), 0, 0, words.data());
 }
 
-constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
-    std::array<std::uint64_t, 20> powers{};
-    std::uint64_t power = 1;
-    for (std::uint64_t& entry : powers) {
-        entry = power;
-        power *= 10;
-    }
-    return powers;
-}();
-
 // RoundToUnits in 128 bits: a numerator and a denominator of 64 bits, at most 18 digits.
 bool SmallRoundToUnits(const Exact& amount, int digits, Rounding rounding, mpz_class& units) {
     const auto places = digits < 0 ? 0 : digits;
@@ -65,7 +56,7 @@ bool SmallRoundToUnits(const Exact& amount, int digits, Rounding rounding, mpz_c
         return false;
     }
     // Below 2^64 * 10^18, and twice that, both within 128 bits.
-    const Wide scaled = Wide{numerator} * kPowersOfTen[static_cast<std::size_t>(places)];
+    const Wide scaled = Wide{numerator} * kPowersOfTen64[static_cast<std::size_t>(places)];
     // Down drops the rest towards zero; Nearest takes a half away from zero.
     const Wide magnitude = rounding == Rounding::Down ? scaled / denominator
                                                       : (2 * scaled + denominator) / (Wide{2} * denominator);
@@ -182,12 +173,8 @@ std::string UnitsText(const mpz_class& units, int digits) {
         // Of a word: its digits straight, without GMP's string.
         magnitude = mpz_size(units.get_mpz_t()) == 0 ? 0 : mpz_getlimbn(units.get_mpz_t(), 0);
         std::array<char, 20> buffer;
-        char* start = buffer.data() + buffer.size();
-        do {
-            *--start = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        text.assign(start, buffer.data() + buffer.size());
+        char* const end = buffer.data() + buffer.size();
+        text.assign(WriteDigitsBackwards(end, magnitude), end);
     } else {
         text = mpz_class(abs(units)).get_str();
     }

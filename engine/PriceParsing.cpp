@@ -1,7 +1,9 @@
 #include "engine/PriceParsing.h"
 
 #include "engine/Errors.h"
+#include "engine/NumberText.h"
 #include "engine/SettlementTerms.h"
+#include "engine/SmallFraction.h"
 #include "engine/Utf8.h"
 
 #include <array>
@@ -9,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <numeric>
 #include <optional>
 #include <string>
 
@@ -245,21 +246,15 @@ bool SmallExactValue(const DecimalNumberText& number, Exact& value) {
         static_cast<long long>(number.exponent) - static_cast<long long>(number.fraction.size());
     if (scale < -static_cast<long long>(kMostDigits) || scale > static_cast<long long>(kMostDigits))
         return false;
-    std::uint64_t power = 1;
-    for (long long i = 0; i < (scale < 0 ? -scale : scale); ++i)
-        power *= 10;
-    std::uint64_t numerator = digits;
-    std::uint64_t denominator = 1;
+    const std::uint64_t power = kPowersOfTen64[static_cast<std::size_t>(scale < 0 ? -scale : scale)];
+    SmallFraction small{digits, 1};
     if (scale >= 0) {
-        if (__builtin_mul_overflow(digits, power, &numerator))
+        if (__builtin_mul_overflow(digits, power, &small.numerator))
             return false;
-    } else if (digits != 0) {
-        const std::uint64_t divisor = std::gcd(digits, power);
-        numerator = digits / divisor;
-        denominator = power / divisor;
+    } else {
+        small = ReducedFraction(digits, power);
     }
-    mpz_set_ui(value.get_num_mpz_t(), numerator);
-    mpz_set_ui(value.get_den_mpz_t(), denominator);
+    SetExact(small, value);
     if (number.negative)
         mpq_neg(value.get_mpq_t(), value.get_mpq_t());
     return true;

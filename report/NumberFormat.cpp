@@ -270,13 +270,6 @@ constexpr std::array<Wide, 21> kPowersOfTen = [] {
     return powers;
 }();
 
-constexpr std::array<std::uint64_t, 20> kPowersOfTen64 = [] {
-    std::array<std::uint64_t, 20> powers{};
-    for (std::size_t i = 0; i < powers.size(); ++i)
-        powers[i] = static_cast<std::uint64_t>(kPowersOfTen[i]);
-    return powers;
-}();
-
 // value / 10^exponent, 0 <= exponent <= 17, each divisor a constant, which the compiler turns
 // into a multiplication.
 std::uint64_t DivideByPowerOfTen(std::uint64_t value, int exponent) {
@@ -367,31 +360,6 @@ bool CentsFromBinary(double value, std::uint64_t& cents) {
     }
     cents = integer * 100 + centsOfFraction;
     return true;
-}
-
-// The decimal digits of value, at most 20, written so that they end at `end`; gives where
-// they start.
-char* WriteDigitsBackwards(char* end, std::uint64_t value) {
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    while (value >= 100) {
-        const auto pair = static_cast<std::size_t>(value % 100) * 2;
-        value /= 100;
-        end -= 2;
-        end[0] = kPairs[pair];
-        end[1] = kPairs[pair + 1];
-    }
-    if (value >= 10) {
-        const auto pair = static_cast<std::size_t>(value) * 2;
-        end -= 2;
-        end[0] = kPairs[pair];
-        end[1] = kPairs[pair + 1];
-    } else {
-        *--end = static_cast<char>('0' + value);
-    }
-    return end;
 }
 
 // The shortest decimal of a double of 10^-3 up to 2^53 that reads back as it: digits * 10^-scale
