@@ -1,6 +1,7 @@
 // The whole report of eight selections each way (255 win and 255 place returns) into the
-// plain view, and the same report written as RTF.
+// plain view, the same report written as RTF, and its returns in the number formats.
 #include "engine/Settle.h"
+#include "report/NumberFormat.h"
 #include "report/PlainTextView.h"
 #include "report/RegionalSettings.h"
 #include "report/ReturnsReport.h"
@@ -9,9 +10,12 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +65,54 @@ void BM_WriteRtfEightSelectionsEachWay(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WriteRtfEightSelectionsEachWay);
+
+// Every return of the slip, win and place, in table order.
+std::vector<double> ReturnsOf(const tallimo::Settlement& settlement) {
+    std::vector<double> returns;
+    for (const tallimo::Pass pass : {tallimo::Pass::Win, tallimo::Pass::Place}) {
+        for (int k = 1; k <= 8; ++k) {
+            for (const double value : settlement.tables.table(pass, k)) {
+                if (value > 0.0)
+                    returns.push_back(value);
+            }
+        }
+    }
+    return returns;
+}
+
+// The returns' shortest texts, as the JSON report writes them, and through std::to_chars.
+void BM_WriteShortestOfReturns(benchmark::State& state) {
+    const EightEachWay slip;
+    const std::vector<double> returns = ReturnsOf(slip.settlement);
+    std::array<char, tallimo::kMaxShortestLength> text{};
+    for (auto _ : state) {
+        for (const double value : returns) {
+            char* end = state.range(0) == 0
+                            ? tallimo::WriteShortest(text.data(), value)
+                            : std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+            benchmark::DoNotOptimize(end);
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(returns.size()));
+}
+BENCHMARK(BM_WriteShortestOfReturns)->ArgName("to_chars")->Arg(0)->Arg(1);
+
+// The returns' two-decimal texts, as the report's lines of returns write them.
+void BM_WriteFixedOfReturns(benchmark::State& state) {
+    const EightEachWay slip;
+    const std::vector<double> returns = ReturnsOf(slip.settlement);
+    std::vector<char> text(tallimo::MaxFixedLength(slip.region));
+    for (auto _ : state) {
+        for (const double value : returns) {
+            char* end = tallimo::WriteFixed(text.data(), value, slip.region);
+            benchmark::DoNotOptimize(end);
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(returns.size()));
+}
+BENCHMARK(BM_WriteFixedOfReturns);
 
 } // namespace
 
