@@ -68,9 +68,15 @@ ResultsWindow::ResultsWindow(QWidget* parent)
 ResultsWindow::~ResultsWindow() = default;
 
 void ResultsWindow::setOwner(QWidget& owner) {
-    owner.winId();
+    m_owner = &owner;
+}
+
+void ResultsWindow::attachToOwner() {
+    if (!m_owner)
+        return;
+    m_owner->winId();
     winId();
-    windowHandle()->setTransientParent(owner.windowHandle());
+    windowHandle()->setTransientParent(m_owner->windowHandle());
 }
 
 RichTextView& ResultsWindow::reportView() {
@@ -88,6 +94,8 @@ void ResultsWindow::showResults() {
         }
         m_centredOnScreen = true;
     }
+    // Owned before it is mapped, which is when the window manager reads whose it is.
+    attachToOwner();
     show();
     raise();
     activateWindow();

@@ -6,6 +6,7 @@
 
 #include "report/RichTextView.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -26,7 +27,8 @@ public:
     ~ResultsWindow() override;
 
     // Makes this the owner's own window: the window manager keeps it with the owner and gives
-    // it no taskbar entry of its own. Both windows get their native windows here.
+    // it no taskbar entry of its own. That is told to the window system when the window is
+    // first shown, so that a hidden results window costs the start-up no native window.
     void setOwner(QWidget& owner);
 
     // The report view as the report writes into it.
@@ -45,9 +47,12 @@ private Q_SLOTS:
 
 private:
     void restoreClientSize();
+    // Gives both windows their native windows and makes this one transient for the owner's.
+    void attachToOwner();
 
     std::unique_ptr<Ui::ResultsWindow> m_ui;
     std::unique_ptr<RichTextEditView> m_view;
+    QPointer<QWidget> m_owner;
     // Whether the window has been centred on its screen, as its first showing does.
     bool m_centredOnScreen = false;
     // The save dialog's last confirmed choice, offered at its next use.

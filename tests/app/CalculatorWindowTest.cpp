@@ -77,8 +77,8 @@ TEST_F(CalculatorWindowTest, ResultsClosedByTheirOwnButtonComeBackInOnePress) {
     EXPECT_TRUE(results.isVisible());
 }
 
-// The results window is the calculator window's own dialog, before it is first shown and
-// after it was closed and shown again.
+// The results window is the calculator window's own dialog when it is first shown and after
+// it was closed and shown again; until then it has no native window.
 TEST_F(CalculatorWindowTest, ResultsWindowIsTransientForTheCalculatorWindow) {
     auto expectOwned = [this] {
         ASSERT_NE(results.windowHandle(), nullptr);
@@ -87,9 +87,10 @@ TEST_F(CalculatorWindowTest, ResultsWindowIsTransientForTheCalculatorWindow) {
         EXPECT_EQ(results.windowType(), Qt::Dialog);
         EXPECT_EQ(results.windowTitle(), QStringLiteral("Display"));
     };
-    expectOwned();
+    EXPECT_EQ(results.windowHandle(), nullptr);
     calculator.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&calculator));
+    EXPECT_EQ(results.windowHandle(), nullptr);
     priceEdit(1)->setText(QStringLiteral("1/1"));
     pressCalculate();
     ASSERT_TRUE(results.isVisible());
