@@ -66,15 +66,17 @@ void BM_WriteRtfEightSelectionsEachWay(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteRtfEightSelectionsEachWay);
 
-// Every return of the slip, win and place, in table order.
+// Every return of the slip, win and place, in table order: each table's returns written, as
+// the JSON report lists them.
 std::vector<double> ReturnsOf(const tallimo::Settlement& settlement) {
     std::vector<double> returns;
     for (const tallimo::Pass pass : {tallimo::Pass::Win, tallimo::Pass::Place}) {
+        const tallimo::PassSettlement& settled =
+            pass == tallimo::Pass::Win ? settlement.win : settlement.place;
         for (int k = 1; k <= 8; ++k) {
-            for (const double value : settlement.tables.table(pass, k)) {
-                if (value > 0.0)
-                    returns.push_back(value);
-            }
+            const auto written = static_cast<std::size_t>(settled.written[static_cast<std::size_t>(k - 1)]);
+            for (const double value : settlement.tables.table(pass, k).first(written))
+                returns.push_back(value);
         }
     }
     return returns;

@@ -27,8 +27,8 @@ public:
     ~ResultsWindow() override;
 
     // Makes this the owner's own window: the window manager keeps it with the owner and gives
-    // it no taskbar entry of its own. That is told to the window system when the window is
-    // first shown, so that a hidden results window costs the start-up no native window.
+    // it no taskbar entry of its own. That is told to the window system as the window is
+    // shown, so that a hidden results window costs the start-up no native window.
     void setOwner(QWidget& owner);
 
     // The report view as the report writes into it.
