@@ -352,7 +352,8 @@ std::optional<double> ParseOdds(std::string_view priceText, Pass pass, PlaceTerm
     try {
         // Both readings give finite values, so the odds are never NaN; odds beyond a
         // double's range throw FloatingPointOverflow here.
-        return AdjustedOdds(ReadFractionalPrice(priceText, decimalSeparator), pass, terms, 0.0, Ratio{});
+        ExtendedOdds odds(ReadFractionalPrice(priceText, decimalSeparator));
+        return AdjustOdds(odds, OddsFactors{.pass = pass, .terms = terms}).stored();
     } catch (...) {
         // Whatever went wrong, it is the one problem of a price that cannot be read.
     }

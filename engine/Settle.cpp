@@ -64,6 +64,16 @@ ReadPrice ReadSelectionPrice(const Selection& selection, std::string_view decima
     return read;
 }
 
+// The odds of the factors in 64-bit integers: false, with odds as they were, where they do not
+// fit.
+bool SetSmallOdds(const SmallFraction& fraction, const OddsFactors& factors, SmallFraction& odds) {
+    SmallOdds small(fraction);
+    if (!AdjustOdds(small, factors).fits())
+        return false;
+    odds = small.reduced();
+    return true;
+}
+
 // A sum of returns beyond a double's range is an overflow, as in any other calculation.
 double Add(double total, double amount) {
     const double sum = total + amount;
@@ -223,8 +233,8 @@ private:
             return 1.0;
         if (entered.price.fraction) {
             try {
-                return AdjustedOdds(*entered.price.fraction, pass, selection.terms, selection.rule4Pence,
-                                    deadHeat);
+                ExtendedOdds odds(*entered.price.fraction);
+                return AdjustOdds(odds, FactorsOf(selection, pass)).stored();
             } catch (const FloatingPointOverflow&) {
                 // The price problem below.
             }
@@ -351,15 +361,14 @@ private:
             small = {0, 1};
         } else if (SmallFraction price = entered.price.smallFraction;
                    !(entered.price.small || ToSmallFraction(m_scratch.prices[i], price)) ||
-                   !SmallAdjustedOdds(price, pass, selection.terms, selection.rule4Pence,
-                                      DeadHeatFactor(selection, pass), small)) {
+                   !SetSmallOdds(price, FactorsOf(selection, pass), small)) {
             m_smallOddsSet[p][i] = false;
             m_exactOddsSet[p][i] = true;
             Exact& exactPrice = m_scratch.prices[i];
             if (entered.price.small)
                 SetExact(entered.price.smallFraction, exactPrice);
-            ExactAdjustedOdds(exactPrice, pass, selection.terms, selection.rule4Pence,
-                              DeadHeatFactor(selection, pass), m_scratch.odds[p][i]);
+            ExactOdds odds(exactPrice, m_scratch.odds[p][i]);
+            AdjustOdds(odds, FactorsOf(selection, pass)).reduced();
         }
     }
 

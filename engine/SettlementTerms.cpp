@@ -31,94 +31,12 @@ Ratio DeadHeatFactor(const Selection& selection, Pass pass) {
     return {share, tied};
 }
 
-double AdjustedOdds(Extended fraction, Pass pass, PlaceTerms terms, double rule4Pence, Ratio deadHeat) {
-    Extended winnings = pass == Pass::Win ? fraction : fraction * static_cast<Extended>(terms.value());
-    if (rule4Pence != 0.0)
-        winnings = winnings * (100.0L - static_cast<Extended>(rule4Pence)) / 100.0L;
-    Extended odds = winnings + 1.0L;
-    if (!deadHeat.isOne()) {
-        if (deadHeat.numerator != 1)
-            odds *= static_cast<Extended>(deadHeat.numerator);
-        odds /= static_cast<Extended>(deadHeat.denominator);
-    }
-    return StoreAsDouble(odds);
-}
-
-Exact ExactRule4Pence(double rule4Pence) {
-    // Whole pence, as deductions are, straight; any other value through its shortest text.
-    if (rule4Pence >= 0.0 && rule4Pence <= kMostRule4Pence && rule4Pence == std::floor(rule4Pence))
-        return Exact(static_cast<unsigned long>(rule4Pence));
-    std::array<char, 32> text;
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), rule4Pence).ptr;
-    try {
-        return ExactValue(ReadDecimalNumberText(
-            std::string_view(text.data(), static_cast<std::size_t>(end - text.data())), "."));
-    } catch (const ConversionError&) {
-        return Exact(0); // not a number: CheckSelection refuses it first
-    }
-}
-
-void ExactAdjustedOdds(const Exact& fraction, Pass pass, PlaceTerms terms, double rule4Pence, Ratio deadHeat,
-                       Exact& odds) {
-    // Worked out as a numerator and a denominator of whole numbers, reduced once.
-    mpz_class& numerator = odds.get_num();
-    mpz_class& denominator = odds.get_den();
-    numerator = fraction.get_num();
-    denominator = fraction.get_den();
-    if (pass == Pass::Place) {
-        numerator *= static_cast<unsigned long>(terms.numerator);
-        denominator *= static_cast<unsigned long>(terms.denominator);
-    }
-    if (rule4Pence != 0.0) {
-        // Times (100 - a/b) / 100 = (100b - a) / 100b.
-        const Exact deduction = ExactRule4Pence(rule4Pence);
-        thread_local mpz_class hundred;
-        hundred = deduction.get_den();
-        hundred *= 100u;
-        denominator *= hundred;
-        hundred -= deduction.get_num();
-        numerator *= hundred;
-    }
-    numerator += denominator; // the stake back
-    if (!deadHeat.isOne()) {
-        numerator *= static_cast<unsigned long>(deadHeat.numerator);
-        denominator *= static_cast<unsigned long>(deadHeat.denominator);
-    }
-    odds.canonicalize();
-}
-
-bool SmallAdjustedOdds(const SmallFraction& fraction, Pass pass, PlaceTerms terms, double rule4Pence,
-                       Ratio deadHeat, SmallFraction& odds) {
-    // As ExactAdjustedOdds: a numerator and a denominator of whole numbers, reduced once.
-    std::uint64_t numerator = fraction.numerator;
-    std::uint64_t denominator = fraction.denominator;
-    const auto times = [](std::uint64_t& value, std::int64_t factor) {
-        return factor > 0 && !__builtin_mul_overflow(value, static_cast<std::uint64_t>(factor), &value);
-    };
-    if (pass == Pass::Place && !(times(numerator, terms.numerator) && times(denominator, terms.denominator)))
-        return false;
-    if (rule4Pence != 0.0) {
-        // Whole pence below 100, as ExactRule4Pence reads them: times (100 - a) / 100.
-        if (!(rule4Pence > 0.0 && rule4Pence <= kMostRule4Pence && rule4Pence == std::floor(rule4Pence)))
-            return false;
-        const auto pence = static_cast<std::int64_t>(rule4Pence);
-        if (!(times(denominator, 100) && times(numerator, 100 - pence)))
-            return false;
-    }
-    if (__builtin_add_overflow(numerator, denominator, &numerator)) // the stake back
-        return false;
-    if (!deadHeat.isOne() &&
-        !(times(numerator, deadHeat.numerator) && times(denominator, deadHeat.denominator)))
-        return false;
-    odds = ReducedFraction(numerator, denominator);
-    return true;
-}
-
-Exact ExactAdjustedOdds(const Exact& fraction, Pass pass, PlaceTerms terms, double rule4Pence,
-                        Ratio deadHeat) {
-    Exact odds;
-    ExactAdjustedOdds(fraction, pass, terms, rule4Pence, deadHeat, odds);
-    return odds;
+OddsFactors FactorsOf(const Selection& selection, Pass pass) {
+    return {.pass = pass,
+            .terms = selection.terms,
+            .rule4Pence = selection.rule4Pence,
+            .deadHeat = DeadHeatFactor(selection, pass),
+            .boost = {}};
 }
 
 bool CountsIn(Result result, Pass pass) {

@@ -5,6 +5,7 @@
 
 #include "engine/Exact.h"
 #include "engine/Extended.h"
+#include "engine/OddsArithmetic.h"
 #include "engine/PriceParsing.h"
 #include "engine/Problem.h"
 #include "engine/Slip.h"
@@ -22,20 +23,6 @@ inline constexpr int kMostTermsDenominator = 10;
 // Whether the terms are one of 1/1 to 1/10.
 bool IsKnownPlaceTerms(PlaceTerms terms);
 
-// Rule 4 takes at most 90 pence in the pound off the winnings.
-inline constexpr double kMostRule4Pence = 90.0;
-
-// A factor numerator / denominator with 0 <= numerator <= denominator, applied to a
-// selection's whole odds (its stake is shared): the dead-heat factor.
-struct Ratio {
-    std::int64_t numerator = 1;
-    std::int64_t denominator = 1;
-
-    bool isOne() const { return numerator == denominator; }
-    bool isZero() const { return numerator == 0; }
-    bool operator==(const Ratio&) const = default;
-};
-
 // The dead-heat factor of a selection in a pass; 1 without a dead heat.
 // Win pass: 1/tied for a dead heat for position 1; 0 for any lower position (the selection
 // did not win). Place pass: min(1, (places - position + 1) / tied), 0 when the position is
@@ -43,32 +30,37 @@ struct Ratio {
 // taken as 1.
 Ratio DeadHeatFactor(const Selection& selection, Pass pass);
 
-// The adjusted odds k * (1 + f * t * (1 - r/100)) of a selection with fraction f, its place
-// terms t in the place pass (none in the win pass), Rule 4 deduction r in pence and
-// dead-heat factor k, worked out in extended precision and rounded to a double once.
-// Multiplications by exactly 1 are left out, so that with r = 0 and k = 1 the steps and
-// their values are those of the calculator's own odds: f + 1 in the win pass, f * t + 1 in
-// the place pass, t read as an extended value of its double. The Rule 4 factor is applied
-// as winnings * (100 - r) / 100, which is exact wherever the product is. Beyond a double's
-// range throws FloatingPointOverflow.
-double AdjustedOdds(Extended fraction, Pass pass, PlaceTerms terms, double rule4Pence, Ratio deadHeat);
+// What turns the fraction f that a selection's price pays into its odds in a pass: a bonus's
+// multiple b of the winnings, the place terms t in the place pass (none in the win pass), a
+// Rule 4 deduction of r pence and the dead-heat factor k.
+struct OddsFactors {
+    Pass pass = Pass::Win;
+    PlaceTerms terms = PlaceTerms::Fifth;
+    double rule4Pence = 0.0;
+    Ratio deadHeat{};
+    Ratio boost{};
+};
 
-// The same odds exactly: the fraction, the terms, the Rule 4 deduction (exactly as the
-// shortest decimal text that reads back as its double: 35 for 35.0, 12.5 for 12.5) and the
-// dead heat are all fractions.
-Exact ExactAdjustedOdds(const Exact& fraction, Pass pass, PlaceTerms terms, double rule4Pence,
-                        Ratio deadHeat);
-// The same, into `odds`, reusing its storage.
-void ExactAdjustedOdds(const Exact& fraction, Pass pass, PlaceTerms terms, double rule4Pence, Ratio deadHeat,
-                       Exact& odds);
+// The factors of the selection as written, in the pass.
+OddsFactors FactorsOf(const Selection& selection, Pass pass);
 
-// The same in 64-bit integers, for a fraction and a Rule 4 deduction of whole pence: false,
-// with odds as they were, for another deduction or when a step would pass 64 bits.
-bool SmallAdjustedOdds(const SmallFraction& fraction, Pass pass, PlaceTerms terms, double rule4Pence,
-                       Ratio deadHeat, SmallFraction& odds);
-
-// The shortest decimal text of a Rule 4 deduction, exactly.
-Exact ExactRule4Pence(double rule4Pence);
+// The adjusted odds k * (1 + b * f * t * (1 - r/100)), worked out in the arithmetic of
+// `odds` (engine/OddsArithmetic.h), which holds f to begin with. Multiplications by exactly 1
+// are left out, so that with no bonus, no Rule 4 and no dead heat the steps are those of the
+// calculator's own odds: f + 1 in the win pass, f * t + 1 in the place pass.
+template <typename Odds>
+Odds& AdjustOdds(Odds& odds, const OddsFactors& factors) {
+    if (!factors.boost.isOne())
+        odds.times(factors.boost);
+    if (factors.pass == Pass::Place)
+        odds.timesTerms(factors.terms);
+    if (factors.rule4Pence != 0.0)
+        odds.lessRule4(factors.rule4Pence);
+    odds.addStake();
+    if (!factors.deadHeat.isOne())
+        odds.times(factors.deadHeat);
+    return odds;
+}
 
 // Whether a selection with this result is among the selections that count in the pass.
 bool CountsIn(Result result, Pass pass);

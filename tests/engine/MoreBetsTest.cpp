@@ -6,6 +6,7 @@
 #include "engine/PriceParsing.h"
 #include "engine/Settle.h"
 #include "engine/SettlementTerms.h"
+#include "tests/engine/SlipTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -471,12 +472,16 @@ TEST(ExactReadings, OfPricesAndOddsAreTheirFractions) {
 
 TEST(ExactOdds, TakeTheTermsRule4AndDeadHeatAsFractions) {
     // 7/4 at 1/5 under a 35p Rule 4: 1 + 7/20 x 65/100.
-    EXPECT_EQ(ExactAdjustedOdds(Exact(7, 4), Pass::Place, PlaceTerms::Fifth, 35.0, Ratio{}), Exact(491, 400));
+    EXPECT_EQ(test::ExactAdjusted(Exact(7, 4), test::Factors(Pass::Place, PlaceTerms::Fifth, 35.0, Ratio{})),
+              Exact(491, 400));
     // 16/1 at 1/4, a dead heat of two for third with three places: (1 + 4) x 1/2.
-    EXPECT_EQ(ExactAdjustedOdds(Exact(16), Pass::Place, PlaceTerms::Quarter, 0.0, Ratio{1, 2}), Exact(5, 2));
+    EXPECT_EQ(
+        test::ExactAdjusted(Exact(16), test::Factors(Pass::Place, PlaceTerms::Quarter, 0.0, Ratio{1, 2})),
+        Exact(5, 2));
     // 3/1 under a 12.5p Rule 4 in a dead heat of four for second of three places, 2/4:
     // (1 + 3 x 87.5/100) x 1/2.
-    EXPECT_EQ(ExactAdjustedOdds(Exact(3), Pass::Win, PlaceTerms::Fifth, 12.5, Ratio{2, 4}), Exact(29, 16));
+    EXPECT_EQ(test::ExactAdjusted(Exact(3), test::Factors(Pass::Win, PlaceTerms::Fifth, 12.5, Ratio{2, 4})),
+              Exact(29, 16));
     EXPECT_EQ(ExactRule4Pence(7.3), Exact(73, 10));
 }
 
@@ -775,8 +780,8 @@ TEST_P(ExactFolds, AreTheSumOfEveryLinesExactReturn) {
         std::array<Exact, 8> odds;
         for (std::size_t i = 0; i < 8; ++i) {
             const Selection& selection = *slip.selections[i];
-            odds[i] = ExactAdjustedOdds(ReadPriceFraction(selection.price, ".").exact, pass, selection.terms,
-                                        selection.rule4Pence, DeadHeatFactor(selection, pass));
+            odds[i] = test::ExactAdjusted(ReadPriceFraction(selection.price, ".").exact,
+                                          FactorsOf(selection, pass));
         }
         Exact expected;
         for (unsigned mask = 1; mask < 256; ++mask) {
@@ -867,19 +872,16 @@ TEST(ExactOdds, InIntegersAreTheExactOddsOrGiveUp) {
         Row{{std::uint64_t{1} << 62, 1}, Pass::Win, 0.0, Ratio{4, 5}, false},
     };
     for (const Row& row : rows) {
-        SmallFraction odds{99, 98};
-        const bool fits =
-            SmallAdjustedOdds(row.price, row.pass, PlaceTerms::Fifth, row.rule4Pence, row.deadHeat, odds);
-        EXPECT_EQ(fits, row.fits) << row.price.numerator << "/" << row.price.denominator;
-        if (!fits) {
-            EXPECT_EQ(odds, (SmallFraction{99, 98}));
+        const OddsFactors factors = test::Factors(row.pass, PlaceTerms::Fifth, row.rule4Pence, row.deadHeat);
+        const std::optional<SmallFraction> odds = test::SmallAdjusted(row.price, factors);
+        EXPECT_EQ(odds.has_value(), row.fits) << row.price.numerator << "/" << row.price.denominator;
+        if (!odds)
             continue;
-        }
         Exact exact;
-        SetExact(odds, exact);
+        SetExact(*odds, exact);
         EXPECT_EQ(exact,
-                  ExactAdjustedOdds(Exact(mpz_class(row.price.numerator), mpz_class(row.price.denominator)),
-                                    row.pass, PlaceTerms::Fifth, row.rule4Pence, row.deadHeat));
+                  test::ExactAdjusted(Exact(mpz_class(row.price.numerator), mpz_class(row.price.denominator)),
+                                      factors));
     }
 }
 

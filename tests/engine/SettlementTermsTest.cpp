@@ -84,9 +84,13 @@ TEST_P(TodaysPrices, AreTheCalculatorsOddsBitForBit) {
     const double quarter = static_cast<double>(fraction * static_cast<Extended>(0.25) + 1.0L);
     const double fifth = static_cast<double>(fraction * static_cast<Extended>(0.2) + 1.0L);
 
-    EXPECT_EQ(Bits(AdjustedOdds(fraction, Pass::Win, PlaceTerms::Fifth, 0.0, {})), Bits(win));
-    EXPECT_EQ(Bits(AdjustedOdds(fraction, Pass::Place, PlaceTerms::Quarter, 0.0, {})), Bits(quarter));
-    EXPECT_EQ(Bits(AdjustedOdds(fraction, Pass::Place, PlaceTerms::Fifth, 0.0, {})), Bits(fifth));
+    EXPECT_EQ(Bits(test::ExtendedAdjusted(fraction, test::Factors(Pass::Win, PlaceTerms::Fifth, 0.0, {}))),
+              Bits(win));
+    EXPECT_EQ(
+        Bits(test::ExtendedAdjusted(fraction, test::Factors(Pass::Place, PlaceTerms::Quarter, 0.0, {}))),
+        Bits(quarter));
+    EXPECT_EQ(Bits(test::ExtendedAdjusted(fraction, test::Factors(Pass::Place, PlaceTerms::Fifth, 0.0, {}))),
+              Bits(fifth));
 
     EXPECT_EQ(Bits(*ParseOdds(price.text, Pass::Win, PlaceTerms::Fifth, price.separator)), Bits(win));
     EXPECT_EQ(Bits(*ParseOdds(price.text, Pass::Place, PlaceTerms::Quarter, price.separator)), Bits(quarter));
@@ -112,7 +116,8 @@ TEST(TodaysPlaceTerms, TableTellsTheDoubleFifthFromAnExactFifth) {
     for (const TodaysPrice& price : kTodaysPrices) {
         const Extended fraction = ReadFractionalPrice(price.text, price.separator);
         const double exactFifth = static_cast<double>(fraction / 5.0L + 1.0L);
-        if (Bits(exactFifth) != Bits(AdjustedOdds(fraction, Pass::Place, PlaceTerms::Fifth, 0.0, {})))
+        if (Bits(exactFifth) !=
+            Bits(test::ExtendedAdjusted(fraction, test::Factors(Pass::Place, PlaceTerms::Fifth, 0.0, {}))))
             ++differing;
     }
     EXPECT_GT(differing, 0);
@@ -128,9 +133,10 @@ TEST(ReadFractionalPrice, RejectsWhatParseOddsCannotRead) {
 }
 
 TEST(AdjustedOdds, ThrowsBeyondADouble) {
-    EXPECT_THROW(AdjustedOdds(1e308L * 10.0L, Pass::Win, PlaceTerms::Fifth, 0.0, {}), FloatingPointOverflow);
+    EXPECT_THROW(test::ExtendedAdjusted(1e308L * 10.0L, test::Factors(Pass::Win, PlaceTerms::Fifth, 0.0, {})),
+                 FloatingPointOverflow);
     // A fifth of it is within range.
-    EXPECT_EQ(AdjustedOdds(1e308L, Pass::Place, PlaceTerms::Fifth, 0.0, {}),
+    EXPECT_EQ(test::ExtendedAdjusted(1e308L, test::Factors(Pass::Place, PlaceTerms::Fifth, 0.0, {})),
               static_cast<double>(1e308L * static_cast<Extended>(0.2) + 1.0L));
 }
 
@@ -175,9 +181,26 @@ const Adjusted kAdjusted[] = {
 
 class AdjustedOddsTable : public testing::TestWithParam<Adjusted> {};
 
-TEST_P(AdjustedOddsTable, MatchTheFormula) {
+// The one rule in each of its arithmetics: the report's double, and the money's exact odds in
+// GMP's integers and in 64-bit ones, each the formula's value.
+TEST_P(AdjustedOddsTable, MatchTheFormulaInEveryArithmetic) {
     const Adjusted& row = GetParam();
-    EXPECT_DOUBLE_EQ(AdjustedOdds(row.fraction, row.pass, row.terms, row.rule4, row.deadHeat), row.odds);
+    const OddsFactors factors = test::Factors(row.pass, row.terms, row.rule4, row.deadHeat);
+    EXPECT_DOUBLE_EQ(test::ExtendedAdjusted(row.fraction, factors), row.odds);
+    // Every fraction of the table is a whole number or a quarter, exactly a double.
+    const Exact fraction(static_cast<double>(row.fraction));
+    const Exact exact = test::ExactAdjusted(fraction, factors);
+    EXPECT_DOUBLE_EQ(exact.get_d(), row.odds);
+    SmallFraction small;
+    ASSERT_TRUE(ToSmallFraction(fraction, small));
+    const std::optional<SmallFraction> smallOdds = test::SmallAdjusted(small, factors);
+    // Whole pence fit 64 bits; the half penny takes GMP's way.
+    ASSERT_EQ(smallOdds.has_value(), row.rule4 == std::floor(row.rule4));
+    if (smallOdds) {
+        Exact fromSmall;
+        SetExact(*smallOdds, fromSmall);
+        EXPECT_EQ(fromSmall, exact);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SettlementTerms, AdjustedOddsTable, testing::ValuesIn(kAdjusted),

@@ -5,8 +5,10 @@
 
 #include "engine/Bets.h"
 #include "engine/Problem.h"
+#include "engine/SettlementTerms.h"
 #include "engine/Slip.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -95,6 +97,30 @@ inline Selection MakeSelection(std::string price, Result result = Result::Won,
     selection.result = result;
     selection.terms = terms;
     return selection;
+}
+
+// The one odds rule in each of its arithmetics, for the factors given one by one.
+inline OddsFactors Factors(Pass pass, PlaceTerms terms, double rule4Pence, Ratio deadHeat, Ratio boost = {}) {
+    return {.pass = pass, .terms = terms, .rule4Pence = rule4Pence, .deadHeat = deadHeat, .boost = boost};
+}
+
+inline double ExtendedAdjusted(Extended fraction, const OddsFactors& factors) {
+    ExtendedOdds odds(fraction);
+    return AdjustOdds(odds, factors).stored();
+}
+
+inline Exact ExactAdjusted(const Exact& fraction, const OddsFactors& factors) {
+    Exact odds;
+    ExactOdds adjusted(fraction, odds);
+    AdjustOdds(adjusted, factors).reduced();
+    return odds;
+}
+
+inline std::optional<SmallFraction> SmallAdjusted(const SmallFraction& fraction, const OddsFactors& factors) {
+    SmallOdds odds(fraction);
+    if (!AdjustOdds(odds, factors).fits())
+        return std::nullopt;
+    return odds.reduced();
 }
 
 } // namespace test
