@@ -7,12 +7,15 @@
 #include "engine/Utf8.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <variant>
 
 namespace tallimo {
 
@@ -341,6 +344,99 @@ ReadNumber ReadPriceFraction(std::string_view text, std::string_view decimalSepa
 
 Extended ReadFractionalPrice(std::string_view text, std::string_view decimalSeparator) {
     return ReadPriceFraction(text, decimalSeparator).value;
+}
+
+std::variant<ReadNumber, Rule> ReadDecimalOddsFraction(std::string_view text,
+                                                       std::string_view decimalSeparator) {
+    ReadNumber odds;
+    try {
+        odds = ReadDecimalNumber(text, decimalSeparator);
+    } catch (const ConversionError&) {
+        return Rule::Unreadable;
+    }
+    if (!(odds.value >= 1.0L))
+        return Rule::BelowOne;
+    odds.value -= 1.0L;
+    odds.exact -= 1;
+    return odds;
+}
+
+std::variant<Extended, Rule> ReadDecimalOdds(std::string_view text, std::string_view decimalSeparator) {
+    const std::variant<ReadNumber, Rule> odds = ReadDecimalOddsFraction(text, decimalSeparator);
+    if (const ReadNumber* read = std::get_if<ReadNumber>(&odds))
+        return read->value;
+    return std::get<Rule>(odds);
+}
+
+std::variant<ReadNumber, Rule> ReadAmericanOddsFraction(std::string_view text) {
+    bool negative = false;
+    std::string_view digits = text;
+    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) {
+        negative = digits[0] == '-';
+        digits.remove_prefix(1);
+    }
+    if (digits.empty() || digits[0] < '0' || digits[0] > '9')
+        return Rule::Unreadable;
+    unsigned long long magnitude = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    if (end != digits.data() + digits.size())
+        return Rule::Unreadable;
+    if (error == std::errc::result_out_of_range)
+        return Rule::TooLarge;
+    if (error != std::errc() || magnitude < 100)
+        return Rule::Unreadable;
+    const auto value = static_cast<Extended>(magnitude);
+    ReadNumber odds;
+    odds.value = negative ? 100.0L / value : value / 100.0L;
+    mpz_class whole;
+    mpz_import(whole.get_mpz_t(), 1, 1, sizeof magnitude, 0, 0, &magnitude);
+    odds.exact = negative ? Exact(mpz_class(100), whole) : Exact(whole, mpz_class(100));
+    odds.exact.canonicalize();
+    return odds;
+}
+
+std::variant<Extended, Rule> ReadAmericanOdds(std::string_view text) {
+    const std::variant<ReadNumber, Rule> odds = ReadAmericanOddsFraction(text);
+    if (const ReadNumber* read = std::get_if<ReadNumber>(&odds))
+        return read->value;
+    return std::get<Rule>(odds);
+}
+
+PriceReading ReadPrice(std::string_view text, PriceFormat format, std::string_view decimalSeparator,
+                       Exact& exactFraction) {
+    PriceReading read;
+    std::variant<ReadNumber, Rule> reading = Rule::Unreadable;
+    switch (format) {
+    case PriceFormat::Fractional:
+        if (IsNonRunnerPrice(text)) {
+            read.nonRunner = true;
+            return read;
+        }
+        try {
+            if (Extended value = 0.0L; ReadWholePriceFraction(text, value, read.smallFraction)) {
+                read.fraction = value;
+                read.small = true;
+                return read;
+            }
+            reading = ReadPriceFraction(text, decimalSeparator);
+        } catch (...) {
+            // Whatever went wrong, the calculator names the one price problem.
+        }
+        break;
+    case PriceFormat::Decimal:
+        reading = ReadDecimalOddsFraction(text, decimalSeparator);
+        break;
+    case PriceFormat::American:
+        reading = ReadAmericanOddsFraction(text);
+        break;
+    }
+    if (ReadNumber* fraction = std::get_if<ReadNumber>(&reading)) {
+        read.fraction = fraction->value;
+        exactFraction = std::move(fraction->exact);
+    } else {
+        read.failure = std::get<Rule>(reading);
+    }
+    return read;
 }
 
 std::optional<double> ParseOdds(std::string_view priceText, Pass pass, PlaceTerms terms,

@@ -2,6 +2,7 @@
 
 #include "engine/Exact.h"
 #include "engine/Extended.h"
+#include "engine/Problem.h"
 #include "engine/Slip.h"
 #include "engine/SmallFraction.h"
 
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace tallimo {
 
@@ -79,6 +81,37 @@ ReadNumber ReadPriceFraction(std::string_view text, std::string_view decimalSepa
 // with nothing read, for a text without a '/' or a '-', which ReadPriceFraction reads as a
 // decimal number. Throws ConversionError as ReadPriceFraction does.
 bool ReadWholePriceFraction(std::string_view text, Extended& value, SmallFraction& exact);
+
+// Decimal odds ("3.50"), read like the stake with the region's decimal separator, as the
+// fraction they pay: the decimal odds less 1. Unreadable text, or odds below 1, is the rule
+// broken.
+std::variant<Extended, Rule> ReadDecimalOdds(std::string_view text, std::string_view decimalSeparator);
+// The same fraction, exactly too.
+std::variant<ReadNumber, Rule> ReadDecimalOddsFraction(std::string_view text,
+                                                       std::string_view decimalSeparator);
+
+// American odds as the fraction they pay, exact in extended precision: "+250" or "250"
+// gives 250/100 = 2.5, "-200" gives 100/200 = 0.5. A whole number of magnitude 100 or more
+// with an optional sign and nothing else around it; one of more digits than the format
+// holds is TooLarge.
+std::variant<Extended, Rule> ReadAmericanOdds(std::string_view text);
+std::variant<ReadNumber, Rule> ReadAmericanOddsFraction(std::string_view text);
+
+// A price as read once, in its format: the fraction it pays in extended precision and exactly
+// (a SmallFraction for a fraction of whole numbers, whose exact value is not set; otherwise the
+// exact value given to ReadPrice), odds 1 for a non-runner, or the rule it broke.
+struct PriceReading {
+    std::optional<Extended> fraction;
+    SmallFraction smallFraction;
+    bool small = false;
+    bool nonRunner = false;
+    Rule failure = Rule::Unreadable;
+};
+
+// Reads a price in its format: fractional as the calculator reads it ("nr" a non-runner, and any
+// text it cannot read Unreadable), decimal or American odds as their readers say.
+PriceReading ReadPrice(std::string_view text, PriceFormat format, std::string_view decimalSeparator,
+                       Exact& exactFraction);
 
 // The decimal odds of one selection in the pass, at its place terms in the place pass: 1
 // for a non-runner, 0 for an empty text, nothing for a price that cannot be read or whose

@@ -17,53 +17,6 @@ namespace tallimo {
 
 namespace {
 
-// A price as read once: the fraction it pays (and exactly: as a SmallFraction for a fraction
-// of whole numbers, otherwise in the Exact the reading was given), odds 1 for a non-runner,
-// or the rule it broke.
-struct ReadPrice {
-    std::optional<Extended> fraction;
-    SmallFraction smallFraction;
-    bool small = false;
-    bool nonRunner = false;
-    Rule failure = Rule::Unreadable;
-};
-
-ReadPrice ReadSelectionPrice(const Selection& selection, std::string_view decimalSeparator,
-                             Exact& exactFraction) {
-    ReadPrice read;
-    std::variant<ReadNumber, Rule> reading = Rule::Unreadable;
-    switch (selection.format) {
-    case PriceFormat::Fractional:
-        if (IsNonRunnerPrice(selection.price)) {
-            read.nonRunner = true;
-            return read;
-        }
-        try {
-            if (Extended value = 0.0L; ReadWholePriceFraction(selection.price, value, read.smallFraction)) {
-                read.fraction = value;
-                read.small = true;
-                return read;
-            }
-            reading = ReadPriceFraction(selection.price, decimalSeparator);
-        } catch (...) {
-            // Whatever went wrong, the calculator names the one price problem.
-        }
-        break;
-    case PriceFormat::Decimal:
-        reading = ReadDecimalOddsFraction(selection.price, decimalSeparator);
-        break;
-    case PriceFormat::American:
-        reading = ReadAmericanOddsFraction(selection.price);
-        break;
-    }
-    if (ReadNumber* fraction = std::get_if<ReadNumber>(&reading)) {
-        read.fraction = fraction->value;
-        exactFraction = std::move(fraction->exact);
-    } else
-        read.failure = std::get<Rule>(reading);
-    return read;
-}
-
 // The odds of the factors in 64-bit integers: false, with odds as they were, where they do not
 // fit.
 bool SetSmallOdds(const SmallFraction& fraction, const OddsFactors& factors, SmallFraction& odds) {
@@ -136,7 +89,7 @@ private:
     struct Entered {
         const Selection* selection = nullptr;
         int number = 0; // in the calculator's order, from 1
-        ReadPrice price;
+        PriceReading price;
     };
 
     void problem(int selection, Field field, Rule rule) {
@@ -154,8 +107,8 @@ private:
                 return false;
             }
             entered.price =
-                ReadSelectionPrice(*entered.selection, m_slip.decimalSeparator,
-                                   m_scratch.prices[static_cast<std::size_t>(&entered - m_entered.data())]);
+                ReadPrice(entered.selection->price, entered.selection->format, m_slip.decimalSeparator,
+                          m_scratch.prices[static_cast<std::size_t>(&entered - m_entered.data())]);
             if (entered.selection->format == PriceFormat::Fractional)
                 continue;
             if (!entered.price.fraction) {

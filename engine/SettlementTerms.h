@@ -1,12 +1,11 @@
 #pragma once
 
-// What settles a selection besides its price: its terms, Rule 4 and dead heat, and the
-// reading of its decimal and American prices.
+// What settles a selection besides its price: its terms, Rule 4 and dead heat, and the one
+// rule that turns its price into its odds in a pass.
 
 #include "engine/Exact.h"
 #include "engine/Extended.h"
 #include "engine/OddsArithmetic.h"
-#include "engine/PriceParsing.h"
 #include "engine/Problem.h"
 #include "engine/Slip.h"
 #include "engine/SmallFraction.h"
@@ -14,7 +13,6 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <variant>
 
 namespace tallimo {
 
@@ -64,21 +62,6 @@ Odds& AdjustOdds(Odds& odds, const OddsFactors& factors) {
 
 // Whether a selection with this result is among the selections that count in the pass.
 bool CountsIn(Result result, Pass pass);
-
-// Decimal odds ("3.50"), read like the stake with the region's decimal separator, as the
-// fraction they pay: the decimal odds less 1. Unreadable text, or odds below 1, is the rule
-// broken.
-std::variant<Extended, Rule> ReadDecimalOdds(std::string_view text, std::string_view decimalSeparator);
-// The same fraction, exactly too.
-std::variant<ReadNumber, Rule> ReadDecimalOddsFraction(std::string_view text,
-                                                       std::string_view decimalSeparator);
-
-// American odds as the fraction they pay, exact in extended precision: "+250" or "250"
-// gives 250/100 = 2.5, "-200" gives 100/200 = 0.5. A whole number of magnitude 100 or more
-// with an optional sign and nothing else around it; one of more digits than the format
-// holds is TooLarge.
-std::variant<Extended, Rule> ReadAmericanOdds(std::string_view text);
-std::variant<ReadNumber, Rule> ReadAmericanOddsFraction(std::string_view text);
 
 // Place terms as a slip writes them: exactly "1/1" to "1/10".
 std::optional<PlaceTerms> ReadPlaceTerms(std::string_view text);
