@@ -36,8 +36,30 @@ std::string_view FieldName(Field field, const Selection* selection) {
         return "bet";
     case Field::Returns:
         return "returns";
+    case Field::StartingPrice:
+        return "sp";
+    case Field::Withdrawn:
+        return "withdrawn";
+    case Field::Runners:
+        return "runners";
+    case Field::MaxPayout:
+        return "max_payout";
     }
     return "";
+}
+
+// What a price in the selection's format must be: the SP's, or a withdrawn runner's.
+std::string ExpectedPrice(const Selection* selection, std::string_view decimalSeparator) {
+    const PriceFormat format = selection != nullptr ? selection->format : PriceFormat::Fractional;
+    switch (format) {
+    case PriceFormat::American:
+        return "must be American odds of 100 or more with an optional sign, such as \"+250\" or \"-200\"";
+    case PriceFormat::Decimal:
+        return "must be decimal odds of 1 or more, such as \"3" + std::string(decimalSeparator) + "50\"";
+    case PriceFormat::Fractional:
+        break;
+    }
+    return "must be a price such as \"5/2\", \"5-2\" or \"1" + std::string(decimalSeparator) + "50\"";
 }
 
 // What the field must be, for a value out of its range or of the wrong kind.
@@ -52,6 +74,13 @@ std::string Expected(Field field, const Selection* selection, std::string_view d
         return "must be a whole number of 1 or more";
     case Field::DeadHeatTied:
         return "must be 2 or more: a dead heat needs 2 or more runners";
+    case Field::Runners:
+        return "must be a whole number of 2 or more";
+    case Field::StartingPrice:
+    case Field::Withdrawn:
+        return ExpectedPrice(selection, decimalSeparator);
+    case Field::MaxPayout:
+        return "must be an amount of 0 or more, such as \"10000.00\", with a \".\" point";
     case Field::Price:
         if (selection != nullptr && selection->format == PriceFormat::American)
             return "must be American odds of 100 or more with an optional sign, such as \"+250\" or \"-200\"";
@@ -74,6 +103,8 @@ std::string DescribeProblem(const Problem& problem, const Slip& slip) {
         return StakeMessage(slip.decimalSeparator);
     if (problem.rule == Rule::TooLarge && (problem.field == Field::Stake || problem.field == Field::Returns))
         return std::string(kOverflowMessage);
+    if (problem.field == Field::MaxPayout)
+        return "rules: max_payout " + Expected(problem.field, selection, slip.decimalSeparator);
     if (problem.field == Field::Bet) {
         const BetDefinition& bet = slip.bet != nullptr ? *slip.bet : DefaultBet();
         const std::string needed =
@@ -88,6 +119,12 @@ std::string DescribeProblem(const Problem& problem, const Slip& slip) {
         return message + std::string(kPriceMessage);
     message += field;
     message += ' ';
+    // A withdrawn runner's price is named by its place in the list.
+    if (problem.field == Field::Withdrawn && problem.figure > 0) {
+        message += "price ";
+        message += WholeNumberText(problem.figure);
+        message += ' ';
+    }
     switch (problem.rule) {
     case Rule::Unreadable:
     case Rule::OutOfRange:
@@ -113,8 +150,11 @@ std::string DescribeProblem(const Problem& problem, const Slip& slip) {
         message +=
             WholeNumberText(selection != nullptr && selection->deadHeat ? selection->deadHeat->position : 0);
         message += " is beyond the ";
-        message += WholeNumberText(selection != nullptr ? selection->places.value_or(0) : 0);
+        message += WholeNumberText(problem.figure);
         message += " places paid";
+        break;
+    case Rule::GivenWithRule4:
+        message += "and rule4 both given: a selection gives one or the other";
         break;
     case Rule::WrongSelectionCount:
         break;

@@ -128,7 +128,7 @@ bool SmallSumOfFolds(std::span<const SmallFraction> odds, FoldSizes sizes, Wide&
 }
 
 // The odds as SmallFractions, when every one is one.
-bool SmallOdds(std::span<const Exact> odds, std::array<SmallFraction, kMaxSelections>& small) {
+bool AllSmall(std::span<const Exact> odds, std::array<SmallFraction, kMaxSelections>& small) {
     for (std::size_t i = 0; i < odds.size(); ++i) {
         if (!ToSmallFraction(odds[i], small[i]))
             return false;
@@ -205,7 +205,7 @@ Exact SumOfFolds(std::span<const Exact> odds, FoldSizes sizes) {
     const std::size_t n = odds.size() < kMaxSelections ? odds.size() : kMaxSelections;
     if (n == 0)
         return Exact(0);
-    if (std::array<SmallFraction, kMaxSelections> small{}; SmallOdds(odds.first(n), small)) {
+    if (std::array<SmallFraction, kMaxSelections> small{}; AllSmall(odds.first(n), small)) {
         Wide numerator = 0;
         Wide denominator = 1;
         if (SmallSumOfFolds(std::span(small).first(n), sizes, numerator, denominator)) {

@@ -14,7 +14,7 @@
 
 #include "engine/Exact.h"
 #include "engine/Extended.h"
-#include "engine/Slip.h"
+#include "engine/SlipValues.h"
 #include "engine/SmallFraction.h"
 
 #include <cstdint>

@@ -16,8 +16,12 @@ enum class Field {
     Rule4,
     DeadHeatTied,
     DeadHeatPosition,
-    Bet,     // the bet named against the selections entered
-    Returns, // a return or a total of returns
+    Bet,           // the bet named against the selections entered
+    Returns,       // a return or a total of returns
+    StartingPrice, // in the selection's price format
+    Withdrawn,     // a withdrawn runner's price, in the selection's price format
+    Runners,       // the runners of the selection's race
+    MaxPayout,     // the rules' most the slip can win
 };
 
 enum class Rule {
@@ -26,12 +30,14 @@ enum class Rule {
     BelowOne,            // decimal odds below 1
     TooLarge,            // beyond a double's range
     OutOfRange,          // outside the field's range: Rule 4 0 to 90, terms 1/1 to 1/10, places 1 or
-                         // more, a dead heat of 2 or more runners for position 1 or more
+                         // more, a dead heat of 2 or more runners for position 1 or more, 2 or
+                         // more runners
     WinDeadHeatNotWon,   // a dead heat for position 1 on a selection marked placed
     PlaceDeadHeatOnWon,  // a dead heat for a lower position on a selection marked won
     NeedsPlaces,         // a dead heat settled in the place pass without the places paid
     BeyondPlaces,        // a dead heat for a position beyond the places paid
     WrongSelectionCount, // a named bet over another number of selections than its own
+    GivenWithRule4,      // withdrawn runners' prices given as well as a Rule 4 deduction
 };
 
 struct Problem {
@@ -39,6 +45,9 @@ struct Problem {
     int selection = 0;
     Field field = Field::Stake;
     Rule rule = Rule::Unreadable;
+    // What the message quotes beyond the slip's own values: for BeyondPlaces the places paid,
+    // which the rules may have set from the field; for a withdrawn price the runner, from 1.
+    int figure = 0;
 
     bool operator==(const Problem&) const = default;
 };

@@ -63,14 +63,21 @@ public:
             const std::optional<Selection>& selection = m_slip.selections[slot];
             if (!selection)
                 continue;
-            m_entered[m_enteredCount] = {&*selection, static_cast<int>(slot) + 1, {}};
+            m_entered[m_enteredCount] = {.selection = &*selection,
+                                         .number = static_cast<int>(slot) + 1,
+                                         .price = {},
+                                         .terms = selection->terms,
+                                         .places = selection->places,
+                                         .rule4Pence = selection->rule4Pence,
+                                         .placeOnWin = false};
             ++m_enteredCount;
         }
-        if (!checkSelections() || !checkBet())
+        if (!readMaxPayout() || !checkSelections() || !checkBet())
             return;
         m_out.bets = LineCount(*m_out.bet, enteredCount(), m_slip.eachWay());
         if (!readStake())
             return;
+        findBonuses();
         // All each way, a multiple's lines take both passes' odds at once.
         m_allEachWay = m_slip.eachWay() && m_slip.eachWayRule == EachWayRule::AllEachWay;
         if (m_allEachWay) {
@@ -90,10 +97,148 @@ private:
         const Selection* selection = nullptr;
         int number = 0; // in the calculator's order, from 1
         PriceReading price;
+        // The selection as the rules settle it: its own terms and places or its field's, its
+        // Rule 4 deduction as given or from the withdrawn runners' prices, and whether its place
+        // part is a second win bet (a race of 4 runners or fewer).
+        PlaceTerms terms;
+        std::optional<int> places;
+        double rule4Pence = 0.0;
+        bool placeOnWin = false;
     };
 
-    void problem(int selection, Field field, Rule rule) {
-        m_out.problems.push_back({selection, field, rule});
+    void problem(int selection, Field field, Rule rule, int figure = 0) {
+        m_out.problems.push_back({selection, field, rule, figure});
+    }
+
+    // The selection's factors in the pass, as the rules settle it.
+    static OddsFactors FactorsOf(const Entered& entered, Pass pass) {
+        return {.pass = pass,
+                .terms = entered.terms,
+                .rule4Pence = entered.rule4Pence,
+                .deadHeat = DeadHeatFactor(entered.selection->deadHeat, entered.places, pass),
+                .boost = {}};
+    }
+
+    // Whether the selection counts in the pass: by its result, except that a place part
+    // settled as a win bet counts for the winner alone.
+    static bool CountsInPass(const Entered& entered, Pass pass) {
+        const Result result = entered.selection->result;
+        if (entered.placeOnWin && pass == Pass::Place && result == Result::Placed)
+            return false;
+        return CountsIn(result, pass);
+    }
+
+    std::size_t indexOf(const Entered& entered) const {
+        return static_cast<std::size_t>(&entered - m_entered.data());
+    }
+
+    // The most the slip can win, read once, exactly, with a "." point.
+    bool readMaxPayout() {
+        m_capped = !m_slip.rules.maxPayout.empty();
+        if (!m_capped)
+            return true;
+        try {
+            m_scratch.maxPayout = ReadDecimalNumber(m_slip.rules.maxPayout, ".").exact;
+        } catch (const ConversionError&) {
+            problem(0, Field::MaxPayout, Rule::Unreadable);
+            return false;
+        }
+        if (sgn(m_scratch.maxPayout) < 0) {
+            problem(0, Field::MaxPayout, Rule::OutOfRange);
+            return false;
+        }
+        return true;
+    }
+
+    // The rules of the selection's race: its runners and their place terms, and its Rule 4
+    // deduction from the withdrawn runners' prices, each read once.
+    bool applyRaceRules(Entered& entered) {
+        const Selection& selection = *entered.selection;
+        const Rules& rules = m_slip.rules;
+        if (selection.runners) {
+            if (*selection.runners < kFewestRunners) {
+                problem(entered.number, Field::Runners, Rule::OutOfRange);
+                return false;
+            }
+            if (rules.placeTermsByField && m_slip.eachWay()) {
+                const FieldTerms field = PlaceTermsByField(*selection.runners, selection.handicap);
+                if (!selection.termsGiven)
+                    entered.terms = field.terms;
+                if (!selection.places) {
+                    entered.places = field.places;
+                    entered.placeOnWin = field.winOnly;
+                }
+                AppliedRule& rule = applied(AppliedRule::Kind::PlaceTerms, entered.number);
+                rule.field = {
+                    .terms = entered.terms, .places = *entered.places, .winOnly = entered.placeOnWin};
+            }
+        }
+        if (!selection.withdrawn.empty()) {
+            if (selection.rule4Pence != 0.0) {
+                problem(entered.number, Field::Withdrawn, Rule::GivenWithRule4);
+                return false;
+            }
+            double total = 0.0;
+            for (std::size_t j = 0; j < selection.withdrawn.size(); ++j) {
+                Exact& fraction = m_scratch.withdrawn;
+                const PriceReading price =
+                    ReadPrice(selection.withdrawn[j], selection.format, m_slip.decimalSeparator, fraction);
+                if (!price.fraction || price.nonRunner) {
+                    problem(entered.number, Field::Withdrawn,
+                            price.nonRunner ? Rule::Unreadable : price.failure, static_cast<int>(j) + 1);
+                    return false;
+                }
+                if (price.small)
+                    SetExact(price.smallFraction, fraction);
+                total += Rule4ScalePence(fraction, rules.rule4BetweenBands);
+            }
+            const Rule4Deduction deduction = CombineRule4(total, rules);
+            entered.rule4Pence = deduction.pence;
+            AppliedRule& rule = applied(AppliedRule::Kind::Rule4, entered.number);
+            rule.rule4 = deduction;
+            rule.fromWithdrawn = true;
+        } else if (selection.rule4Pence > 0.0) {
+            // A deduction given is capped and waived as the rules say.
+            const Rule4Deduction deduction = CombineRule4(selection.rule4Pence, rules);
+            if (deduction.pence != selection.rule4Pence) {
+                entered.rule4Pence = deduction.pence;
+                applied(AppliedRule::Kind::Rule4, entered.number).rule4 = deduction;
+            }
+        }
+        return true;
+    }
+
+    // The selection's starting price, read once; with the rules' best odds, the selection is
+    // paid at it where it is the longer.
+    bool readStartingPrice(Entered& entered) {
+        const Selection& selection = *entered.selection;
+        Exact& startingPrice = m_scratch.startingPrice;
+        PriceReading read =
+            ReadPrice(selection.startingPrice, selection.format, m_slip.decimalSeparator, startingPrice);
+        if (!read.fraction || read.nonRunner) {
+            problem(entered.number, Field::StartingPrice, read.nonRunner ? Rule::Unreadable : read.failure);
+            return false;
+        }
+        if (!m_slip.rules.bestOdds || !entered.price.fraction || entered.price.nonRunner)
+            return true;
+        Exact& price = m_scratch.prices[indexOf(entered)];
+        if (entered.price.small)
+            SetExact(entered.price.smallFraction, price);
+        if (read.small)
+            SetExact(read.smallFraction, startingPrice);
+        if (startingPrice > price) {
+            entered.price = read;
+            std::swap(price, startingPrice);
+            applied(AppliedRule::Kind::BestOdds, entered.number);
+        }
+        return true;
+    }
+
+    AppliedRule& applied(AppliedRule::Kind kind, int selection) {
+        AppliedRule& rule = m_out.rulesApplied.emplace_back();
+        rule.kind = kind;
+        rule.selection = selection;
+        return rule;
     }
 
     // Each selection's terms, then its price, read once; a decimal or American price that
@@ -101,14 +246,17 @@ private:
     // fractional one only in the pass that uses it.
     bool checkSelections() {
         for (Entered& entered : std::span(m_entered).first(m_enteredCount)) {
+            if (!applyRaceRules(entered))
+                return false;
             if (const std::optional<Problem> found =
-                    CheckSelection(*entered.selection, entered.number, m_slip.eachWay())) {
+                    CheckSelection(*entered.selection, entered.places, entered.number, m_slip.eachWay())) {
                 m_out.problems.push_back(*found);
                 return false;
             }
-            entered.price =
-                ReadPrice(entered.selection->price, entered.selection->format, m_slip.decimalSeparator,
-                          m_scratch.prices[static_cast<std::size_t>(&entered - m_entered.data())]);
+            entered.price = ReadPrice(entered.selection->price, entered.selection->format,
+                                      m_slip.decimalSeparator, m_scratch.prices[indexOf(entered)]);
+            if (!entered.selection->startingPrice.empty() && !readStartingPrice(entered))
+                return false;
             if (entered.selection->format == PriceFormat::Fractional)
                 continue;
             if (!entered.price.fraction) {
@@ -174,20 +322,19 @@ private:
     // count there. A fractional price that cannot be read, or whose odds lie beyond a double's
     // range, is a problem of this pass and counts with odds 0, as the calculator has it.
     std::optional<double> passOdds(const Entered& entered, Pass pass) {
-        const Selection& selection = *entered.selection;
-        if (selection.result == Result::Void)
+        if (entered.selection->result == Result::Void)
             return 1.0;
-        if (!CountsIn(selection.result, pass))
+        if (!CountsInPass(entered, pass))
             return std::nullopt;
-        const Ratio deadHeat = DeadHeatFactor(selection, pass);
-        if (deadHeat.isZero())
+        const OddsFactors factors = FactorsOf(entered, pass);
+        if (factors.deadHeat.isZero())
             return std::nullopt;
         if (entered.price.nonRunner)
             return 1.0;
         if (entered.price.fraction) {
             try {
                 ExtendedOdds odds(*entered.price.fraction);
-                return AdjustOdds(odds, FactorsOf(selection, pass)).stored();
+                return AdjustOdds(odds, factors).stored();
             } catch (const FloatingPointOverflow&) {
                 // The price problem below.
             }
@@ -241,9 +388,12 @@ private:
                 addExactFolds(pass, countingPart, singles, exactTotal);
                 if (singles.contains(1) && counting > 0) {
                     out.folds.add(1);
-                    out.written[0] += static_cast<int>(CalculateFolds(
-                        1, std::span(partOdds).first(counting), m_out.stake,
-                        m_out.tables.table(pass, 1).subspan(static_cast<std::size_t>(out.written[0]))));
+                    const auto firstSingle = static_cast<std::size_t>(out.written[0]);
+                    out.written[0] +=
+                        static_cast<int>(CalculateFolds(1, std::span(partOdds).first(counting), m_out.stake,
+                                                        m_out.tables.table(pass, 1).subspan(firstSingle)));
+                    if (pass == Pass::Win)
+                        boostLoneWinner(countingPart, firstSingle, exactTotal);
                 }
                 settleAllEachWay(part, size, pass, out, exactTotal);
                 continue;
@@ -258,6 +408,8 @@ private:
             }
             const std::array<std::size_t, kMaxSelections> written =
                 CalculateFoldSizes(sizes, std::span(partOdds).first(counting), m_out.stake, tables);
+            if (pass == Pass::Win && sizes.contains(1))
+                boostLoneWinner(countingPart, static_cast<std::size_t>(out.written[0]), exactTotal);
             for (int k = 1; k <= kMaxSelections; ++k) {
                 if (!sizes.contains(k))
                     continue;
@@ -299,6 +451,63 @@ private:
         }
     }
 
+    // The bonuses of a Lucky bet that its results earn: the lone winner's single at a multiple of
+    // its odds, or a share of the win part's winnings when every selection wins; a void
+    // selection or a non-runner cancels them where the rules say so.
+    void findBonuses() {
+        const LuckyBonus* bonus = m_out.betNamed ? BonusOf(m_slip.rules, m_out.bet) : nullptr;
+        if (bonus == nullptr || (!bonus->oneWinner && !bonus->allWinnersPercent))
+            return;
+        std::size_t winners = 0;
+        std::size_t voids = 0;
+        std::size_t winner = 0;
+        for (std::size_t i = 0; i < m_enteredCount; ++i) {
+            const Entered& entered = m_entered[i];
+            if (entered.selection->result == Result::Void || entered.price.nonRunner) {
+                ++voids;
+            } else if (entered.selection->result == Result::Won) {
+                ++winners;
+                winner = i;
+            }
+        }
+        if (voids > 0 && m_slip.rules.bonusVoidCancels)
+            return;
+        if (bonus->oneWinner && winners == 1)
+            m_loneWinner = {winner, *bonus->oneWinner};
+        if (bonus->allWinnersPercent && winners > 0 && winners + voids == m_enteredCount)
+            m_allWinnersPercent = *bonus->allWinnersPercent;
+    }
+
+    // The lone winner's win single, at the bonus's multiple of its odds, in the table of
+    // singles (whose entries from firstSingle are the part's counting selections in order) and
+    // in the exact total.
+    void boostLoneWinner(std::span<const std::size_t> counting, std::size_t firstSingle, Exact& exactTotal) {
+        if (!m_loneWinner)
+            return;
+        const auto [winner, multiple] = *m_loneWinner;
+        const auto found = std::ranges::find(counting, winner);
+        if (found == counting.end())
+            return;
+        const Entered& entered = m_entered[winner];
+        OddsFactors factors = FactorsOf(entered, Pass::Win);
+        factors.boost = multiple;
+        ExtendedOdds odds(*entered.price.fraction);
+        const double boosted = AdjustOdds(odds, factors).stored();
+        m_out.tables.table(Pass::Win, 1)[firstSingle + static_cast<std::size_t>(found - counting.begin())] =
+            StoreAsDouble(static_cast<Extended>(boosted) * static_cast<Extended>(m_out.stake));
+        // Exactly: the single's return at the boosted odds in place of its return at its own.
+        Exact& price = m_scratch.prices[winner];
+        if (entered.price.small)
+            SetExact(entered.price.smallFraction, price);
+        ExactOdds exact(price, m_scratch.boostedOdds);
+        const Exact added = exactPays(m_exactStake * AdjustOdds(exact, factors).reduced()) -
+                            exactPays(m_exactStake * exactOdds(0, winner));
+        exactTotal += added;
+        AppliedRule& rule = applied(AppliedRule::Kind::OneWinnerBonus, entered.number);
+        rule.factor = multiple;
+        rule.amount = added;
+    }
+
     // The selection's odds in the pass exactly, where it counts: 1 void or a non-runner, 0 for
     // a price that could not be read (which rejects the slip). Odds that fit 64 bits are kept
     // as a SmallFraction, and made an Exact only when exactOdds asks for them.
@@ -314,14 +523,14 @@ private:
             small = {0, 1};
         } else if (SmallFraction price = entered.price.smallFraction;
                    !(entered.price.small || ToSmallFraction(m_scratch.prices[i], price)) ||
-                   !SetSmallOdds(price, FactorsOf(selection, pass), small)) {
+                   !SetSmallOdds(price, FactorsOf(entered, pass), small)) {
             m_smallOddsSet[p][i] = false;
             m_exactOddsSet[p][i] = true;
             Exact& exactPrice = m_scratch.prices[i];
             if (entered.price.small)
                 SetExact(entered.price.smallFraction, exactPrice);
             ExactOdds odds(exactPrice, m_scratch.odds[p][i]);
-            AdjustOdds(odds, FactorsOf(selection, pass)).reduced();
+            AdjustOdds(odds, FactorsOf(entered, pass)).reduced();
         }
     }
 
@@ -547,6 +756,13 @@ private:
         else
             // Times the lines as a machine integer: no GMP integer is made for them.
             money.outlay = m_exactStake * static_cast<unsigned long>(m_out.bets);
+        if (m_allWinnersPercent)
+            addAllWinnersBonus(*m_allWinnersPercent);
+        if (m_capped && money.returns - money.outlay > m_scratch.maxPayout) {
+            AppliedRule& rule = applied(AppliedRule::Kind::MaxPayout, 0);
+            rule.amount = money.returns - money.outlay - m_scratch.maxPayout;
+            money.returns = money.outlay + m_scratch.maxPayout;
+        }
         money.profit = money.returns - money.outlay;
         m_out.moneyKnown = true;
         try {
@@ -564,6 +780,24 @@ private:
         }
     }
 
+    // The percentage of the win part's winnings (its returns less its stake: for a free bet, its
+    // returns) that every selection winning adds to the returns.
+    void addAllWinnersBonus(Ratio percent) {
+        ExactMoney& money = m_out.money;
+        Exact winnings = money.win;
+        if (!m_slip.freeBet)
+            winnings -=
+                m_exactStake * static_cast<unsigned long>(m_slip.eachWay() ? m_out.bets / 2 : m_out.bets);
+        if (sgn(winnings) <= 0)
+            return;
+        AppliedRule& rule = applied(AppliedRule::Kind::AllWinnersBonus, 0);
+        rule.factor = percent;
+        rule.amount = winnings * Exact(mpz_class(static_cast<unsigned long>(percent.numerator)),
+                                       mpz_class(static_cast<unsigned long>(percent.denominator) * 100ul));
+        rule.amount.canonicalize();
+        money.returns += rule.amount;
+    }
+
     const Slip& m_slip;
     Settlement& m_out;
     std::array<Entered, kMaxSelections> m_entered{};
@@ -579,6 +813,12 @@ private:
         std::array<Exact, kMaxSelections> partOdds;
         // The entered selections' prices that are not fractions of whole numbers, exactly.
         std::array<Exact, kMaxSelections> prices;
+        // A starting price and a withdrawn runner's price as read, the lone winner's odds
+        // with its bonus, and the most the slip can win.
+        Exact startingPrice;
+        Exact withdrawn;
+        Exact boostedOdds;
+        Exact maxPayout;
     };
     static ExactScratch& Scratch() {
         thread_local ExactScratch scratch;
@@ -601,6 +841,11 @@ private:
     SmallFraction m_smallStakeValue;
     bool m_smallStake = false;
     bool m_allEachWay = false;
+    // The bonuses the results earn: the lone winner (its index among the entered) and the
+    // multiple of its odds; the percentage of the winnings for all winners.
+    std::optional<std::pair<std::size_t, Ratio>> m_loneWinner;
+    std::optional<Ratio> m_allWinnersPercent;
+    bool m_capped = false;
 };
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "engine/ExactMoney.h"
 #include "engine/Problem.h"
 #include "engine/ResultTables.h"
+#include "engine/Rules.h"
 #include "engine/Slip.h"
 
 #include <array>
@@ -58,6 +59,30 @@ struct PassSettlement {
     bool settled() const { return !folds.empty() || stakesAboutSettled; }
 };
 
+// A rule of the slip's Rules that changed its settlement, with its figures: each front end
+// words it, quoting the slip's own texts (the SP, the withdrawn prices) from the selection.
+struct AppliedRule {
+    enum class Kind {
+        Rule4,           // the deduction from the withdrawn runners' prices, or a given one
+                         // capped or waived
+        BestOdds,        // paid at the starting price, longer than the price taken
+        PlaceTerms,      // the terms and places of the selection's field
+        OneWinnerBonus,  // the lone winner's win single at a multiple of its odds
+        AllWinnersBonus, // a percentage of the win part's winnings, every selection a winner
+        MaxPayout,       // the winnings cut to the most the slip can win
+    };
+    Kind kind = Kind::Rule4;
+    // The selection, counted from 1 in the calculator's order; 0 for the slip as a whole.
+    int selection = 0;
+    Rule4Deduction rule4{};
+    bool fromWithdrawn = false;
+    FieldTerms field{};
+    // The bonus's multiple of the odds, or its percentage.
+    Ratio factor{};
+    // What the rule added to the returns (a bonus) or took off them (the cap), exactly.
+    Exact amount{};
+};
+
 struct Settlement {
     ResultTables tables;
     PassSettlement win;
@@ -72,12 +97,14 @@ struct Settlement {
     // The stake of each line: as read, or a total stake divided by the lines.
     double stake = 0.0;
     // The stake times the lines (a total stake as read; 0 for a free bet), and the returns
-    // less the outlay; nothing when beyond a double's range. A free bet's tables and totals
+    // less the outlay, as the tables give them (without a bonus or a cap, which the money
+    // takes); nothing when beyond a double's range. A free bet's tables and totals
     // hold what its lines pay: each line's return less its stake, where that is above 0.
     std::optional<double> outlay;
     std::optional<double> profit;
     // The money worked out exactly, once both passes are through (moneyKnown): the outlay, the
-    // win and place returns, their sum and the profit.
+    // win and place returns, the returns (their sum with a bonus added and the cap taken off)
+    // and the profit.
     ExactMoney money;
     bool moneyKnown = false;
     // What the settlement could not take, in the order it found them. A problem of the stake,
@@ -86,6 +113,9 @@ struct Settlement {
     // 0, with one problem for each pass that reads it, as the calculator does; a return or
     // total beyond a double's range stops it where it arises.
     std::vector<Problem> problems;
+    // The rules that changed the settlement, in the order of the selections, then the bonuses
+    // and the cap.
+    std::vector<AppliedRule> rulesApplied;
 
     // The returns add up to the grand total, or to the one pass that settled.
     double returned() const { return grandTotal.value_or(win.total + place.total); }

@@ -1,7 +1,5 @@
 #include "engine/SettlementTerms.h"
 
-
-
 namespace tallimo {
 
 bool IsKnownPlaceTerms(PlaceTerms terms) {
@@ -9,15 +7,19 @@ bool IsKnownPlaceTerms(PlaceTerms terms) {
 }
 
 Ratio DeadHeatFactor(const Selection& selection, Pass pass) {
-    if (!selection.deadHeat)
+    return DeadHeatFactor(selection.deadHeat, selection.places, pass);
+}
+
+Ratio DeadHeatFactor(const std::optional<DeadHeat>& deadHeat, std::optional<int> places, Pass pass) {
+    if (!deadHeat)
         return {};
-    const DeadHeat& heat = *selection.deadHeat;
+    const DeadHeat& heat = *deadHeat;
     const std::int64_t tied = heat.tied < 1 ? 1 : heat.tied;
     if (pass == Pass::Win)
         return heat.position == 1 ? Ratio{1, tied} : Ratio{0, 1};
-    if (!selection.places)
+    if (!places)
         return {};
-    const std::int64_t share = static_cast<std::int64_t>(*selection.places) - heat.position + 1;
+    const std::int64_t share = static_cast<std::int64_t>(*places) - heat.position + 1;
     if (share <= 0)
         return {0, 1};
     if (share >= tied)
@@ -60,13 +62,14 @@ std::optional<PlaceTerms> ReadPlaceTerms(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<Problem> CheckSelection(const Selection& selection, int number, bool eachWay) {
+std::optional<Problem> CheckSelection(const Selection& selection, std::optional<int> places, int number,
+                                      bool eachWay) {
     const auto problem = [number](Field field, Rule rule) { return Problem{number, field, rule}; };
     if (!(selection.rule4Pence >= 0.0 && selection.rule4Pence <= kMostRule4Pence))
         return problem(Field::Rule4, Rule::OutOfRange);
     if (!IsKnownPlaceTerms(selection.terms))
         return problem(Field::Terms, Rule::OutOfRange);
-    if (selection.places && *selection.places < 1)
+    if (places && *places < 1)
         return problem(Field::Places, Rule::OutOfRange);
     if (!selection.deadHeat)
         return std::nullopt;
@@ -83,10 +86,10 @@ std::optional<Problem> CheckSelection(const Selection& selection, int number, bo
     if (heat.position > 1 && selection.result == Result::Won)
         return problem(Field::DeadHeatPosition, Rule::PlaceDeadHeatOnWon);
     const bool settledInPlacePass = heat.position > 1 || eachWay;
-    if (settledInPlacePass && !selection.places)
+    if (settledInPlacePass && !places)
         return problem(Field::Places, Rule::NeedsPlaces);
-    if (selection.places && heat.position > *selection.places)
-        return problem(Field::DeadHeatPosition, Rule::BeyondPlaces);
+    if (places && heat.position > *places)
+        return Problem{number, Field::DeadHeatPosition, Rule::BeyondPlaces, *places};
     return std::nullopt;
 }
 

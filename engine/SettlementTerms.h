@@ -25,7 +25,9 @@ bool IsKnownPlaceTerms(PlaceTerms terms);
 // Win pass: 1/tied for a dead heat for position 1; 0 for any lower position (the selection
 // did not win). Place pass: min(1, (places - position + 1) / tied), 0 when the position is
 // beyond the places paid. Without places (which CheckSelection refuses) the place factor is
-// taken as 1.
+// taken as 1. `places` are those paid, the selection's own or those the rules set.
+Ratio DeadHeatFactor(const std::optional<DeadHeat>& deadHeat, std::optional<int> places, Pass pass);
+// The factor of the selection as written.
 Ratio DeadHeatFactor(const Selection& selection, Pass pass);
 
 // What turns the fraction f that a selection's price pays into its odds in a pass: a bonus's
@@ -72,6 +74,8 @@ std::optional<PlaceTerms> ReadPlaceTerms(std::string_view text);
 // a winner and for a lower position only on a placed selection; a dead heat settled in the
 // place pass (for position 2 or lower, or any dead heat each way) needs the places paid, and
 // its position must be within them. `number` is the selection's, counted from 1.
-std::optional<Problem> CheckSelection(const Selection& selection, int number, bool eachWay);
+// `places` are those paid, the selection's own or those the rules set.
+std::optional<Problem> CheckSelection(const Selection& selection, std::optional<int> places, int number,
+                                      bool eachWay);
 
 } // namespace tallimo

@@ -67,7 +67,9 @@ QString SelectionProblem(const Problem& problem, const Selection* selection, con
         return QStringLiteral("the dead heat position %1 is beyond the %2 places paid")
             .arg(QString::number(selection != nullptr && selection->deadHeat ? selection->deadHeat->position
                                                                              : 0),
-                 QString::number(selection != nullptr ? selection->places.value_or(0) : 0));
+                 QString::number(problem.figure));
+    case Rule::GivenWithRule4:
+        return QStringLiteral("give the withdrawn runners' prices or a Rule 4 deduction, not both");
     default:
         break;
     }
@@ -86,6 +88,13 @@ QString SelectionProblem(const Problem& problem, const Selection* selection, con
         return QStringLiteral("the dead heat position must be 1 or more");
     case Field::Result:
         return QStringLiteral("the outcome is not valid");
+    case Field::StartingPrice:
+        return QStringLiteral("the SP cannot be read");
+    case Field::Withdrawn:
+        return QStringLiteral("withdrawn price %1 cannot be read").arg(problem.figure);
+    case Field::Runners:
+        return QStringLiteral("the runners must be 2 or more");
+    case Field::MaxPayout:
     case Field::Stake:
     case Field::Bet:
     case Field::Returns:

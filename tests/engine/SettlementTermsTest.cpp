@@ -283,7 +283,7 @@ const Counting kCounting[] = {
     {"WinDeadHeat", Terms(Result::Won, DeadHeat{2, 1}, 3), 2.5, 1.8, std::nullopt},
     {"PlaceDeadHeat", Terms(Result::Placed, DeadHeat{2, 3}, 3), std::nullopt, 0.9, std::nullopt},
     {"PlaceDeadHeatBeyondThePlaces", Terms(Result::Placed, DeadHeat{2, 4}, 3), std::nullopt, std::nullopt,
-     Problem{1, Field::DeadHeatPosition, Rule::BeyondPlaces}},
+     Problem{1, Field::DeadHeatPosition, Rule::BeyondPlaces, 3}},
 };
 
 class PassCounting : public testing::TestWithParam<Counting> {};
@@ -461,7 +461,7 @@ const Invalid kInvalid[] = {
     {"PlaceDeadHeatWinOnlyWithoutPlaces", Terms(Result::Placed, DeadHeat{2, 3}), false,
      Fourth(Field::Places, Rule::NeedsPlaces)},
     {"PlaceDeadHeatBeyondThePlaces", Terms(Result::Placed, DeadHeat{2, 4}, 3), true,
-     Fourth(Field::DeadHeatPosition, Rule::BeyondPlaces)},
+     Problem{4, Field::DeadHeatPosition, Rule::BeyondPlaces, 3}},
     {"PlaceDeadHeatWithinThePlaces", Terms(Result::Placed, DeadHeat{2, 3}, 3), true, std::nullopt},
     {"PlacedDeadHeatForTheWin", Terms(Result::Placed, DeadHeat{2, 1}, 3), true,
      Fourth(Field::DeadHeatPosition, Rule::WinDeadHeatNotWon)},
@@ -477,7 +477,7 @@ class InvalidTerms : public testing::TestWithParam<Invalid> {};
 
 TEST_P(InvalidTerms, AreReportedByField) {
     const Invalid& row = GetParam();
-    EXPECT_EQ(CheckSelection(row.terms, 4, row.eachWay), row.problem);
+    EXPECT_EQ(CheckSelection(row.terms, row.terms.places, 4, row.eachWay), row.problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(SettlementTerms, InvalidTerms, testing::ValuesIn(kInvalid),

@@ -37,6 +37,14 @@ inline std::string_view FieldName(Field field) {
         return "Bet";
     case Field::Returns:
         return "Returns";
+    case Field::StartingPrice:
+        return "StartingPrice";
+    case Field::Withdrawn:
+        return "Withdrawn";
+    case Field::Runners:
+        return "Runners";
+    case Field::MaxPayout:
+        return "MaxPayout";
     }
     return "?";
 }
@@ -63,6 +71,8 @@ inline std::string_view RuleName(Rule rule) {
         return "BeyondPlaces";
     case Rule::WrongSelectionCount:
         return "WrongSelectionCount";
+    case Rule::GivenWithRule4:
+        return "GivenWithRule4";
     }
     return "?";
 }
@@ -70,7 +80,7 @@ inline std::string_view RuleName(Rule rule) {
 // Found by the test framework through the argument's namespace.
 inline void PrintTo(const Problem& problem, std::ostream* out) {
     *out << "{selection " << problem.selection << ", " << FieldName(problem.field) << ", "
-         << RuleName(problem.rule) << "}";
+         << RuleName(problem.rule) << ", " << problem.figure << "}";
 }
 
 inline void PrintTo(const FoldSizes& sizes, std::ostream* out) {

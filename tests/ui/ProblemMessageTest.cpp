@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                     kAsEntered,
                     "Selection 2: a dead heat in the place pass needs the places paid."},
         MessageCase{"DeadHeatBeyondThePlaces",
-                    {2, Field::DeadHeatPosition, Rule::BeyondPlaces},
+                    {2, Field::DeadHeatPosition, Rule::BeyondPlaces, 2},
                     [](Selection& s) {
                         s.places = 2;
                         s.deadHeat = DeadHeat{3, 5};
