@@ -51,6 +51,8 @@ struct Rules {
     // A total deduction under this many pence is not taken, 0 to 90.
     int rule4WaivedBelowPence = 0;
     BetweenBands rule4BetweenBands = BetweenBands::SmallerDeduction;
+    // Rule 4 is taken off the win part alone, the place part paid in full.
+    bool rule4WinOnly = false;
     // A selection's runners and handicap set its place terms and places, by the standard
     // each-way table, where it gives neither itself.
     bool placeTermsByField = false;

@@ -111,10 +111,10 @@ private:
     }
 
     // The selection's factors in the pass, as the rules settle it.
-    static OddsFactors FactorsOf(const Entered& entered, Pass pass) {
+    OddsFactors FactorsOf(const Entered& entered, Pass pass) const {
         return {.pass = pass,
                 .terms = entered.terms,
-                .rule4Pence = entered.rule4Pence,
+                .rule4Pence = pass == Pass::Place && m_slip.rules.rule4WinOnly ? 0.0 : entered.rule4Pence,
                 .deadHeat = DeadHeatFactor(entered.selection->deadHeat, entered.places, pass),
                 .boost = {}};
     }

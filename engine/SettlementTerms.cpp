@@ -43,6 +43,7 @@ bool CountsIn(Result result, Pass pass) {
     case Result::Placed:
         return pass == Pass::Place;
     case Result::Lost:
+    case Result::Pending:
         return false;
     }
     return false;

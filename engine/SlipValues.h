@@ -31,10 +31,11 @@ enum class PriceFormat { Fractional, Decimal, American };
 // with no item selected reads as Placed: it does not count in the win pass); a slip may
 // also give Lost and Void.
 enum class Result {
-    Won,    // counts in the win pass and in the place pass
-    Placed, // counts in the place pass only
-    Lost,   // counts in neither pass, but still makes up the bet's lines
-    Void,   // a non-runner or a void event: odds 1 in both passes, whatever else it carries
+    Won,     // counts in the win pass and in the place pass
+    Placed,  // counts in the place pass only
+    Lost,    // counts in neither pass, but still makes up the bet's lines
+    Void,    // a non-runner or a void event: odds 1 in both passes, whatever else it carries
+    Pending, // a race still to be run: settled as a loser, the returns so far
 };
 
 // The two passes of a settlement: the win pass, and each way the place pass.

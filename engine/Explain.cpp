@@ -1,0 +1,362 @@
+#include "engine/Explain.h"
+
+#include "engine/Bets.h"
+#include "engine/ExactMoney.h"
+#include "engine/Settle.h"
+
+#include <algorithm>
+
+namespace tallimo {
+
+namespace {
+
+bool IsRounding(Convention convention) {
+    return convention == Convention::RoundingDown || convention == Convention::RoundingDownEachPart;
+}
+
+ConventionSet One(Convention convention, int places = 0) {
+    ConventionSet set;
+    set.items[0] = convention;
+    set.count = 1;
+    set.places = places;
+    return set;
+}
+
+// Whether two conventions can be taken together: not two roundings, not both terms, not two
+// numbers of places, not no Rule 4 with Rule 4 on the win part only.
+bool Together(const ConventionSet& a, const ConventionSet& b) {
+    const Convention x = a.items[0];
+    const Convention y = b.items[0];
+    if (x == y || (IsRounding(x) && IsRounding(y)))
+        return false;
+    const auto either = [x, y](Convention p, Convention q) {
+        return (x == p && y == q) || (x == q && y == p);
+    };
+    return !either(Convention::TermsQuarter, Convention::TermsFifth) &&
+           !either(Convention::NoRule4, Convention::Rule4WinOnly);
+}
+
+// A fractional price written as one number, "2.50": read as decimal odds it pays 1.50.
+bool IsOneNumber(const Selection& selection) {
+    const std::string& price = selection.price;
+    return selection.format == PriceFormat::Fractional && !price.empty() &&
+           price.find_first_of("/-") == std::string::npos &&
+           std::ranges::any_of(price, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether any of the bet's parts makes a line of two or more selections.
+bool HasMultiples(const BetDefinition& bet, int entered) {
+    for (const BetPart& part : bet.parts()) {
+        const int size = PartSize(part, entered);
+        if (part.kind == LineKind::StakesAbout && size >= 2)
+            return true;
+        const FoldSizes sizes = PartFoldSizes(part, size, size);
+        for (int k = 2; k <= kMaxSelections; ++k) {
+            if (sizes.contains(k))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The places paid of every selection that has them, its own or its field's: the one number
+// they all share, or nothing.
+std::optional<int> SharedPlaces(const Slip& slip, const Settlement& settlement) {
+    std::optional<int> shared;
+    bool differ = false;
+    const auto take = [&](int places) {
+        if (shared && *shared != places)
+            differ = true;
+        shared = places;
+    };
+    for (std::size_t i = 0; i < slip.selections.size(); ++i) {
+        if (slip.selections[i] && slip.selections[i]->places)
+            take(*slip.selections[i]->places);
+    }
+    for (const AppliedRule& rule : settlement.rulesApplied) {
+        if (rule.kind == AppliedRule::Kind::PlaceTerms)
+            take(rule.field.places);
+    }
+    return differ ? std::nullopt : shared;
+}
+
+// The conventions the slip's fields make possible, alone.
+std::vector<ConventionSet> Singles(const Slip& slip, const Settlement& asWritten) {
+    std::vector<ConventionSet> singles;
+    bool rule4 = false;
+    bool oneNumber = false;
+    bool startingPrice = false;
+    bool deadHeat = false;
+    bool notQuarter = false;
+    bool notFifth = false;
+    bool placesMatter = false;
+    for (const std::optional<Selection>& selection : slip.selections) {
+        if (!selection)
+            continue;
+        rule4 = rule4 || selection->rule4Pence > 0.0 || !selection->withdrawn.empty();
+        oneNumber = oneNumber || IsOneNumber(*selection);
+        startingPrice = startingPrice || !selection->startingPrice.empty();
+        const bool heat =
+            selection->deadHeat && (selection->result == Result::Won || selection->result == Result::Placed);
+        deadHeat = deadHeat || heat;
+        placesMatter = placesMatter || heat;
+        notQuarter = notQuarter || selection->terms != PlaceTerms::Quarter;
+        notFifth = notFifth || selection->terms != PlaceTerms::Fifth;
+    }
+    for (const AppliedRule& rule : asWritten.rulesApplied) {
+        if (rule.kind == AppliedRule::Kind::PlaceTerms) {
+            notQuarter = notQuarter || rule.field.terms != PlaceTerms::Quarter;
+            notFifth = notFifth || rule.field.terms != PlaceTerms::Fifth;
+            placesMatter = placesMatter || rule.field.winOnly;
+        }
+    }
+    const bool eachWay = slip.eachWay();
+    if (slip.rounding == Rounding::Nearest)
+        singles.push_back(One(Convention::RoundingDown));
+    if (eachWay)
+        singles.push_back(One(Convention::RoundingDownEachPart));
+    if (rule4)
+        singles.push_back(One(Convention::NoRule4));
+    if (rule4 && eachWay && !slip.rules.rule4WinOnly)
+        singles.push_back(One(Convention::Rule4WinOnly));
+    if (eachWay && slip.eachWayRule != EachWayRule::AllEachWay &&
+        HasMultiples(*asWritten.bet, EnteredSelections(slip)))
+        singles.push_back(One(Convention::AllEachWay));
+    if (!slip.freeBet)
+        singles.push_back(One(Convention::FreeBet));
+    if (oneNumber)
+        singles.push_back(One(Convention::PriceReadAsDecimal));
+    if (startingPrice)
+        singles.push_back(One(Convention::PaidAtSp));
+    if (eachWay && notQuarter)
+        singles.push_back(One(Convention::TermsQuarter));
+    if (eachWay && notFifth)
+        singles.push_back(One(Convention::TermsFifth));
+    if (eachWay && placesMatter) {
+        if (const std::optional<int> places = SharedPlaces(slip, asWritten)) {
+            singles.push_back(One(Convention::Places, *places + 1));
+            if (*places > 1)
+                singles.push_back(One(Convention::Places, *places - 1));
+        }
+    }
+    const bool bonus = std::ranges::any_of(asWritten.rulesApplied, [](const AppliedRule& rule) {
+        return rule.kind == AppliedRule::Kind::OneWinnerBonus ||
+               rule.kind == AppliedRule::Kind::AllWinnersBonus;
+    });
+    if (bonus)
+        singles.push_back(One(Convention::NoBonus));
+    if (deadHeat)
+        singles.push_back(One(Convention::NoDeadHeat));
+    return singles;
+}
+
+std::vector<ConventionSet> SinglesAndPairs(const Slip& slip, const Settlement& asWritten) {
+    std::vector<ConventionSet> sets = Singles(slip, asWritten);
+    const std::size_t singles = sets.size();
+    for (std::size_t i = 0; i < singles; ++i) {
+        for (std::size_t j = i + 1; j < singles; ++j) {
+            if (!Together(sets[i], sets[j]))
+                continue;
+            ConventionSet pair = sets[i];
+            pair.items[1] = sets[j].items[0];
+            pair.count = 2;
+            pair.places = std::max(sets[i].places, sets[j].places);
+            sets.push_back(pair);
+        }
+    }
+    return sets;
+}
+
+// The set without its rounding convention: the settlement it is shown from.
+ConventionSet Settled(const ConventionSet& set) {
+    ConventionSet settled;
+    settled.places = set.places;
+    for (const Convention convention : set.conventions()) {
+        if (!IsRounding(convention))
+            settled.items[settled.count++] = convention;
+    }
+    return settled;
+}
+
+mpz_class Shown(const ExactMoney& money, const ConventionSet& set, Rounding rounding, int digits) {
+    if (set.contains(Convention::RoundingDownEachPart)) {
+        const Exact rest = money.returns - money.win - money.place;
+        return RoundToUnits(money.win, digits, Rounding::Down) +
+               RoundToUnits(money.place, digits, Rounding::Down) + RoundToUnits(rest, digits, Rounding::Down);
+    }
+    return RoundToUnits(money.returns, digits,
+                        set.contains(Convention::RoundingDown) ? Rounding::Down : rounding);
+}
+
+} // namespace
+
+bool ConventionSet::contains(Convention convention) const {
+    return std::ranges::find(conventions(), convention) != conventions().end();
+}
+
+std::vector<ConventionSet> PossibleConventions(const Slip& slip) {
+    return SinglesAndPairs(slip, Settle(slip));
+}
+
+Slip WithConventions(const Slip& slip, const ConventionSet& set) {
+    Slip changed = slip;
+    for (const Convention convention : set.conventions()) {
+        switch (convention) {
+        case Convention::RoundingDown:
+        case Convention::RoundingDownEachPart:
+            break;
+        case Convention::Rule4WinOnly:
+            changed.rules.rule4WinOnly = true;
+            break;
+        case Convention::AllEachWay:
+            changed.eachWayRule = EachWayRule::AllEachWay;
+            break;
+        case Convention::FreeBet:
+            changed.freeBet = true;
+            break;
+        case Convention::NoBonus:
+            changed.rules.luckyBonuses = {};
+            break;
+        default:
+            for (std::optional<Selection>& selection : changed.selections) {
+                if (!selection)
+                    continue;
+                switch (convention) {
+                case Convention::NoRule4:
+                    selection->rule4Pence = 0.0;
+                    selection->withdrawn.clear();
+                    break;
+                case Convention::PriceReadAsDecimal:
+                    if (IsOneNumber(*selection))
+                        selection->format = PriceFormat::Decimal;
+                    break;
+                case Convention::PaidAtSp:
+                    if (!selection->startingPrice.empty()) {
+                        selection->price = selection->startingPrice;
+                        selection->startingPrice.clear();
+                    }
+                    break;
+                case Convention::TermsQuarter:
+                case Convention::TermsFifth:
+                    selection->terms =
+                        convention == Convention::TermsQuarter ? PlaceTerms::Quarter : PlaceTerms::Fifth;
+                    selection->termsGiven = true;
+                    break;
+                case Convention::Places:
+                    // Every selection whose places are paid, its own or its field's.
+                    if (selection->places || (changed.rules.placeTermsByField && selection->runners))
+                        selection->places = set.places;
+                    break;
+                case Convention::NoDeadHeat:
+                    selection->deadHeat.reset();
+                    break;
+                default:
+                    break;
+                }
+            }
+            break;
+        }
+    }
+    return changed;
+}
+
+Explanation ExplainPayout(const Slip& slip, const Exact& paid, int digits) {
+    Explanation explanation;
+    explanation.paid = RoundToUnits(paid, digits, Rounding::Nearest);
+    Settlement settlement;
+    Settle(slip, settlement);
+    if (!settlement.problems.empty() || !settlement.moneyKnown) {
+        explanation.problems = settlement.problems;
+        return explanation;
+    }
+    const auto explained = [&](const ConventionSet& set, const ExactMoney& money) {
+        ExplainedReturns returns;
+        returns.conventions = set;
+        returns.returns = money.returns;
+        returns.shown = Shown(money, set, slip.rounding, digits);
+        returns.difference = returns.shown - explanation.paid;
+        return returns;
+    };
+    explanation.asWritten = explained({}, settlement.money);
+    const std::vector<ConventionSet> sets = SinglesAndPairs(slip, settlement);
+
+    // Each settled set once: a rounding convention only shows another's money another way.
+    std::vector<std::pair<ConventionSet, ExactMoney>> settled;
+    settled.emplace_back(ConventionSet{}, settlement.money);
+    std::vector<ExplainedReturns> every{explanation.asWritten};
+    for (const ConventionSet& set : sets) {
+        const ConventionSet base = Settled(set);
+        auto found = std::ranges::find_if(settled, [&](const auto& entry) { return entry.first == base; });
+        if (found == settled.end()) {
+            Settle(WithConventions(slip, base), settlement);
+            if (!settlement.problems.empty() || !settlement.moneyKnown)
+                continue;
+            settled.emplace_back(base, settlement.money);
+            found = std::prev(settled.end());
+        }
+        every.push_back(explained(set, found->second));
+    }
+    for (const ExplainedReturns& returns : every) {
+        if (returns.difference == 0)
+            explanation.matches.push_back(returns);
+    }
+    if (explanation.matches.empty()) {
+        std::vector<ExplainedReturns> byDistance = every;
+        std::ranges::stable_sort(byDistance, [](const ExplainedReturns& a, const ExplainedReturns& b) {
+            return abs(a.difference) < abs(b.difference);
+        });
+        byDistance.resize(std::min<std::size_t>(byDistance.size(), 3));
+        explanation.closest = std::move(byDistance);
+    }
+    return explanation;
+}
+
+std::optional<PendingRange> SettlePending(const Slip& slip) {
+    std::vector<std::size_t> pending;
+    for (std::size_t i = 0; i < slip.selections.size(); ++i) {
+        if (slip.selections[i] && slip.selections[i]->result == Result::Pending)
+            pending.push_back(i);
+    }
+    if (pending.empty())
+        return std::nullopt;
+    static constexpr std::array kEachWayOutcomes = {Result::Won, Result::Placed, Result::Lost};
+    const std::size_t outcomes = slip.eachWay() ? 3 : 2;
+    Slip outcome = slip;
+    // An outcome to come carries no dead heat of its own.
+    for (const std::size_t i : pending)
+        outcome.selections[i]->deadHeat.reset();
+    std::vector<std::size_t> counter(pending.size(), 0);
+    PendingRange range;
+    range.selections = static_cast<int>(pending.size());
+    Settlement settlement;
+    bool first = true;
+    while (true) {
+        bool allWin = true;
+        for (std::size_t j = 0; j < pending.size(); ++j) {
+            const Result result =
+                outcomes == 3 ? kEachWayOutcomes[counter[j]] : (counter[j] == 0 ? Result::Won : Result::Lost);
+            outcome.selections[pending[j]]->result = result;
+            allWin = allWin && result == Result::Won;
+        }
+        Settle(outcome, settlement);
+        if (!settlement.problems.empty() || !settlement.moneyKnown)
+            return std::nullopt;
+        const Exact& returns = settlement.money.returns;
+        if (first || returns < range.least)
+            range.least = returns;
+        if (first || returns > range.most)
+            range.most = returns;
+        if (allWin)
+            range.allWin = returns;
+        first = false;
+        // The next outcome, the first pending selection's turning fastest.
+        std::size_t j = 0;
+        while (j < counter.size() && ++counter[j] == outcomes)
+            counter[j++] = 0;
+        if (j == counter.size())
+            break;
+    }
+    return range;
+}
+
+} // namespace tallimo
