@@ -2,12 +2,14 @@
 // way, with prices in every form the calculator reads, as the window settles each press of
 // Calculate into the one settlement; and the same slip as a Goliath.
 #include "engine/Bets.h"
+#include "engine/Explain.h"
 #include "engine/Settle.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
 namespace {
 
@@ -52,6 +54,44 @@ void BM_WholeSettlementGoliathEachWay(benchmark::State& state) {
     MeasureSettle(state, slip);
 }
 BENCHMARK(BM_WholeSettlementGoliathEachWay);
+
+// A slip still running: eight selections each way, every one pending, settled every way they can
+// end, 3^8 = 6,561 outcomes of 510 lines each; the goal is under 50 ms.
+void BM_PendingEightSelectionsEachWay(benchmark::State& state) {
+    tallimo::Slip slip = EightSelectionsEachWay();
+    for (std::optional<tallimo::Selection>& selection : slip.selections)
+        selection->result = tallimo::Result::Pending;
+    if (!tallimo::SettlePending(slip)) {
+        state.SkipWithError("the slip does not settle");
+        return;
+    }
+    for (auto _ : state) {
+        std::optional<tallimo::PendingRange> range = tallimo::SettlePending(slip);
+        benchmark::DoNotOptimize(range);
+    }
+}
+BENCHMARK(BM_PendingEightSelectionsEachWay)->Unit(benchmark::kMillisecond);
+
+// A desk's Yankee each way with a paid amount to explain: every convention it makes possible,
+// alone and in pairs.
+void BM_ExplainYankeeEachWay(benchmark::State& state) {
+    tallimo::Slip slip;
+    slip.stake = "1";
+    slip.mode = tallimo::Mode::EachWay;
+    slip.bet = tallimo::FindBet("yankee");
+    constexpr std::array<const char*, 4> kPrices{"11/8", "7/2", "9/4", "13/8"};
+    for (std::size_t i = 0; i < kPrices.size(); ++i) {
+        tallimo::Selection& selection = slip.selections[i].emplace();
+        selection.price = kPrices[i];
+        selection.rule4Pence = i == 1 ? 15.0 : 0.0;
+    }
+    const tallimo::Exact paid(4321, 100);
+    for (auto _ : state) {
+        tallimo::Explanation explanation = tallimo::ExplainPayout(slip, paid, 2);
+        benchmark::DoNotOptimize(explanation);
+    }
+}
+BENCHMARK(BM_ExplainYankeeEachWay)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

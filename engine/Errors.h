@@ -10,8 +10,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A stake or a return too large for a double. Nothing in the engine catches it: it ends
-// the calculation and reaches the error box.
+// A value beyond a double's range: a stake, a price's odds, a return or a total. The engine's
+// own arithmetic throws it where the value arises, and Settle catches it there: a settlement
+// never throws it, but gives it back as a problem (the stake or the price too large, or the
+// returns, Field::Returns), which each front end words as it words any other problem.
 class FloatingPointOverflow : public std::runtime_error {
 public:
     FloatingPointOverflow()
