@@ -158,16 +158,13 @@ void CalculatorWindow::applyFonts() {
                           m_ui->priceCaption8})
         label->setFont(caption);
     const QFont link = fonts::LinkFont();
-    for (QLabel* label :
-         {m_ui->siteLink, m_ui->partnerLink1, m_ui->partnerLink2, m_ui->partnerLink3, m_ui->helpLink}) {
+    for (QLabel* label : textLinks()) {
         label->setFont(link);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Qt::blue);
-        label->setPalette(palette);
         // A label paints in the foreground role that its background role implies, and the
         // window's button-face background would make that the button-text colour.
         label->setForegroundRole(QPalette::WindowText);
     }
+    colourLinks();
     // Labels are as wide as their text in the face that stands in; the help link alone keeps
     // its fixed box, in which it wraps.
     for (QLabel* label : std::initializer_list<QLabel*>{
@@ -175,6 +172,27 @@ void CalculatorWindow::applyFonts() {
              m_ui->priceCaption4, m_ui->priceCaption5, m_ui->priceCaption6, m_ui->priceCaption7,
              m_ui->priceCaption8, m_ui->siteLink, m_ui->partnerLink1, m_ui->partnerLink2, m_ui->partnerLink3})
         label->resize(label->sizeHint().width(), label->height());
+}
+
+std::array<QLabel*, 5> CalculatorWindow::textLinks() const {
+    return {m_ui->siteLink, m_ui->partnerLink1, m_ui->partnerLink2, m_ui->partnerLink3, m_ui->helpLink};
+}
+
+void CalculatorWindow::colourLinks() {
+    // Over the window's background, whatever palette the desktop gives it.
+    const QColor colour = LinkColour(palette(), backgroundRole());
+    for (QLabel* label : textLinks()) {
+        QPalette linkPalette = label->palette();
+        linkPalette.setColor(QPalette::WindowText, colour);
+        label->setPalette(linkPalette);
+    }
+}
+
+void CalculatorWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // A desktop that changes its theme gives the window a palette of the new theme.
+    if (event->type() == QEvent::PaletteChange)
+        RunGuarded([this] { colourLinks(); });
 }
 
 void CalculatorWindow::connectHandlers() {

@@ -20,6 +20,7 @@
 #include <array>
 #include <memory>
 
+class QLabel;
 class QLineEdit;
 class QUrl;
 
@@ -41,6 +42,9 @@ public:
     // The same, reading and writing numbers in the given region instead of the user's locale.
     CalculatorWindow(ResultsWindow& results, const RegionalSettings& region, QWidget* parent = nullptr);
     ~CalculatorWindow() override;
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private Q_SLOTS:
     void calculate();
@@ -75,6 +79,11 @@ private:
     // its selections; leaves it empty when one of them is refused.
     void showComparison(const Slip& slip);
     void applyFonts();
+    // The five links of text, the banner left out.
+    std::array<QLabel*, 5> textLinks() const;
+    // The links' text in the classic blue on a light background, in the palette's link
+    // colour, made readable, on a dark one.
+    void colourLinks();
     void connectHandlers();
     // The accessible names and descriptions that the captions alone do not give.
     void nameForAssistiveTechnology();
