@@ -1,7 +1,9 @@
 // Tallimo: names the application, creates the hidden results window and the calculator
 // window (the main window), shows the main window and runs the loop until the end request
 // or the main window's closing. The exit status is 0 however the program ends; --help and
-// --version print and end with 0, an option not understood ends with 1 and the usage.
+// --version print and end with 0, an option not understood ends with 1 and the usage, and
+// so does a window system that cannot be reached, with Qt's reason and a line of the
+// program's own.
 #include "ui/CalculatorWindow.h"
 #include "ui/Resources.h"
 #include "ui/ResultsWindow.h"
@@ -10,10 +12,13 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -35,6 +40,17 @@ constexpr const char* kQtValueOptions[] = {
 constexpr const char* kQtFlagOptions[] = {"reverse", "testability", "widgetcount", "qdebug",
                                           "qdevel",  "nograb",      "dograb"};
 
+// The status of an option not understood, and of a window system that cannot be reached.
+constexpr int kCannotStart = 1;
+
+// The user guide as the program is installed: in the documents of the prefix the program
+// stands in (TALLIMO_GUIDE_FROM_BINARY is its path from the program's folder), as the build
+// folder holds it too.
+QString GuidePath() {
+    return QDir::cleanPath(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(TALLIMO_GUIDE_FROM_BINARY)));
+}
+
 // The program's own options. -V, as tallimo-cli has it: Qt's own version option is -v.
 struct Options {
     QCommandLineParser parser;
@@ -45,7 +61,10 @@ struct Options {
 
     Options()
         : help(parser.addHelpOption()) {
-        parser.setApplicationDescription(QStringLiteral("Works out the returns of multiple bets."));
+        parser.setApplicationDescription(
+            QStringLiteral("Works out the returns of multiple bets.\n"
+                           "The user guide, a page to read in a web browser without the network:\n") +
+            GuidePath());
         parser.addOption(version);
     }
 
@@ -66,6 +85,24 @@ struct Options {
             accept(name, false);
     }
 };
+
+// Qt's message handler as it was before the window system is reached.
+QtMessageHandler qtHandler = nullptr;
+
+// While the window system is reached: every message goes on to Qt's handler, so Qt's reason
+// for a window system that cannot be reached is printed as Qt prints it. That reason is a
+// fatal message, after which Qt would abort; the program says what it means instead, and
+// ends with the status of a program that cannot start.
+void EndIfNoWindowSystem(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    qtHandler(type, context, message);
+    if (type != QtFatalMsg)
+        return;
+    std::fputs("tallimo: the calculator window cannot be opened without a display to show it on (Qt's "
+               "reason is above); tallimo-cli settles slips without one.\n",
+               stderr);
+    std::fflush(stderr);
+    std::_Exit(kCannotStart);
+}
 
 } // namespace
 
@@ -90,7 +127,7 @@ int main(int argc, char** argv) {
                                     options.parser.errorText() + QLatin1Char('\n') +
                                     options.parser.helpText();
             std::fputs(message.toLocal8Bit().constData(), stderr);
-            return 1;
+            return kCannotStart;
         }
         if (options.parser.isSet(options.version)) {
             std::fputs("tallimo " TALLIMO_VERSION "\n", stdout);
@@ -105,7 +142,9 @@ int main(int argc, char** argv) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 
+    qtHandler = qInstallMessageHandler(EndIfNoWindowSystem);
     QApplication app(argc, argv);
+    qInstallMessageHandler(qtHandler);
     if (helpAll) {
         // Shows the help with every Qt option and ends with 0.
         Options options;

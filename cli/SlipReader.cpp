@@ -91,7 +91,9 @@ constexpr std::array kSlipFields{
               "the number and money formats, each field left out taken from the locale:"},
 };
 constexpr std::array kSelectionFields{
-    FieldRule{"price", Key::Price, "the price as typed: \"6/4\", \"6-4\", \"1.50\", \"nr\" for a non-runner"},
+    FieldRule{"price", Key::Price,
+              "the price as typed: \"6/4\", \"6-4\", \"1.50\", \"evs\" or \"evens\" for 1/1, \"nr\" for a "
+              "non-runner"},
     FieldRule{"decimal", Key::Decimal, "decimal odds instead of \"price\": \"2.50\""},
     FieldRule{"american", Key::American, "American odds instead of \"price\": \"+150\", \"-200\""},
     FieldRule{"result", Key::Result, ""},

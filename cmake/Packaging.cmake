@@ -1,7 +1,7 @@
 # The Debian packages that `cpack -G DEB` makes from the install rules, one for each install
 # component:
-#   tallimo      (component "window") the calculator window, its manual page and its desktop
-#                files: the desktop entry, the AppStream metainfo and the icons;
+#   tallimo      (component "window") the calculator window, its manual page, its user guide
+#                and its desktop files: the desktop entry, the AppStream metainfo and the icons;
 #   tallimo-cli  (component "cli") tallimo-cli and its manual page, without Qt, for servers
 #                and scripts.
 # Neither depends on the other. Each holds its licence and changelog in its own folder of
@@ -38,7 +38,9 @@ set(CPACK_DEBIAN_WINDOW_DESCRIPTION "calculator of the returns of multiple bets
 ${about}
 .
 This package holds the calculator window, tallimo, whose report can be saved
-as an RTF document. The same calculation without windows is in tallimo-cli.")
+as an RTF document, with its settlement panel for named bets, Rule 4, dead
+heats, each-way terms and a comparison of bets, and a user guide that needs no
+network. The same calculation without windows is in tallimo-cli.")
 set(CPACK_DEBIAN_CLI_DESCRIPTION "returns of multiple bets from JSON slips, without windows
 ${about}
 .

@@ -6,6 +6,7 @@
 #include "engine/SmallFraction.h"
 #include "engine/Utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -300,14 +301,36 @@ ReadNumber ReadDecimalNumber(std::string_view text, std::string_view decimalSepa
     return {ExtendedValue(number), ExactValue(number)};
 }
 
+namespace {
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether the text is the word, its letters A to Z in either case and nothing around it.
+bool IsWordInAnyCase(std::string_view text, std::string_view lowerWord) {
+    return text.size() == lowerWord.size() &&
+           std::equal(text.begin(), text.end(), lowerWord.begin(),
+                      [](char c, char lower) { return LowerAscii(c) == lower; });
+}
+
+// "evs" or "evens" in any case: evens, the fraction 1/1.
+bool IsEvensPrice(std::string_view text) {
+    return IsWordInAnyCase(text, "evs") || IsWordInAnyCase(text, "evens");
+}
+
+} // namespace
+
 bool IsNonRunnerPrice(std::string_view text) {
-    if (text.size() != 2)
-        return false;
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(text[0]) == 'n' && lower(text[1]) == 'r';
+    return IsWordInAnyCase(text, "nr");
 }
 
 bool ReadWholePriceFraction(std::string_view text, Extended& value, SmallFraction& exact) {
+    if (IsEvensPrice(text)) {
+        value = 1.0L;
+        exact = {1, 1};
+        return true;
+    }
     // A '/' first, else a '-', splits a fraction of two whole numbers.
     std::size_t p = text.find('/');
     if (p == std::string_view::npos)

@@ -70,16 +70,18 @@ ReadNumber ReadDecimalNumber(std::string_view text, std::string_view decimalSepa
 bool IsNonRunnerPrice(std::string_view text);
 
 // The fraction a price pays, as the calculator reads it: "5/2" or "5-2" (two whole numbers as
-// ParseWholeNumber reads them, a '/' taken before a '-') or one decimal number ("2.50") as
-// ParseDecimalNumber reads it. Not for "nr" or an empty text. Throws ConversionError.
+// ParseWholeNumber reads them, a '/' taken before a '-'), "evs" or "evens" in any case and
+// with nothing around it (1/1), or one decimal number ("2.50") as ParseDecimalNumber reads
+// it. Not for "nr" or an empty text. Throws ConversionError.
 Extended ReadFractionalPrice(std::string_view text, std::string_view decimalSeparator);
 
 // The same fraction, exactly too: 5/2, or the decimal number as written.
 ReadNumber ReadPriceFraction(std::string_view text, std::string_view decimalSeparator);
 
-// ReadPriceFraction of a fraction of two whole numbers, "5/2" or "5-2", without GMP: false,
-// with nothing read, for a text without a '/' or a '-', which ReadPriceFraction reads as a
-// decimal number. Throws ConversionError as ReadPriceFraction does.
+// ReadPriceFraction of a fraction of two whole numbers, "5/2" or "5-2", or of evens, without
+// GMP: false, with nothing read, for any other text without a '/' or a '-', which
+// ReadPriceFraction reads as a decimal number. Throws ConversionError as ReadPriceFraction
+// does.
 bool ReadWholePriceFraction(std::string_view text, Extended& value, SmallFraction& exact);
 
 // Decimal odds ("3.50"), read like the stake with the region's decimal separator, as the

@@ -81,6 +81,7 @@ CalculatorWindow::CalculatorWindow(ResultsWindow& results, const RegionalSetting
     }};
 
     addChoices();
+    startSlip();
 
     m_ui->siteLink->setText(FromSetting(links::kSiteAddress));
     const QString connectTo = QString::fromLatin1(links::kConnectHint);
@@ -92,8 +93,6 @@ CalculatorWindow::CalculatorWindow(ResultsWindow& results, const RegionalSetting
     m_ui->partnerLink3->setToolTip(connectTo + FromSetting(links::kPartner3Site));
     m_ui->banner->setPicture(LoadBannerPicture());
 
-    // 50p as the region writes it, so that the stake shown at the start is one Calculate reads.
-    m_ui->stakeEdit->setText(QString::fromStdString(DefaultStake(m_region.decimalSeparator)));
     // A pasted text is kept whole, however long: the reading of a price or a stake has no
     // length limit of its own, and a cut text would read as another number without a word.
     m_ui->stakeEdit->setMaxLength(std::numeric_limits<int>::max());
@@ -117,19 +116,38 @@ CalculatorWindow::CalculatorWindow(ResultsWindow& results, const RegionalSetting
 CalculatorWindow::~CalculatorWindow() = default;
 
 void CalculatorWindow::addChoices() {
-    // Each choice stands in its group for the engine's value; the window starts at a winner,
-    // 1/5 the odds, win only.
+    // Each choice stands in its group for the engine's value.
     m_ui->modeGroup->addChoice(QStringLiteral("Win Only"), Mode::WinOnly);
     m_ui->modeGroup->addChoice(QStringLiteral("Each Way"), Mode::EachWay);
-    m_ui->modeGroup->check(Mode::WinOnly);
     for (const SelectionControls& selection : m_selections) {
         selection.resultGroup->addChoice(QStringLiteral("Won"), Result::Won);
         selection.resultGroup->addChoice(QStringLiteral("Placed"), Result::Placed);
-        selection.resultGroup->check(Result::Won);
         selection.termsGroup->addChoice(QStringLiteral("1/4"), kQuarterId);
         selection.termsGroup->addChoice(QStringLiteral("1/5"), kFifthId);
+    }
+}
+
+void CalculatorWindow::startSlip() {
+    // No price, each selection a winner at 1/5 the odds, 50p as the region writes it (so that
+    // the stake shown is one Calculate reads), win only.
+    for (const SelectionControls& selection : m_selections) {
+        selection.priceEdit->clear();
+        selection.resultGroup->check(Result::Won);
         selection.termsGroup->check(kFifthId);
     }
+    m_ui->stakeEdit->setText(QString::fromStdString(DefaultStake(m_region.decimalSeparator)));
+    m_ui->modeGroup->check(Mode::WinOnly);
+}
+
+void CalculatorWindow::newSlip() {
+    startSlip();
+    if (m_panel != nullptr)
+        m_panel->reset();
+    // Nothing of the slip before is left to show.
+    m_results.hide();
+    m_results.reportView().clear();
+    // Ready for the next slip's first price.
+    m_selections.front().priceEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void CalculatorWindow::applyFonts() {
@@ -140,16 +158,13 @@ void CalculatorWindow::applyFonts() {
                           m_ui->priceCaption8})
         label->setFont(caption);
     const QFont link = fonts::LinkFont();
-    for (QLabel* label :
-         {m_ui->siteLink, m_ui->partnerLink1, m_ui->partnerLink2, m_ui->partnerLink3, m_ui->helpLink}) {
+    for (QLabel* label : textLinks()) {
         label->setFont(link);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Qt::blue);
-        label->setPalette(palette);
         // A label paints in the foreground role that its background role implies, and the
         // window's button-face background would make that the button-text colour.
         label->setForegroundRole(QPalette::WindowText);
     }
+    colourLinks();
     // Labels are as wide as their text in the face that stands in; the help link alone keeps
     // its fixed box, in which it wraps.
     for (QLabel* label : std::initializer_list<QLabel*>{
@@ -157,6 +172,27 @@ void CalculatorWindow::applyFonts() {
              m_ui->priceCaption4, m_ui->priceCaption5, m_ui->priceCaption6, m_ui->priceCaption7,
              m_ui->priceCaption8, m_ui->siteLink, m_ui->partnerLink1, m_ui->partnerLink2, m_ui->partnerLink3})
         label->resize(label->sizeHint().width(), label->height());
+}
+
+std::array<QLabel*, 5> CalculatorWindow::textLinks() const {
+    return {m_ui->siteLink, m_ui->partnerLink1, m_ui->partnerLink2, m_ui->partnerLink3, m_ui->helpLink};
+}
+
+void CalculatorWindow::colourLinks() {
+    // Over the window's background, whatever palette the desktop gives it.
+    const QColor colour = LinkColour(palette(), backgroundRole());
+    for (QLabel* label : textLinks()) {
+        QPalette linkPalette = label->palette();
+        linkPalette.setColor(QPalette::WindowText, colour);
+        label->setPalette(linkPalette);
+    }
+}
+
+void CalculatorWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // A desktop that changes its theme gives the window a palette of the new theme.
+    if (event->type() == QEvent::PaletteChange)
+        RunGuarded([this] { colourLinks(); });
 }
 
 void CalculatorWindow::connectHandlers() {
@@ -229,6 +265,7 @@ SettlementPanel& CalculatorWindow::settlementPanel() {
         // the tab order.
         m_panel = new SettlementPanel(this);
         m_panel->move(kClientWidth, 0);
+        connect(m_panel, &SettlementPanel::newSlipRequested, this, Guarded([this] { newSlip(); }));
         QWidget* previous = m_ui->settleButton;
         for (QWidget* input : m_panel->inputs()) {
             setTabOrder(previous, input);
@@ -273,9 +310,13 @@ Slip CalculatorWindow::readSlip() const {
     // With nothing checked, there is no place pass.
     slip.mode = m_ui->modeGroup->checked(Mode::WinOnly);
     // Hidden, the panel has no say, whatever it holds.
-    if (m_ui->settleButton->isChecked() && m_panel != nullptr)
+    if (panelShown())
         m_panel->readInto(slip);
     return slip;
+}
+
+bool CalculatorWindow::panelShown() const {
+    return m_ui->settleButton->isChecked() && m_panel != nullptr;
 }
 
 bool CalculatorWindow::calculateReturns() {
@@ -284,16 +325,20 @@ bool CalculatorWindow::calculateReturns() {
         m_panel->clearComparison();
     const Slip slip = readSlip();
     const Settlement settlement = Settle(slip);
+    const PanelState panel = panelShown() ? PanelState::Shown : PanelState::Hidden;
     // The problems in the order the settlement met them: returns beyond range end the press
-    // in the error box; each fractional price it cannot read shows its message and asks the
-    // program to end once the report is out; any other problem shows its message and ends
-    // the press with nothing calculated.
+    // in the error box; while the panel is hidden, each fractional price it cannot read shows
+    // the window's message and asks the program to end once the report is out; any other
+    // problem shows its message and ends the press with nothing calculated, the focus on the
+    // price it names.
     for (const Problem& problem : settlement.problems) {
         if (IsOverflow(problem))
             throw FloatingPointOverflow();
-        Dialogs::current().showPrompt(ProblemMessage(problem, slip));
-        if (!EndsTheProgram(problem, slip))
+        Dialogs::current().showPrompt(ProblemMessage(problem, slip, panel));
+        if (!EndsTheProgram(problem, slip, panel)) {
+            focusPrice(problem);
             return false;
+        }
         RequestEnd();
     }
     if (!settlement.hasReport())
@@ -301,9 +346,18 @@ bool CalculatorWindow::calculateReturns() {
     WriteReturnsReport(m_results.reportView(), settlement, m_region);
     if (settlement.betNamed)
         AppendBetsLine(m_results.reportView(), settlement, m_region);
-    if (m_ui->settleButton->isChecked() && m_panel != nullptr)
+    if (panel == PanelState::Shown)
         showComparison(slip);
     return true;
+}
+
+void CalculatorWindow::focusPrice(const Problem& problem) {
+    if (problem.field != Field::Price || problem.selection < 1 || problem.selection > kMaxSelections)
+        return;
+    // Selected whole, so that the price typed next replaces it.
+    QLineEdit* price = m_selections[static_cast<std::size_t>(problem.selection - 1)].priceEdit;
+    price->setFocus(Qt::OtherFocusReason);
+    price->selectAll();
 }
 
 void CalculatorWindow::showComparison(const Slip& slip) {

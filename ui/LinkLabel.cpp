@@ -4,6 +4,9 @@
 #include <QAccessibleWidget>
 #include <QMouseEvent>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tallimo {
 namespace {
 
@@ -50,7 +53,45 @@ QAccessibleInterface* LinkLabelAccessibleFactory(const QString& className, QObje
     return label != nullptr ? new LinkLabelAccessible(label) : nullptr;
 }
 
+// WCAG 2's relative luminance of an sRGB colour.
+double RelativeLuminance(const QColor& colour) {
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+// WCAG's least contrast of text with its background.
+constexpr double kTextContrast = 4.5;
+
 } // namespace
+
+double ContrastRatio(const QColor& first, const QColor& second) {
+    const double a = RelativeLuminance(first);
+    const double b = RelativeLuminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QColor LinkColour(const QPalette& palette, QPalette::ColorRole background) {
+    const QColor paper = palette.color(background);
+    if (ContrastRatio(Qt::white, paper) <= ContrastRatio(Qt::black, paper))
+        return QColor(Qt::blue);
+    // Over a dark background white stands out by more than 4.5 to 1 (by more than black,
+    // so by at least the square root of 21), so the mix reaches it at the latest at white.
+    const QColor link = palette.color(QPalette::Link).toRgb();
+    constexpr int kSteps = 64;
+    for (int step = 0; step < kSteps; ++step) {
+        const double white = static_cast<double>(step) / kSteps;
+        const auto toWhite = [white](int channel) {
+            return static_cast<int>(std::lround(channel + (255 - channel) * white));
+        };
+        const QColor mixed(toWhite(link.red()), toWhite(link.green()), toWhite(link.blue()));
+        if (ContrastRatio(mixed, paper) >= kTextContrast)
+            return mixed;
+    }
+    return QColor(Qt::white);
+}
 
 void InstallLinkLabelAccessibility() {
     static const bool installed = [] {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QLabel>
+#include <QPalette>
 
 namespace tallimo {
 
@@ -22,6 +24,16 @@ protected:
 private:
     bool m_pressed = false;
 };
+
+// The contrast ratio of two colours as WCAG 2 defines it, from 1 (the same) to 21 (black
+// and white): the lighter relative luminance plus 0.05 over the darker plus 0.05.
+double ContrastRatio(const QColor& first, const QColor& second);
+
+// The colour of a link's text over the palette's colour of the background role: the classic
+// blue where that background is light; where it is dark (white text stands out from it more
+// than black), the palette's link colour, mixed toward white as far as it takes to stand out
+// from the background by 4.5 to 1, the contrast WCAG asks of text.
+QColor LinkColour(const QPalette& palette, QPalette::ColorRole background);
 
 // Puts in place the accessibility of every LinkLabel; the first LinkLabel does it, later
 // calls do nothing.

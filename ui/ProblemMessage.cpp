@@ -46,11 +46,20 @@ QString SelectionCountMessage(const Slip& slip) {
 QString PriceProblem(Rule rule, PriceFormat format, std::string_view decimalSeparator) {
     if (rule == Rule::TooLarge)
         return QStringLiteral("the odds are too large to settle");
-    if (format == PriceFormat::American)
+    const QString separator = FromView(decimalSeparator);
+    switch (format) {
+    case PriceFormat::Fractional:
+        return QStringLiteral("the price must be fractional odds such as 6/4 or 6-4, the same odds as one "
+                              "number such as 1") +
+               separator + QStringLiteral("50, evs for evens, or nr for a non-runner");
+    case PriceFormat::American:
         return QStringLiteral("the price must be American odds of 100 or more with an optional sign, such as "
                               "+250 or -200");
-    return QStringLiteral("the price must be decimal odds of 1 or more, such as 3") +
-           FromView(decimalSeparator) + QStringLiteral("50");
+    case PriceFormat::Decimal:
+        break;
+    }
+    return QStringLiteral("the price must be decimal odds of 1 or more, such as 3") + separator +
+           QStringLiteral("50");
 }
 
 // What is wrong with the selection's field, for the "Selection N: " message.
@@ -105,7 +114,7 @@ QString SelectionProblem(const Problem& problem, const Selection* selection, con
 
 } // namespace
 
-QString ProblemMessage(const Problem& problem, const Slip& slip) {
+QString ProblemMessage(const Problem& problem, const Slip& slip, PanelState panel) {
     const Selection* selection = NamedSelection(problem, slip);
     switch (problem.field) {
     case Field::Stake:
@@ -113,7 +122,7 @@ QString ProblemMessage(const Problem& problem, const Slip& slip) {
     case Field::Bet:
         return SelectionCountMessage(slip);
     case Field::Price:
-        if (FormatOf(selection) == PriceFormat::Fractional)
+        if (EndsTheProgram(problem, slip, panel))
             return FromView(kPriceMessage);
         break;
     default:
@@ -128,8 +137,8 @@ bool IsOverflow(const Problem& problem) {
            (problem.field == Field::Stake || problem.field == Field::Returns);
 }
 
-bool EndsTheProgram(const Problem& problem, const Slip& slip) {
-    return problem.field == Field::Price &&
+bool EndsTheProgram(const Problem& problem, const Slip& slip, PanelState panel) {
+    return panel == PanelState::Hidden && problem.field == Field::Price &&
            FormatOf(NamedSelection(problem, slip)) == PriceFormat::Fractional;
 }
 

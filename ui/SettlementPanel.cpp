@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTableWidget>
@@ -39,6 +40,9 @@ constexpr int kInputHeight = 21;
 constexpr int kCaptionHeight = 13;
 constexpr int kHeadingTop = 8;
 constexpr std::array<int, 2> kRowTops = {26, 56};
+// A button as the window's own: 75 x 25 at least.
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
 
 // The outcome list's item data: the Result of "Lost" and "Void", and this for "As marked",
 // which leaves the result to the Won/Placed group.
@@ -140,12 +144,14 @@ void SettlementPanel::createInputs() {
         QWidget* box = m_boxes[i / 2];
         const QString n = QString::number(i + 1);
         SelectionInputs& row = m_selections[i];
-        row.caption = Caption(box, QStringLiteral("Selection %1").arg(n));
+        // Alt and the selection's number reach its row's first input.
+        row.caption = Caption(box, QStringLiteral("Selection &%1").arg(n));
         row.outcome = new QComboBox(box);
         row.outcome->setObjectName(QStringLiteral("outcomeCombo%1").arg(n));
         row.outcome->addItem(QStringLiteral("As marked"), kAsMarked);
         row.outcome->addItem(QStringLiteral("Lost"), static_cast<int>(Result::Lost));
         row.outcome->addItem(QStringLiteral("Void"), static_cast<int>(Result::Void));
+        row.caption->setBuddy(row.outcome);
         row.terms = new QComboBox(box);
         row.terms->setObjectName(QStringLiteral("termsCombo%1").arg(n));
         // The denominator of 1/d, 0 for the place-terms group's own.
@@ -189,6 +195,12 @@ void SettlementPanel::createStakeChoices() {
     m_eachWayRule->addItem(QStringLiteral("Win and place"), static_cast<int>(EachWayRule::WinAndPlace));
     m_eachWayRule->addItem(QStringLiteral("All each way"), static_cast<int>(EachWayRule::AllEachWay));
     m_eachWayRuleLabel->setBuddy(m_eachWayRule);
+
+    m_newSlip = new QPushButton(QStringLiteral("&New slip"), m_stakeBox);
+    m_newSlip->setObjectName(QStringLiteral("newSlipButton"));
+    // Enter presses it while it has the focus, as the window's own buttons.
+    m_newSlip->setAutoDefault(true);
+    connect(m_newSlip, &QPushButton::clicked, this, &SettlementPanel::newSlipRequested);
 }
 
 void SettlementPanel::createComparison() {
@@ -233,6 +245,7 @@ void SettlementPanel::nameForAssistiveTechnology() {
     nameList(m_stakeIs, QStringLiteral("Stake is"));
     m_freeBet->setAccessibleName(QStringLiteral("Free bet"));
     nameList(m_eachWayRule, QStringLiteral("Each-way rule"));
+    m_newSlip->setAccessibleName(QStringLiteral("New slip"));
     m_comparison->setAccessibleName(QStringLiteral("Comparison of bets"));
 }
 
@@ -301,7 +314,9 @@ int SettlementPanel::layOutSecondColumn(int left) {
     const int labelWidth = std::max(Width(m_stakeIsLabel), Width(m_eachWayRuleLabel));
     const int inputLeft = kMargin + labelWidth + kGap;
     const int listWidth = std::max(Width(m_stakeIs), Width(m_eachWayRule));
-    const int choicesWidth = inputLeft + std::max(listWidth, Width(m_freeBet)) + kMargin;
+    // New slip at the right of the last row.
+    const int buttonWidth = std::max(kButtonWidth, Width(m_newSlip));
+    const int choicesWidth = inputLeft + std::max(listWidth, Width(m_freeBet)) + kGap + buttonWidth + kMargin;
 
     // The table as wide as its headings and a row of the widest bet title and of amounts of
     // three figures, with room for its scroll bar, so that the widened window fits a screen
@@ -338,6 +353,8 @@ int SettlementPanel::layOutSecondColumn(int left) {
     m_freeBet->setGeometry(inputLeft, kStakeRowTops[1], Width(m_freeBet), kInputHeight);
     m_eachWayRuleLabel->setGeometry(kMargin, labelTop(2), labelWidth, kCaptionHeight);
     m_eachWayRule->setGeometry(inputLeft, kStakeRowTops[2], listWidth, kInputHeight);
+    m_newSlip->setGeometry(width - kMargin - buttonWidth,
+                           kStakeRowTops[2] + (kInputHeight - kButtonHeight) / 2, buttonWidth, kButtonHeight);
 
     // The comparison shares the line of the choices' bevel.
     const int comparisonTop = kStakeBoxHeight - 1;
@@ -355,8 +372,24 @@ std::vector<QWidget*> SettlementPanel::inputs() const {
         order.insert(order.end(),
                      {row.outcome, row.terms, row.places, row.rule4, row.deadHeatTied, row.deadHeatPosition});
     }
-    order.insert(order.end(), {m_stakeIs, m_freeBet, m_eachWayRule, m_comparison});
+    order.insert(order.end(), {m_stakeIs, m_freeBet, m_eachWayRule, m_newSlip, m_comparison});
     return order;
+}
+
+void SettlementPanel::reset() {
+    // The first item of every list is its default: every fold size, fractional prices, as
+    // marked, per line, win and place.
+    for (QComboBox* list : {m_bet, m_prices, m_stakeIs, m_eachWayRule})
+        list->setCurrentIndex(0);
+    for (const SelectionInputs& row : m_selections) {
+        row.outcome->setCurrentIndex(0);
+        row.terms->setCurrentIndex(0);
+        // No places, no Rule 4, no dead heat.
+        for (QSpinBox* number : {row.places, row.rule4, row.deadHeatTied, row.deadHeatPosition})
+            number->setValue(number->minimum());
+    }
+    m_freeBet->setChecked(false);
+    clearComparison();
 }
 
 void SettlementPanel::showComparison(const std::vector<ComparisonCells>& rows) {

@@ -10,7 +10,8 @@
 // link panel, one box of two selections beside each selection panel, and notes beside the
 // banner. A second column holds the stake's choices (how the stake is split, a free bet, the
 // each-way rule) above the comparison of bets: every bet the selections entered could have
-// made, settled as the slip, one row a bet.
+// made, settled as the slip, one row a bet. New slip, beside the stake's choices, asks for
+// a slip started afresh; Alt+1 to Alt+8 reach each selection's row.
 
 #include "engine/Slip.h"
 #include "report/ComparisonTable.h"
@@ -23,6 +24,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
@@ -44,14 +46,23 @@ public:
 
     // The panel's inputs in their tab order: the bet, the prices, then selection by
     // selection its outcome, terms, places, Rule 4, dead heat and dead-heat position; then
-    // the stake's choices and the comparison table.
+    // the stake's choices, the New slip button and the comparison table.
     std::vector<QWidget*> inputs() const;
+
+    // Puts every input back at its default, as the panel is built, and empties the
+    // comparison.
+    void reset();
 
     // Fills the comparison table with one row a bet, its cells as given, in order; replaces
     // whatever it showed.
     void showComparison(const std::vector<ComparisonCells>& rows);
     // Empties the comparison table, its headings kept.
     void clearComparison();
+
+Q_SIGNALS:
+    // New slip was pressed: the window puts its own inputs and the panel's back at their
+    // defaults.
+    void newSlipRequested();
 
 private:
     // The inputs of one selection, one row of the panel.
@@ -93,6 +104,7 @@ private:
     QCheckBox* m_freeBet = nullptr;
     QLabel* m_eachWayRuleLabel = nullptr;
     QComboBox* m_eachWayRule = nullptr;
+    QPushButton* m_newSlip = nullptr;
     QWidget* m_comparisonBox = nullptr;
     QLabel* m_comparisonLabel = nullptr;
     QTableWidget* m_comparison = nullptr;

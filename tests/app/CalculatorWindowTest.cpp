@@ -265,6 +265,27 @@ INSTANTIATE_TEST_SUITE_P(CalculatorWindow, RejectedPrice,
                                            RejectedPriceCase{"EachWay", Mode::EachWay, 2}),
                          RowName());
 
+// Evens, as the usual words write it in any case, is 1/1 in the window's price edits: the
+// same report as 1/1, each way, and no message.
+TEST_F(CalculatorWindowTest, EvensWordsGiveTheReportOfOneToOne) {
+    enterWorkedExample();
+    priceEdit(2)->setText(QStringLiteral("1/1"));
+    pressCalculate();
+    ASSERT_TRUE(results.isVisible());
+    const QString oneToOne = reportView()->toHtml();
+    for (const char* evens : {"evs", "EVS", "Evens", "eVeNs"}) {
+        SCOPED_TRACE(evens);
+        pressCalculate();
+        ASSERT_FALSE(results.isVisible());
+        priceEdit(2)->setText(QString::fromLatin1(evens));
+        pressCalculate();
+        EXPECT_TRUE(results.isVisible());
+        EXPECT_EQ(reportView()->toHtml(), oneToOne);
+    }
+    EXPECT_TRUE(dialogs.prompts.isEmpty()) << dialogs.prompts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(EndRequested());
+}
+
 TEST_F(CalculatorWindowTest, EnterPressesOnlyTheFocusedButtonAndEscapePressesNone) {
     priceEdit(1)->setText(QStringLiteral("5/2"));
     calculator.show();

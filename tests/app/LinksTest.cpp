@@ -1,6 +1,8 @@
 // The six links: each opens its own address through the desktop services, wherever it is
 // clicked in its box, and nothing else changes.
 #include "tests/support/ApplicationPalette.h"
+#include "tests/support/Contrast.h"
+#include "tests/support/DarkPalette.h"
 #include "tests/support/WindowsFixture.h"
 
 #include "ui/LinkTargets.h"
@@ -162,11 +164,14 @@ TEST_F(Links, PressActionOfAssistiveTechnologyOpensTheLinksPage) {
     EXPECT_EQ(opened(), QStringList{Site(links::kHelpPath)});
 }
 
-// The painted link colour on a palette; the window's button-face background must not turn
-// the text into the button-text colour.
+// The painted link colour on a palette: the classic blue on a light background, the
+// palette's link colour on a dark one, mixed toward white where it would not stand out by
+// 4.5 to 1; never the button-text colour that the window's button-face background implies.
 struct PaletteCase {
     const char* name;
     QPalette (*make)();
+    // The colour the links take exactly; none where the palette's link colour is lightened.
+    std::optional<QColor> exact;
 };
 
 void PrintTo(const PaletteCase& c, std::ostream* out) {
@@ -182,53 +187,101 @@ protected:
         : ApplicationPalette(GetParam().make()) {}
 };
 
-bool IsBlue(QColor c) {
-    return c.blue() >= 160 && c.red() <= 90 && c.green() <= 90;
-}
-
 bool Near(QColor a, QColor b) {
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <=
            60;
 }
 
-TEST_P(LinkColour, LinksPaintBlueAndUnderlinedNeverInTheButtonTextColour) {
+constexpr const char* kTextLinks[] = {"siteLink", "partnerLink1", "partnerLink2", "partnerLink3", "helpLink"};
+
+TEST_P(LinkColour, LinksPaintInTheirColourUnderlinedNeverInTheButtonTextColour) {
+    const PaletteCase& c = GetParam();
     calculator.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&calculator));
-    for (const char* name : {"siteLink", "partnerLink1", "partnerLink2", "partnerLink3", "helpLink"}) {
+    const QColor paletteLink = QApplication::palette().color(QPalette::Link);
+    for (const char* name : kTextLinks) {
         SCOPED_TRACE(name);
         auto* label = control<QLabel>(name);
         ASSERT_NE(label, nullptr);
         const QColor buttonText = label->palette().color(QPalette::ButtonText);
         const QImage picture = label->grab().toImage();
-        int blue = 0;
-        int inButtonText = 0;
-        int widestBlueRow = 0;
-        for (int y = 0; y < picture.height(); ++y) {
-            int blueInRow = 0;
-            for (int x = 0; x < picture.width(); ++x) {
-                const QColor pixel = picture.pixelColor(x, y);
-                blueInRow += IsBlue(pixel) ? 1 : 0;
-                inButtonText += Near(pixel, buttonText) ? 1 : 0;
-            }
-            blue += blueInRow;
-            widestBlueRow = std::max(widestBlueRow, blueInRow);
+        const LinkInk read = ReadLinkInk(picture);
+        EXPECT_EQ(read.background, QApplication::palette().color(QPalette::Button));
+        if (c.exact) {
+            EXPECT_EQ(read.ink, *c.exact);
+        } else {
+            // Lighter than the palette's, of the same hue, and readable at last.
+            EXPECT_NE(read.ink, paletteLink);
+            EXPECT_GT(Luminance(read.ink), Luminance(paletteLink));
+            EXPECT_NEAR(read.ink.hsvHue(), paletteLink.hsvHue(), 3);
+            EXPECT_GE(Contrast(read.ink, read.background), 4.5);
+            EXPECT_LT(Contrast(read.ink, read.background), 4.7);
         }
-        EXPECT_GE(blue, 50);
+        int inButtonText = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                inButtonText += Near(picture.pixelColor(x, y), buttonText) ? 1 : 0;
+        }
         EXPECT_EQ(inButtonText, 0);
-        // The underline: a blue row most of the first line's width.
+        // The underline: a row of the ink most of the first line's width.
         const int lineWidth =
             std::min(label->width(), label->fontMetrics().horizontalAdvance(
                                          label->wordWrap() ? QStringLiteral("Click Here") : label->text()));
-        EXPECT_GE(widestBlueRow, lineWidth * 8 / 10);
+        EXPECT_GE(read.inkRun, lineWidth * 8 / 10);
     }
+}
+
+// A light palette whose own link colour is dark red.
+QPalette LightWithARedLink() {
+    QPalette palette(QColor(240, 240, 240));
+    palette.setColor(QPalette::Link, QColor(160, 0, 0));
+    return palette;
+}
+
+// A dark desktop theme whose link colour stands out from its window by 4.0 to 1 only.
+QPalette DarkWithAFaintLink() {
+    QPalette palette(QColor(0x31, 0x36, 0x3b));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, QColor(0xef, 0xf0, 0xf1));
+    palette.setColor(QPalette::Link, QColor(0x1d, 0x99, 0xf3));
+    return palette;
+}
+
+// A dark button face, every other role as Qt derives it: links in Qt's pure blue.
+QPalette DarkWithQtsBlueLink() {
+    QPalette palette(QColor(45, 45, 48));
+    palette.setColor(QPalette::Link, Qt::blue);
+    return palette;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Links, LinkColour,
-    ::testing::Values(PaletteCase{"DefaultPalette", [] { return QApplication::palette(); }},
-                      // A dark desktop: light text on a dark button face.
-                      PaletteCase{"DarkPalette", [] { return QPalette(QColor(45, 45, 48)); }}),
+    ::testing::Values(PaletteCase{"DefaultPalette", [] { return QApplication::palette(); }, QColor(Qt::blue)},
+                      PaletteCase{"LightPaletteWithItsOwnLinkColour", LightWithARedLink, QColor(Qt::blue)},
+                      // The palette's link colour, readable as it is.
+                      PaletteCase{"DarkPalette", DarkPalette, DarkPalette().color(QPalette::Link)},
+                      PaletteCase{"DarkPaletteWithAFaintLink", DarkWithAFaintLink, std::nullopt},
+                      PaletteCase{"DarkPaletteWithQtsBlueLink", DarkWithQtsBlueLink, std::nullopt}),
     RowName());
+
+// A desktop that changes its theme while the program runs: the links follow it, once the
+// window has taken the new palette, which Qt hands on through the event loop.
+TEST_F(Links, LinksFollowTheDesktopsThemeWhenItChanges) {
+    auto* link = control<QLabel>("helpLink");
+    ASSERT_NE(link, nullptr);
+    const auto inkOnceSettled = [&](const QColor& background) {
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return link->palette().color(QPalette::Button) == background; }, 2000));
+        return link->palette().color(QPalette::WindowText);
+    };
+    const QColor light = QApplication::palette().color(QPalette::Button);
+    EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    {
+        const ApplicationPalette dark(DarkPalette());
+        EXPECT_EQ(inkOnceSettled(DarkPalette().color(QPalette::Button)), DarkPalette().color(QPalette::Link));
+    }
+    EXPECT_EQ(inkOnceSettled(light), QColor(Qt::blue));
+}
 
 } // namespace
 } // namespace tallimo::test

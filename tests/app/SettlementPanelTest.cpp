@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -95,7 +96,8 @@ private:
 TEST_F(SettlementPanelTest, SettleStandsBelowTheBetModeInTheButtonPanelAsACheckableButton) {
     auto* settle = SettleButton(calculator);
     ASSERT_NE(settle, nullptr);
-    EXPECT_EQ(settle->text(), QStringLiteral("Settle"));
+    // Alt+S presses it.
+    EXPECT_EQ(settle->text(), QStringLiteral("&Settle"));
     EXPECT_TRUE(settle->isCheckable());
     EXPECT_FALSE(settle->isChecked());
     EXPECT_FALSE(settle->isDefault());
@@ -166,7 +168,8 @@ TEST_F(SettlementPanelTest, TabGoesFromSettleThroughThePanelAndBackToCalculate) 
             expected << QStringLiteral("Selection %1 %2").arg(n).arg(QString::fromLatin1(field));
     }
     expected << QStringLiteral("Stake is") << QStringLiteral("Free bet") << QStringLiteral("Each-way rule")
-             << QStringLiteral("Comparison of bets") << QStringLiteral("calculateButton");
+             << QStringLiteral("New slip") << QStringLiteral("Comparison of bets")
+             << QStringLiteral("calculateButton");
 
     calculator.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&calculator));
@@ -615,17 +618,89 @@ TEST_F(SettlementPanelTest, TheBetsLineIsSavedWithTheReport) {
     EXPECT_EQ(saved.indexOf("\\par", bets), saved.lastIndexOf("\\par"));
 }
 
-// A fractional price that cannot be read keeps the window's message and the end of the
-// program, with the panel as without it.
-TEST_F(SettlementPanelTest, FractionalPriceThatCannotBeReadStillAsksTheProgramToEnd) {
+// With the panel open, a price that cannot be read, in any format, is named with its
+// selection as the panel's other problems are: the program goes on, nothing is calculated,
+// every input is kept and the focus is on that price, selected whole, so that the price typed
+// next replaces it.
+struct BadPriceCase {
+    const char* name;
+    SlipEntry entry;
+    int selection;
+    const char* message;
+    // Typed over the bad price: the slip then settles.
+    const char* fixed;
+};
+
+void PrintTo(const BadPriceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BadPriceWithThePanel : public SettlementPanelTest,
+                             public ::testing::WithParamInterface<BadPriceCase> {};
+
+TEST_P(BadPriceWithThePanel, NamesItsSelectionKeepsTheProgramAndEveryInputAndTakesTheFocus) {
+    const BadPriceCase& c = GetParam();
+    calculator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&calculator));
     OpenSettlementPanel(calculator);
-    Enter(calculator,
-          {.bet = "Trixie", .selections = {{.price = "2/1"}, {.price = "abc"}, {.price = "4/1"}}});
+    Enter(calculator, c.entry);
+    const QStringList before = InputValues(calculator);
     pressCalculate();
-    EXPECT_EQ(dialogs.prompts, QStringList{FromView(kPriceMessage)});
-    EXPECT_TRUE(EndRequested());
+
+    EXPECT_EQ(dialogs.prompts, QStringList{QString::fromUtf8(c.message)});
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_FALSE(EndRequested());
+    EXPECT_FALSE(results.isVisible());
+    EXPECT_EQ(InputValues(calculator), before);
+    auto* price = control<QLineEdit>(QStringLiteral("priceEdit%1").arg(c.selection));
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), price);
+    EXPECT_EQ(price->selectedText(), price->text());
+
+    // The user types the price again, over the bad one, and settles.
+    QTest::keyClicks(price, QString::fromUtf8(c.fixed));
+    EXPECT_EQ(price->text(), QString::fromUtf8(c.fixed));
+    pressCalculate();
+    EXPECT_EQ(dialogs.prompts.size(), 1);
     EXPECT_TRUE(results.isVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    SettlementPanel, BadPriceWithThePanel,
+    ::testing::Values(
+        BadPriceCase{
+            "FractionalInSelection3",
+            {.selections = {{.price = "2/1"}, {.price = "5/2"}, {.price = "abc"}, {.price = "4/1"}}},
+            3,
+            "Selection 3: the price must be fractional odds such as 6/4 or 6-4, the same odds as one "
+            "number such as 1.50, evs for evens, or nr for a non-runner.",
+            "evs"},
+        // Each way and won, it would fail in both passes: one message.
+        BadPriceCase{
+            "FractionalEachWayInSelection8",
+            {.eachWay = true,
+             .bet = "Doubles",
+             .selections = {{.price = "2/1"}, {}, {}, {}, {}, {}, {}, {.price = "5/0"}}},
+            8,
+            "Selection 8: the price must be fractional odds such as 6/4 or 6-4, the same odds as one "
+            "number such as 1.50, evs for evens, or nr for a non-runner.",
+            "EVENS"},
+        BadPriceCase{"DecimalInSelection2",
+                     {.stake = "1",
+                      .bet = "Trixie",
+                      .prices = "Decimal",
+                      .selections = {{.price = "3.50"}, {.price = "evs"}, {.price = "2.00"}}},
+                     2,
+                     "Selection 2: the price must be decimal odds of 1 or more, such as 3.50.",
+                     "2.00"},
+        BadPriceCase{
+            "AmericanInSelection1",
+            {.prices = "American", .selections = {{.price = "+50"}}},
+            1,
+            "Selection 1: the price must be American odds of 100 or more with an optional sign, such "
+            "as +250 or -200.",
+            "+150"}),
+    RowName());
 
 // ---------------------------------------------------------------------------------------
 // The comparison: after each Calculate, tallimo-cli's --compare rows for the same slip.
@@ -721,8 +796,8 @@ INSTANTIATE_TEST_SUITE_P(
                        8}),
     RowName());
 
-// A Calculate refused, whether with a message, with the error box or after the report of a
-// price that cannot be read, leaves no comparison of an earlier slip.
+// A Calculate refused, whether with a message or with the error box, leaves no comparison of
+// an earlier slip.
 struct RefusedCase {
     const char* name;
     SlipEntry entry;
@@ -824,6 +899,167 @@ TEST_F(SettlementPanelTest, HiddenAgainItHasNoSayWhateverItHolds) {
     QFile never(file);
     ASSERT_TRUE(never.open(QIODevice::ReadOnly));
     EXPECT_EQ(never.readAll(), saved);
+}
+
+// ---------------------------------------------------------------------------------------
+// New slip and the access keys.
+
+QPushButton* NewSlipButton(const QWidget& window) {
+    return Input<QPushButton>(window, QStringLiteral("New slip"));
+}
+
+// Every input of the window and of the panel away from its default.
+SlipEntry EveryInputChanged() {
+    SlipEntry entry{.stake = "2",
+                    .eachWay = true,
+                    .bet = "Goliath",
+                    .prices = "Decimal",
+                    .stakeIs = "Total",
+                    .freeBet = true,
+                    .eachWayRule = "All each way"};
+    for (int n = 1; n <= 8; ++n) {
+        entry.selections.push_back({.price = n % 2 == 0 ? "2.50" : "4",
+                                    .placed = true,
+                                    .quarter = true,
+                                    .outcome = n % 2 == 0 ? "Lost" : "Void",
+                                    .terms = "1/3",
+                                    .places = 2,
+                                    .rule4 = 10,
+                                    .deadHeat = 2,
+                                    .deadHeatPosition = 2});
+    }
+    return entry;
+}
+
+TEST_F(SettlementPanelTest, NewSlipPutsEveryInputBackAsTheWindowOpensAndClosesTheResults) {
+    calculator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&calculator));
+    OpenSettlementPanel(calculator);
+    // A slip settled, its report and comparison showing; then every input changed.
+    Enter(calculator, kWorkedExample);
+    pressCalculate();
+    ASSERT_TRUE(results.isVisible());
+    ASSERT_GT(comparison()->rowCount(), 0);
+    Enter(calculator, EveryInputChanged());
+
+    // The inputs of a window just opened, its panel opened at its defaults.
+    ResultsWindow freshResults;
+    CalculatorWindow fresh(freshResults, Pounds());
+    OpenSettlementPanel(fresh);
+    const QStringList opened = InputValues(fresh);
+    const QStringList filled = InputValues(calculator);
+    ASSERT_EQ(filled.size(), opened.size());
+    // Only the Settle button, down in both, is as it was.
+    int same = 0;
+    for (qsizetype i = 0; i < opened.size(); ++i)
+        same += filled[i] == opened[i] ? 1 : 0;
+    EXPECT_EQ(same, 1) << filled.join(QLatin1Char('\n')).toStdString();
+
+    QPushButton* newSlip = NewSlipButton(calculator);
+    ASSERT_NE(newSlip, nullptr);
+    newSlip->click();
+    EXPECT_EQ(InputValues(calculator), opened);
+    EXPECT_FALSE(results.isVisible());
+    EXPECT_TRUE(report().isEmpty());
+    EXPECT_EQ(comparison()->rowCount(), 0);
+    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>("priceEdit1"));
+    EXPECT_TRUE(dialogs.prompts.isEmpty() && dialogs.errors.isEmpty());
+
+    // The next slip settles as in a window just opened whose panel was never opened: the
+    // same report and the same saved file.
+    Enter(calculator, kWorkedExample);
+    pressCalculate();
+    ASSERT_TRUE(results.isVisible());
+    const QString html = reportView()->toHtml();
+    const QByteArray saved = savedReport();
+    ResultsWindow neverOpenedResults;
+    CalculatorWindow neverOpened(neverOpenedResults, Pounds());
+    Enter(neverOpened, kWorkedExample);
+    Control<QPushButton>(neverOpened, QStringLiteral("calculateButton"))->click();
+    ASSERT_TRUE(neverOpenedResults.isVisible());
+    EXPECT_EQ(Control<QTextEdit>(neverOpenedResults, QStringLiteral("reportView"))->toHtml(), html);
+    const QString file = folder.filePath(QStringLiteral("never-opened.rtf"));
+    dialogs.saveAnswers.push_back(SaveFileAnswer{file, QStringLiteral("Rich Text Format (*.rtf)")});
+    Control<QPushButton>(neverOpenedResults, QStringLiteral("saveButton"))->click();
+    QFile never(file);
+    ASSERT_TRUE(never.open(QIODevice::ReadOnly));
+    EXPECT_EQ(never.readAll(), saved);
+}
+
+TEST_F(SettlementPanelTest, NewSlipStandsBesideTheEachWayRuleAfterItInTheTabOrder) {
+    OpenSettlementPanel(calculator);
+    QPushButton* newSlip = NewSlipButton(calculator);
+    ASSERT_NE(newSlip, nullptr);
+    EXPECT_EQ(newSlip->text(), QStringLiteral("&New slip"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(newSlip)->role(), QAccessible::Button);
+    auto* rule = Input<QComboBox>(calculator, QStringLiteral("Each-way rule"));
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(newSlip->parentWidget(), rule->parentWidget());
+    EXPECT_GT(newSlip->x(), rule->geometry().right());
+    EXPECT_LE(newSlip->geometry().top(), rule->geometry().top());
+    EXPECT_GE(newSlip->geometry().bottom(), rule->geometry().bottom());
+    // As the window's own buttons: 25 high, at least 75 wide.
+    EXPECT_EQ(newSlip->height(), 25);
+    EXPECT_GE(newSlip->width(), 75);
+    EXPECT_EQ(rule->nextInFocusChain(), newSlip);
+}
+
+// Waits (bounded) for a key's click: a button pressed by its access key clicks a moment later.
+bool Eventually(const std::function<bool()>& done) {
+    return QTest::qWaitFor(done, 2000);
+}
+
+TEST_F(SettlementPanelTest, AccessKeysReachSettleNewSlipAndEachSelectionsRow) {
+    calculator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&calculator));
+    QPushButton* settle = SettleButton(calculator);
+    ASSERT_NE(settle, nullptr);
+    const auto press = [](int key) { QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier); };
+
+    // Alt+S opens the panel with the focus on Settle; Tab goes on to the panel's first input.
+    press(Qt::Key_S);
+    ASSERT_TRUE(Eventually([&] { return settle->isChecked(); }));
+    ASSERT_TRUE(panel()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), settle);
+    QTest::keyClick(settle, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Input<QComboBox>(calculator, QStringLiteral("Bet")));
+
+    // Alt+1 to Alt+8: the first input of each selection's row.
+    for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE(n);
+        press(Qt::Key_0 + n);
+        EXPECT_EQ(QApplication::focusWidget(),
+                  Input<QComboBox>(calculator, QStringLiteral("Selection %1 outcome").arg(n)));
+    }
+
+    // Alt+N: a new slip.
+    control<QLineEdit>("priceEdit1")->setText(QStringLiteral("2/1"));
+    SetNumber(calculator, QStringLiteral("Selection 4 Rule 4"), 25);
+    press(Qt::Key_N);
+    ASSERT_TRUE(Eventually([&] { return control<QLineEdit>("priceEdit1")->text().isEmpty(); }));
+    EXPECT_EQ(Input<QSpinBox>(calculator, QStringLiteral("Selection 4 Rule 4"))->value(), 0);
+
+    // The window's own keys as before, the panel open: Alt+A calculates.
+    control<QLineEdit>("priceEdit1")->setText(QStringLiteral("evs"));
+    press(Qt::Key_A);
+    EXPECT_TRUE(Eventually([&] { return results.isVisible(); }));
+    EXPECT_TRUE(dialogs.prompts.isEmpty()) << dialogs.prompts.join(QLatin1Char('\n')).toStdString();
+
+    // Closed again, the panel takes no key: the focus stays where it is.
+    calculator.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&calculator));
+    settle->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_S);
+    ASSERT_TRUE(Eventually([&] { return !settle->isChecked(); }));
+    EXPECT_FALSE(panel()->isVisible());
+    control<QLineEdit>("priceEdit1")->setText(QStringLiteral("2/1"));
+    for (const int key : {Qt::Key_1, Qt::Key_8, Qt::Key_N}) {
+        press(key);
+        QTest::qWait(150);
+        EXPECT_EQ(QApplication::focusWidget(), settle);
+    }
+    EXPECT_EQ(control<QLineEdit>("priceEdit1")->text(), QStringLiteral("2/1"));
 }
 
 } // namespace

@@ -189,6 +189,61 @@ $(diff <(printf '%s\n' "$expected") <(printf '%s\n' "$text"))"
     expect_exit_zero
 }
 
+# With the settlement panel open (Alt+S), a price that cannot be read is named in a box that
+# waits for OK, the program goes on, and the price is selected in its edit: typed over with
+# "evs", the slip settles as tallimo-cli settles it. New slip (Alt+N) then closes the results.
+panel_bad_price_keeps_the_program() {
+    [[ -n "$cli" ]] || fail "tallimo-cli is missing"
+    command -v xclip >/dev/null || fail "xclip is missing"
+    export LC_ALL=C.UTF-8
+    start_program
+    main=$(wait_window "Parlivo - Tallimo")
+    focus "$main"
+    xdotool key alt+s
+    local waited=0
+    until [[ "$(xwininfo -id "$main" | awk '/Width:/{print $2}')" -gt 549 ]]; do
+        ((waited++ < 50)) || fail "Alt+S did not open the panel"
+        sleep 0.1
+    done
+    focus "$main"
+    # The price of selection 3, in the second selection panel.
+    xdotool mousemove --window "$main" 165 156 click 1
+    xdotool type --delay 30 "5/0"
+    xdotool mousemove --window "$main" 300 150
+    xdotool key alt+a
+    box=$(wait_window "Tallimo")
+    sleep 1
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended before OK"
+    focus "$box"
+    xdotool key Return
+    sleep 1
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended after the box: $(tail -n 5 "$work/stderr")"
+    ! xdotool search --onlyvisible --name '^Display$' >/dev/null || fail "the results window is shown"
+    focus "$main"
+    xdotool type --delay 30 "evs"
+    xdotool key alt+a
+    display=$(wait_window "Display")
+    focus "$display"
+    xdotool mousemove --window "$display" 300 200 click 1
+    xdotool key ctrl+a ctrl+c
+    sleep 0.3
+    text=$(timeout 5 xclip -o -selection clipboard) || fail "the report could not be copied"
+    expected=$(printf '%s' '{"selections": [null, null, {"price": "evs"}]}' | "$cli") ||
+        fail "tallimo-cli refused the slip"
+    [[ "$text" == "$expected" ]] || fail "the report differs from tallimo-cli's:
+$(diff <(printf '%s\n' "$expected") <(printf '%s\n' "$text"))"
+    focus "$main"
+    xdotool key alt+n
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name '^Display$' >/dev/null || break
+        sleep 0.1
+    done
+    ! xdotool search --onlyvisible --name '^Display$' >/dev/null || fail "New slip left the results window shown"
+    focus "$main"
+    xdotool key alt+c
+    expect_exit_zero
+}
+
 case "$case_name" in
 starts-with-its-window)
     start_program
@@ -328,6 +383,9 @@ save-under-file-size-limit)
     ;;
 settle-trixie-at-decimal-prices)
     settle_trixie_at_decimal_prices
+    ;;
+panel-bad-price-keeps-the-program)
+    panel_bad_price_keeps_the_program
     ;;
 unknown-option-ends-with-1)
     # With a display as without one: the message and the usage, status 1 and no window.

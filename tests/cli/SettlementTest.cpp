@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SettlementRejection,
     testing::Values(
         Rejection{"StakeText",
-                  R"({"stake": "abc", "selections": [{"price": "evens"}]})",
+                  R"({"stake": "abc", "selections": [{"price": "abc"}]})",
                   {std::string(kStakeMessage)}},
         Rejection{
             "StakeEmpty", R"({"stake": "", "selections": [{"price": "2/1"}]})", {std::string(kStakeMessage)}},
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"stake": "-2", "bet": "singles", "selections": [{"price": "2/1"}]})",
                   {std::string(kStakeMessage)}},
         Rejection{"PriceUnreadable",
-                  R"({"selections": [{"price": "2/1"}, {"price": "evens"}]})",
+                  R"({"selections": [{"price": "2/1"}, {"price": "abc"}]})",
                   {"selection 2: " + std::string(kPriceMessage)}},
         Rejection{"PriceUnreadableInBothPasses",
                   R"({"mode": "each-way", "selections": [{"price": "5 /2"}]})",

@@ -25,7 +25,7 @@ awk 'BEGIN {
 }' >"$work/slips.jsonl"
 cat "$data/batch-mixed.jsonl" >>"$work/slips.jsonl"
 echo >>"$work/slips.jsonl"
-printf '%s\n' '{"id": "unreadable", "selections": [{"price": "evens"}]}' '{"id": 1.5e3, "bet": "yankee"}' \
+printf '%s\n' '{"id": "unreadable", "selections": [{"price": "abc"}]}' '{"id": 1.5e3, "bet": "yankee"}' \
     '{"id": "'"$(printf 'x%.0s' $(seq 300))"'"}' '{"id": [1]}' >>"$work/slips.jsonl"
 
 for format in totals csv; do

@@ -463,6 +463,8 @@ TEST(ExactReadings, OfPricesAndOddsAreTheirFractions) {
     EXPECT_EQ(ReadPriceFraction("6-4", ".").exact, Exact(3, 2));
     EXPECT_EQ(ReadPriceFraction("x10/4", ".").exact, Exact(4));
     EXPECT_EQ(ReadPriceFraction("1,25", ",").exact, Exact(5, 4));
+    EXPECT_EQ(ReadPriceFraction("Evens", ",").exact, Exact(1));
+    EXPECT_EQ(ReadPriceFraction("evs", ".").value, 1.0L);
     EXPECT_THROW(ReadPriceFraction("5/0", "."), ConversionError);
     EXPECT_THROW(ReadPriceFraction("-5/2", "."), ConversionError);
     EXPECT_EQ(std::get<ReadNumber>(ReadDecimalOddsFraction("3.50", ".")).exact, Exact(5, 2));

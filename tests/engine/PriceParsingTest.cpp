@@ -56,6 +56,14 @@ const AcceptedPrice kAcceptedPrices[] = {
     {"NR", 1.0, 1.0, 1.0},
     {"Nr", 1.0, 1.0, 1.0},
     {"nR", 1.0, 1.0, 1.0},
+    // Evens, as the usual words write it, in any case: 1/1.
+    {"evs", 2.0, 1.25, 1.2},
+    {"EVS", 2.0, 1.25, 1.2},
+    {"Evs", 2.0, 1.25, 1.2},
+    {"evens", 2.0, 1.25, 1.2},
+    {"Evens", 2.0, 1.25, 1.2},
+    {"EVENS", 2.0, 1.25, 1.2},
+    {"eVeNs", 2.0, 1.25, 1.2},
     // Two negative parts make a positive fraction; a negative zero is zero.
     {"-5/-2", 3.5, 1.625, 1.5},
     {"-0/5", 1.0, 1.0, 1.0},
@@ -106,15 +114,17 @@ TEST_P(RejectedPriceTest, GivesNoOddsInAnyPass) {
     EXPECT_EQ(ParseOdds(GetParam(), Pass::Place, kFifth, "."), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Prices, RejectedPriceTest,
-                         testing::Values(" nr", "nr ", "n r", "n.r.", "evens", " ", "   ", "-2.5", "-5-2",
-                                         "5/0", "0/0", "-0/0", "5/2/1", "5/2-1", "5 /2", "5/2 ", "5/ ", "/2",
-                                         "5/", "/", "-", "1e-2", "1,000", "2,50", "2147483648/1",
-                                         "1/$100000000", "-$10/1", "1e400", "1e5000", "1e4933", "\t5/2",
-                                         "5/2\n", "\xC3\x89vens", "N\xC3\xA9",
-                                         // Below zero, also as hexadecimal numbers beyond 7FFFFFFF.
-                                         "-5/2", "5/-2", "-1.5", "-1/2147483647", "$80000000/1",
-                                         "1/$FFFFFFFF", "0xFFFFFFFF/2"));
+INSTANTIATE_TEST_SUITE_P(
+    Prices, RejectedPriceTest,
+    testing::Values(" nr", "nr ", "n r", "n.r.", " ", "   ", "-2.5", "-5-2", "5/0", "0/0", "-0/0", "5/2/1",
+                    "5/2-1", "5 /2", "5/2 ", "5/ ", "/2", "5/", "/", "-", "1e-2", "1,000", "2,50",
+                    "2147483648/1", "1/$100000000", "-$10/1", "1e400", "1e5000", "1e4933", "\t5/2", "5/2\n",
+                    "\xC3\x89vens", "N\xC3\xA9",
+                    // Evens takes nothing around it and no other spelling.
+                    " evs", "evs ", "evens ", "\tevens", "ev s", "e-v-s", "evs.", "evs/1", "1/evs", "evs-1",
+                    "even", "evn", "evns", "evenss", "evensevs", "1evs", "\xC3\x89VS", "ev\xC3\xA9ns",
+                    // Below zero, also as hexadecimal numbers beyond 7FFFFFFF.
+                    "-5/2", "5/-2", "-1.5", "-1/2147483647", "$80000000/1", "1/$FFFFFFFF", "0xFFFFFFFF/2"));
 
 TEST(ParseOddsTest, EmptyTextGivesZero) {
     EXPECT_EQ(ParseOdds("", Pass::Win, kFifth, "."), 0.0);

@@ -143,7 +143,7 @@ TEST_F(SettleTest, NothingCountedGivesZeroCountsWithoutAProblem) {
     // Win only, every entered selection placed (a bad price among them is never read).
     slip.mode = kWinOnly;
     Select(1, "5/2", kPlaced);
-    Select(2, "evens", kPlaced);
+    Select(2, "abc", kPlaced);
     Run();
     ExpectCounts(0, 0);
     EXPECT_TRUE(settlement.problems.empty());
@@ -175,7 +175,7 @@ void PrintTo(const StakeCase& c, std::ostream* os) {
 class RejectedStakeTest : public SettleTest, public testing::WithParamInterface<StakeCase> {};
 
 TEST_P(RejectedStakeTest, IsTheOneProblemAndSettlesNothing) {
-    Select(1, "evens", kWon);
+    Select(1, "abc", kWon);
     Select(2, "5/0", kWon);
     slip.mode = kEachWay;
     // What an earlier settlement left.
@@ -285,7 +285,7 @@ TEST_P(RejectedPriceInThePassesTest, CountsAsZeroWithAProblemInEachPassThatReads
     const RejectedPriceCase& c = GetParam();
     slip.mode = c.mode;
     Select(1, "5/2", kWon);
-    Select(2, "evens", c.result);
+    Select(2, "abc", c.result);
     Run();
     ExpectCounts(c.placeCount, c.winCount);
     EXPECT_EQ(settlement.problems, Problems(c.problems, Problem{2, Field::Price, Rule::Unreadable}));
@@ -318,7 +318,7 @@ TEST_F(SettleTest, FractionalPriceBeyondADoubleIsUnreadableInEachPass) {
 // Selections are numbered from 1 in the calculator's order, whatever is entered before them.
 TEST_F(SettleTest, ProblemsNumberTheSelectionFromOne) {
     slip.mode = kEachWay;
-    Select(2, "evens", kWon);
+    Select(2, "abc", kWon);
     Select(5, "5/2", kPlaced);
     Run();
     ExpectCounts(2, 1);
@@ -348,7 +348,7 @@ TEST_F(SettleTest, BlankPriceIsEnteredAndRejected) {
 TEST_F(SettleTest, TheFirstProblemBeforeThePassesIsTheOnlyOne) {
     slip.stake = "abc";
     slip.bet = FindBet("yankee");
-    Select(1, "evens", kWon);
+    Select(1, "abc", kWon);
     Select(2, "1/1", kWon).rule4Pence = -1.0;
     Select(3, "x", kWon, kFifth, PriceFormat::American);
     Run();
@@ -409,6 +409,34 @@ INSTANTIATE_TEST_SUITE_P(Prices, OtherPriceFormatTest,
                                          OtherFormatCase{"OneToFour", "1.25", "-400", "1/4"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Evens, written as the usual words, settles bit for bit and penny for penny as 1/1 does, in
+// both passes and in a named bet's exact money.
+TEST_F(SettleTest, EvensWordsSettleAsOneToOne) {
+    slip.mode = kEachWay;
+    slip.stake = "0.30";
+    slip.bet = FindBet("patent");
+    Select(1, "1/1", kWon, kQuarter);
+    Select(2, "11/10", kPlaced);
+    Select(3, "4/6", kWon);
+    Run();
+    ASSERT_TRUE(settlement.problems.empty());
+    const Settlement oneToOne = settlement;
+    for (const char* evens : {"evs", "EVS", "Evens", "evens"}) {
+        SCOPED_TRACE(evens);
+        Select(1, evens, kWon, kQuarter);
+        Run();
+        ASSERT_TRUE(settlement.problems.empty());
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_TRUE(std::ranges::equal(Win(k), oneToOne.tables.winTable(k))) << k;
+            EXPECT_TRUE(std::ranges::equal(Place(k), oneToOne.tables.placeTable(k))) << k;
+        }
+        EXPECT_EQ(settlement.grandTotal, oneToOne.grandTotal);
+        ASSERT_TRUE(settlement.moneyKnown);
+        EXPECT_EQ(settlement.money.returns, oneToOne.money.returns);
+        EXPECT_EQ(settlement.money.profit, oneToOne.money.profit);
+    }
+}
+
 struct OtherFormatProblem {
     const char* name;
     PriceFormat format;
@@ -441,6 +469,9 @@ INSTANTIATE_TEST_SUITE_P(
                     OtherFormatProblem{"DecimalBelowOne", PriceFormat::Decimal, "0.99", Rule::BelowOne},
                     OtherFormatProblem{"DecimalBeyondADouble", PriceFormat::Decimal, "1e309", Rule::TooLarge},
                     OtherFormatProblem{"AmericanUnreadable", PriceFormat::American, "+99", Rule::Unreadable},
+                    // Evens is a word of fractional prices only.
+                    OtherFormatProblem{"DecimalEvens", PriceFormat::Decimal, "evs", Rule::Unreadable},
+                    OtherFormatProblem{"AmericanEvens", PriceFormat::American, "Evens", Rule::Unreadable},
                     OtherFormatProblem{"AmericanTooManyDigits", PriceFormat::American,
                                        "+99999999999999999999", Rule::TooLarge}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -2,7 +2,9 @@
 # Checks the two Debian packages that `cpack -G DEB` made: each holds exactly the files a
 # desktop user or a server and a distribution expect, its programs stripped; tallimo
 # depends on Qt 6 and libjpeg and on nothing of tallimo-cli, tallimo-cli on no Qt; the
-# desktop entry and the metainfo are valid as installed, the manual pages render without a
+# desktop entry and the metainfo are valid as installed, the metainfo without a warning even
+# by AppStream's pedantic checks, and neither names a placeholder address; the window's
+# --help names its user guide where the package puts it; the manual pages render without a
 # warning, and lintian finds no error, no warning and no lack of hardening in either.
 #   check-deb.sh TALLIMO.deb TALLIMO_CLI.deb [APP_ID]
 set -euo pipefail
@@ -28,6 +30,7 @@ window_files=(
     ./usr/share/man/man1/tallimo.1.gz
     ./usr/share/doc/tallimo/copyright
     ./usr/share/doc/tallimo/changelog.gz
+    ./usr/share/doc/tallimo/guide.html
     "./usr/share/icons/hicolor/scalable/apps/$id.svg"
 )
 for size in 32 48 64 128 256; do
@@ -97,6 +100,26 @@ desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "deskto
 # The metainfo, with the desktop entry it launches, as installed.
 appstreamcli validate-tree --no-net "$root/usr" >"$work/appstream" ||
     { cat "$work/appstream" >&2; fail "metainfo invalid"; }
+# Alone, by every check AppStream has: an error, a warning or an information fails (--strict);
+# a pedantic hint is shown.
+metainfo=$root/usr/share/metainfo/$id.metainfo.xml
+if appstreamcli validate --pedantic --strict --no-net "$metainfo" >"$work/pedantic" 2>&1; then
+    grep -E '^P: ' "$work/pedantic" || true
+else
+    cat "$work/pedantic" >&2
+    fail "metainfo: AppStream's pedantic validation"
+fi
+# No address in the desktop files that cannot exist: none on a name reserved for examples or
+# tests (RFC 2606, RFC 6761).
+placeholders=$(grep -hoiE '[a-z]+://[^"<> ]+' "$metainfo" "$root/usr/share/applications/$id.desktop" |
+    grep -iE '^[a-z]+://([^/]*\.)?(example|invalid|test|localhost|example\.(com|net|org))(:[0-9]+)?(/|$)' || true)
+[[ -z "$placeholders" ]] || fail "placeholder addresses: $placeholders"
+
+# The window's help names the user guide the package installs, by its path from the program.
+guide=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 20 "$root/usr/bin/tallimo" --help |
+    grep -E '/share/doc/tallimo/guide\.html$' || true)
+[[ "$guide" == "$root/usr/share/doc/tallimo/guide.html" ]] || fail "tallimo --help names the guide as: $guide"
+grep -q '<h2 id="panel">' "$root/usr/share/doc/tallimo/guide.html" || fail "the guide has no part on the panel"
 
 # Debian's own checks of the packages: any error or warning fails, and so does any of the
 # hardening tags, which lintian gives only as information (hardening-no-bindnow,

@@ -57,13 +57,15 @@ inline void ExpectTextsFitTheirBoxes(const QWidget& window) {
         SCOPED_TRACE(Describe(label));
         const QRect box = label->contentsRect();
         const QFontMetrics metrics = label->fontMetrics();
+        // A label with a buddy draws its access key's "&" as the line under the key.
+        const int mnemonic = label->buddy() != nullptr ? Qt::TextShowMnemonic : 0;
         if (label->wordWrap()) {
-            const QRect text =
-                metrics.boundingRect(QRect(0, 0, box.width(), 10000), Qt::TextWordWrap, label->text());
+            const QRect text = metrics.boundingRect(QRect(0, 0, box.width(), 10000),
+                                                    Qt::TextWordWrap | mnemonic, label->text());
             EXPECT_LE(text.width(), box.width());
             EXPECT_LE(text.height(), box.height());
         } else {
-            EXPECT_LE(metrics.horizontalAdvance(label->text()), box.width());
+            EXPECT_LE(metrics.boundingRect(QRect(), mnemonic, label->text()).width(), box.width());
             EXPECT_LE(metrics.height(), box.height());
         }
     }

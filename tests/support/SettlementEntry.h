@@ -7,12 +7,15 @@
 #include "engine/Slip.h"
 #include "ui/RadioGroupBox.h"
 
+#include <QAbstractSpinBox>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -135,6 +138,35 @@ inline void Enter(const QWidget& window, const SlipEntry& slip) {
         SetNumber(window, selection + QStringLiteral("dead heat"), entry.deadHeat);
         SetNumber(window, selection + QStringLiteral("dead heat position"), entry.deadHeatPosition);
     }
+}
+
+// What every input of the window holds, the window's own and the panel's, one "name: value"
+// a line in the order they were made: each edit's text, each group's checked choice, each
+// list's current item, each number, each check box and the Settle button.
+inline QStringList InputValues(const QWidget& window) {
+    QStringList values;
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        const QString name = widget->objectName();
+        const QWidget* parent = widget->parentWidget();
+        // An edit inside a list or a number box is part of it, a choice part of its group.
+        if (parent != nullptr && (qobject_cast<const QComboBox*>(parent) != nullptr ||
+                                  qobject_cast<const QAbstractSpinBox*>(parent) != nullptr ||
+                                  qobject_cast<const RadioGroupBox*>(parent) != nullptr))
+            continue;
+        if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+            values << name + QStringLiteral(": ") + edit->text();
+        else if (const auto* group = qobject_cast<const RadioGroupBox*>(widget))
+            values << name + QStringLiteral(": ") + QString::number(group->checkedId());
+        else if (const auto* list = qobject_cast<const QComboBox*>(widget))
+            values << name + QStringLiteral(": ") + list->currentText();
+        else if (const auto* number = qobject_cast<const QSpinBox*>(widget))
+            values << name + QStringLiteral(": ") + QString::number(number->value());
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(widget);
+                 button && button->isCheckable())
+            values << name + QStringLiteral(": ") +
+                          (button->isChecked() ? QStringLiteral("on") : QStringLiteral("off"));
+    }
+    return values;
 }
 
 } // namespace tallimo::test

@@ -168,6 +168,27 @@ TEST(ProblemMessage, StakeAndFractionalPriceKeepTheWindowsTextsAndOnlyThePriceEn
     EXPECT_FALSE(IsOverflow(price));
 }
 
+// With the settlement panel shown, a fractional price is named with its selection, its
+// example written with the region's separator, and the program goes on; every other message
+// is as without the panel.
+TEST(ProblemMessage, WithThePanelShownAFractionalPriceNamesItsSelectionAndDoesNotEnd) {
+    Slip slip = FourSelections(kAsEntered);
+    slip.decimalSeparator = ",";
+    const Problem price{3, Field::Price, Rule::Unreadable};
+    EXPECT_EQ(
+        ProblemMessage(price, slip, PanelState::Shown).toStdString(),
+        "Selection 3: the price must be fractional odds such as 6/4 or 6-4, the same odds as one number "
+        "such as 1,50, evs for evens, or nr for a non-runner.");
+    EXPECT_FALSE(EndsTheProgram(price, slip, PanelState::Shown));
+    EXPECT_TRUE(EndsTheProgram(price, slip, PanelState::Hidden));
+    const Problem stake{0, Field::Stake, Rule::Unreadable};
+    EXPECT_EQ(ProblemMessage(stake, slip, PanelState::Shown), ProblemMessage(stake, slip));
+    slip.selections[1]->format = PriceFormat::Decimal;
+    const Problem decimal{2, Field::Price, Rule::Unreadable};
+    EXPECT_EQ(ProblemMessage(decimal, slip, PanelState::Shown), ProblemMessage(decimal, slip));
+    EXPECT_FALSE(EndsTheProgram(decimal, slip, PanelState::Hidden));
+}
+
 TEST(ProblemMessage, AStakeOrReturnsBeyondRangeAreTheOverflowAndADecimalPriceIsNot) {
     EXPECT_TRUE(IsOverflow({0, Field::Stake, Rule::TooLarge}));
     EXPECT_TRUE(IsOverflow({0, Field::Returns, Rule::TooLarge}));

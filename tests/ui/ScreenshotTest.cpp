@@ -2,6 +2,7 @@
 // a person to look at: calculator-window.png, results-window.png (both as the program builds
 // them), the same two on a dark theme (calculator-window-dark.png, results-window-dark.png)
 // and results-window-alone.png (the results window built on its own).
+#include "tests/support/Contrast.h"
 #include "tests/support/DarkPalette.h"
 #include "tests/support/WindowsFixture.h"
 #include "tests/support/WorkedExample.h"
@@ -10,6 +11,8 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
+
+#include <iostream>
 
 namespace tallimo::test {
 namespace {
@@ -33,6 +36,15 @@ TEST_F(Screenshots, BothWindowsWithTheWorkedExample) {
     EXPECT_TRUE(results.grab().save(resultsFile));
     EXPECT_EQ(QImage(calculatorFile).size(), QSize(549, 443));
     EXPECT_FALSE(QImage(resultsFile).isNull());
+    // The classic blue links on the light button face.
+    const QImage picture(calculatorFile);
+    for (const char* name : {"siteLink", "helpLink"}) {
+        const QWidget* link = control<QWidget>(name);
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(ReadLinkInk(picture.copy(QRect(link->mapTo(&calculator, QPoint(0, 0)), link->size()))).ink,
+                  QColor(Qt::blue))
+            << name;
+    }
 }
 
 // The dark theme is the desktop's before the program starts: it comes before the windows.
@@ -57,6 +69,11 @@ TEST_F(DarkScreenshots, BothWindowsWithTheWorkedExampleOnADarkTheme) {
     const qreal ratio = resultsPicture.devicePixelRatio();
     EXPECT_EQ(resultsPicture.pixelColor(QPoint(300, 440) * ratio), QColor(Qt::white));
     EXPECT_EQ(resultsPicture.pixelColor(QPoint(660, 300) * ratio), DarkPalette().color(QPalette::Button));
+    // The links stand out from the dark button face as text must.
+    const double contrast = LeastLinkContrast(calculator, calculatorPicture);
+    RecordProperty("least_link_contrast", QString::number(contrast, 'f', 2).toStdString());
+    std::cout << "Least link contrast on the dark palette: " << contrast << " to 1\n";
+    EXPECT_GE(contrast, 4.5);
 }
 
 TEST(ResultsWindowScreenshot, AloneWithTheWorkedExample) {

@@ -4,6 +4,7 @@
 // the report), results-lucky15-end-light.png (its end), calculator-comparison-light.png (the
 // panel's comparison of bets after the press) and the same with -dark.
 #include "tests/support/ApplicationPalette.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/DarkPalette.h"
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/SettlementEntry.h"
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <iostream>
 #include <ostream>
 
 namespace tallimo::test {
@@ -69,6 +71,11 @@ TEST_P(SettlementScreenshots, PanelOpenAndTheResultsOfALucky15) {
     EXPECT_EQ(panel->geometry(), QRect(549, 0, panel->width(), 443));
     ExpectTextsFitTheirBoxes(calculator);
     ExpectNoOverlaps(calculator);
+    // Links readable on either palette: the classic blue stands out from the light face by
+    // more than 4.5 to 1 as well.
+    const double contrast = LeastLinkContrast(calculator, window);
+    std::cout << "Least link contrast, " << GetParam().name << ": " << contrast << " to 1\n";
+    EXPECT_GE(contrast, 4.5);
 
     pressCalculate();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&results));
