@@ -362,7 +362,7 @@ const std::vector<BaseSlip>& BaseSlips() {
         {"Lucky31WithAVoid",
          [] {
              return SlipOf("lucky31", "1", true,
-                           {Leg("6/1"), Leg("5/2"), Leg("3/1", Result::Void), Leg("9/4"), Leg("1/1")});
+                           {Leg("6/1"), Leg("5/2"), Leg("3/1", Result::Void), Leg("9/4"), Leg("evs")});
          }},
         {"YankeeEachWayMixed",
          [] {
@@ -469,7 +469,7 @@ TEST(MaxPayout, CapsTheWinningsAndGivesTheStakeBack) {
 }
 
 TEST(Rule4FromWithdrawn, SaysTheDeductionItTookAndItsCapOrWaiver) {
-    Slip slip = SlipOf("singles", "10", false, {Withdrawn(Leg("8/1"), {"1/3", "1/2", "1/1"})});
+    Slip slip = SlipOf("singles", "10", false, {Withdrawn(Leg("8/1"), {"1/3", "1/2", "evs"})});
     const Settlement capped = Settle(slip);
     ASSERT_EQ(capped.rulesApplied.size(), 1u);
     // 70 + 65 + 45 = 180, capped at 90.
