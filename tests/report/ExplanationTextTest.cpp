@@ -39,7 +39,8 @@ TEST(ExplanationLines, WithoutAMatchGiveTheClosestAndHowFarEachIs) {
     const std::vector<std::string> lines = ExplanationLines(explanation, test::PoundsRegion());
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[1], "No convention, alone or with another, pays that amount; the closest:");
-    // 10 x 1.75 x 0.65 + 10 = 21.375: 21.37 rounded down, 21.38 as written, 11.38 as a free bet.
+    // 10 x 1.75 x 0.65 + 10 = 21.375: 21.37 rounded down, 21.38 as written; without the Rule 4
+    // as a free bet, 17.50.
     EXPECT_EQ(lines[2],
               "£21.37, £1.37 more than was paid, is this slip with the fractions of a penny dropped "
               "(rounding down).");
