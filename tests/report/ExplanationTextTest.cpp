@@ -46,8 +46,8 @@ TEST(ExplanationLines, WithoutAMatchGiveTheClosestAndHowFarEachIs) {
               "(rounding down).");
     EXPECT_EQ(lines[3], "£21.38, £1.38 more than was paid, is this slip as written.");
     EXPECT_EQ(lines[4],
-              "£11.38, £8.62 less than was paid, is this slip as a free bet, its stake not returned "
-              "(a free bet).");
+              "£17.50, £2.50 less than was paid, is this slip without its Rule 4 deductions and as a free "
+              "bet, its stake not returned (no Rule 4, a free bet).");
 }
 
 TEST(ConventionNames, AreStableAndJoinedForCsv) {
