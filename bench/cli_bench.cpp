@@ -4,7 +4,7 @@
 // American prices.
 #include "cli/CliApp.h"
 #include "cli/Output.h"
-#include "cli/Settlement.h"
+#include "cli/Settler.h"
 #include "cli/SlipReader.h"
 
 #include <benchmark/benchmark.h>

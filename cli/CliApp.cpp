@@ -8,7 +8,7 @@
 #include "cli/OutputWriter.h"
 #include "cli/ProblemText.h"
 #include "cli/Quoting.h"
-#include "cli/Settlement.h"
+#include "cli/Settler.h"
 #include "cli/SlipReader.h"
 #include "engine/Bets.h"
 #include "engine/Compare.h"
@@ -82,8 +82,7 @@ int RunSingle(OutputFormat format, std::istream& input, std::ostream& output, st
               const RegionalSettings& environment) {
     const SlipInput slip = ReadSlip(ReadSlipText(input), environment);
     Settler settler;
-    const SettledSlip& settled =
-        settler.settle(slip, format != OutputFormat::Totals && format != OutputFormat::Csv);
+    const SettledSlip& settled = settler.settle(slip, SettledForFormat(format));
     if (settled.rejected()) {
         for (const std::string& message : settled.messages)
             errors << kPrefix << message << '\n';

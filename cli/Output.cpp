@@ -6,7 +6,9 @@
 #include "engine/Settle.h"
 #include "report/ComparisonTable.h"
 #include "report/NumberFormat.h"
+#include "report/PlainTextView.h"
 #include "report/ReturnsReport.h"
+#include "report/RichTextView.h"
 
 #include <algorithm>
 #include <array>
@@ -97,20 +99,53 @@ private:
     std::vector<Entry> m_entries;
 };
 
-void WriteLine(JsonWriter& out, const Paragraph& paragraph) {
-    // A report line is one run; a line with no run at all takes the view's base format.
-    const TextFormat format = paragraph.runs.empty() ? TextFormat{} : paragraph.runs.front().format;
-    out.open('{');
-    if (paragraph.runs.size() == 1)
-        out.key("text").text(paragraph.runs.front().text);
-    else
-        out.key("text").text(paragraph.text());
-    thread_local LineFormats formats;
-    out.raw(formats.fields(format, paragraph.alignment));
-    out.close('}');
-}
+// The report's lines written as they come, each as the JSON object of its text and its
+// format, straight into the output: no document is built first.
+class JsonLinesView final : public RichTextView {
+public:
+    explicit JsonLinesView(JsonWriter& out)
+        : m_out(out) {}
+
+    // Back to the base format; the lines written stay written.
+    void clear() override {
+        m_current = m_base;
+        m_alignment = Alignment::Left;
+    }
+    void setAlignment(Alignment alignment) override { m_alignment = alignment; }
+    void setColour(Colour colour) override { m_current.colour = colour; }
+    void setHeightPixels(int pixels) override { m_current.points = PixelsToPoints(pixels, kPixelsPerInch); }
+    void setStyle(TextStyle style) override { m_current.style = style; }
+    void appendLine(std::string_view text) override {
+        thread_local LineFormats formats;
+        m_out.open('{');
+        m_out.key("text").text(text);
+        m_out.raw(formats.fields(m_current, m_alignment));
+        m_out.close('}');
+    }
+
+private:
+    // The report's lines take the formats of a PlainTextView at 96 pixels per inch.
+    static constexpr int kPixelsPerInch = 96;
+
+    JsonWriter& m_out;
+    const TextFormat m_base = PlainTextView::BaseFormat(kPixelsPerInch);
+    TextFormat m_current = m_base;
+    Alignment m_alignment = Alignment::Left;
+};
 
 } // namespace
+
+SettledFor SettledForFormat(OutputFormat format) {
+    switch (format) {
+    case OutputFormat::Json:
+        return SettledFor::Json;
+    case OutputFormat::Totals:
+    case OutputFormat::Csv:
+        return SettledFor::Totals;
+    default:
+        return SettledFor::Document;
+    }
+}
 
 std::string WriteTextOutput(const Document& report) {
     std::string text;
@@ -268,8 +303,8 @@ void AppendJsonOutput(std::string& output, const SettledSlip& settled, const std
     WriteTotals(out, settlement);
     WriteMoney(out, settled);
     out.key("lines").open('[');
-    for (const Paragraph& paragraph : settled.report.paragraphs)
-        WriteLine(out, paragraph);
+    JsonLinesView lines(out);
+    WriteReturnsReport(lines, settlement, settled.region);
     out.close(']');
     out.close('}');
 }

@@ -230,11 +230,7 @@ Extended ExtendedValue(const DecimalNumberText& number) {
     return number.negative ? -value : value;
 }
 
-namespace {
-
-// The number exactly, without GMP's strings and powers, when its digits and its power of ten
-// each fit 64 bits, as a stake or a decimal price's do; false when they do not.
-bool SmallExactValue(const DecimalNumberText& number, Exact& value) {
+bool SmallDecimalValue(const DecimalNumberText& number, SmallFraction& value) {
     constexpr std::size_t kMostDigits = 19; // below 2^64
     if (number.whole.size() + number.fraction.size() > kMostDigits)
         return false;
@@ -247,13 +243,22 @@ bool SmallExactValue(const DecimalNumberText& number, Exact& value) {
     if (scale < -static_cast<long long>(kMostDigits) || scale > static_cast<long long>(kMostDigits))
         return false;
     const std::uint64_t power = kPowersOfTen64[static_cast<std::size_t>(scale < 0 ? -scale : scale)];
-    SmallFraction small{digits, 1};
     if (scale >= 0) {
-        if (__builtin_mul_overflow(digits, power, &small.numerator))
-            return false;
-    } else {
-        small = ReducedFraction(digits, power);
+        value.denominator = 1;
+        return !__builtin_mul_overflow(digits, power, &value.numerator);
     }
+    value = ReducedFraction(digits, power);
+    return true;
+}
+
+namespace {
+
+// The number exactly, without GMP's strings and powers, when its digits and its power of ten
+// each fit 64 bits, as a stake or a decimal price's do; false when they do not.
+bool SmallExactValue(const DecimalNumberText& number, Exact& value) {
+    SmallFraction small;
+    if (!SmallDecimalValue(number, small))
+        return false;
     SetExact(small, value);
     if (number.negative)
         mpq_neg(value.get_mpq_t(), value.get_mpq_t());

@@ -52,6 +52,10 @@ Extended ExtendedValue(const DecimalNumberText& number);
 // The number exactly, as a fraction.
 Exact ExactValue(const DecimalNumberText& number);
 
+// The number's magnitude exactly, without GMP, when its digits and its power of ten each fit
+// 64 bits: false when they do not.
+bool SmallDecimalValue(const DecimalNumberText& number, SmallFraction& value);
+
 // A number read once, in extended precision and exactly.
 struct ReadNumber {
     Extended value = 0.0L;

@@ -6,7 +6,7 @@
 // may happen.
 #include "cli/CliError.h"
 #include "cli/Output.h"
-#include "cli/Settlement.h"
+#include "cli/Settler.h"
 #include "cli/SlipReader.h"
 #include "report/RtfWriter.h"
 

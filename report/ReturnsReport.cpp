@@ -112,6 +112,15 @@ void WriteMoneyTexts(const Settlement& settlement, int digits, Rounding rounding
         texts = {};
         return;
     }
+    if (settlement.moneyIsWide) {
+        if (WideMoneyTexts(settlement.wideMoney, digits, rounding, texts.outlay, texts.returns, texts.profit,
+                           texts.win, texts.place))
+            return;
+        thread_local ExactMoney exact;
+        SetExact(settlement.wideMoney, exact);
+        WriteMoneyTexts(exact, digits, rounding, texts);
+        return;
+    }
     WriteMoneyTexts(settlement.money, digits, rounding, texts);
 }
 

@@ -1,4 +1,4 @@
-#include "cli/Settlement.h"
+#include "cli/Settler.h"
 #include "cli/Output.h"
 #include "cli/ProblemText.h"
 
