@@ -115,10 +115,6 @@ std::string UnitsText(const mpz_class& units, int digits) {
     return text;
 }
 
-std::string DecimalText(const Exact& amount, int digits, Rounding rounding) {
-    return UnitsText(RoundToUnits(amount, digits, rounding), digits);
-}
-
 void ShowMoney(const ExactMoney& money, int digits, Rounding rounding, ShownMoney& shown) {
     shown.digits = digits;
     RoundToUnits(money.outlay, digits, Rounding::Nearest, shown.outlay);

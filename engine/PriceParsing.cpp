@@ -293,10 +293,6 @@ Exact ExactValue(const DecimalNumberText& number) {
     return value;
 }
 
-Extended ParseDecimalNumber(std::string_view text, std::string_view decimalSeparator) {
-    return ExtendedValue(ReadDecimalNumberText(text, decimalSeparator));
-}
-
 ReadNumber ReadDecimalNumber(std::string_view text, std::string_view decimalSeparator) {
     const DecimalNumberText number = ReadDecimalNumberText(text, decimalSeparator);
     return {ExtendedValue(number), ExactValue(number)};
@@ -342,26 +338,6 @@ ReadNumber ReadPriceFraction(std::string_view text, std::string_view decimalSepa
     if (fraction.value < 0.0L)
         Reject("negative price");
     return fraction;
-}
-
-Extended ReadFractionalPrice(std::string_view text, std::string_view decimalSeparator) {
-    return ReadPriceFraction(text, decimalSeparator).value;
-}
-
-std::optional<double> ParseOdds(std::string_view priceText, Pass pass, PlaceTerms terms,
-                                std::string_view decimalSeparator) {
-    if (IsNonRunnerPrice(priceText))
-        return 1.0;
-    if (priceText.empty())
-        return 0.0;
-    try {
-        // Both readings give finite values, so the odds are never NaN; odds beyond a
-        // double's range throw FloatingPointOverflow here.
-        return AdjustedOdds(ReadFractionalPrice(priceText, decimalSeparator), pass, terms, 0.0, Ratio{});
-    } catch (...) {
-        // Whatever went wrong, it is the one problem of a price that cannot be read.
-    }
-    return std::nullopt;
 }
 
 std::string StakeMessage(std::string_view decimalSeparator) {

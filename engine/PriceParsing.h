@@ -62,10 +62,8 @@ struct ReadNumber {
     Exact exact;
 };
 
-// Reads the whole text as one decimal number in extended precision. Throws ConversionError.
-Extended ParseDecimalNumber(std::string_view text, std::string_view decimalSeparator);
-
-// The same, exactly too.
+// Reads the whole text as one decimal number, in extended precision and exactly. Throws
+// ConversionError.
 ReadNumber ReadDecimalNumber(std::string_view text, std::string_view decimalSeparator);
 
 // "nr" in any case: the price of a non-runner, odds 1 in both passes.
@@ -73,21 +71,13 @@ bool IsNonRunnerPrice(std::string_view text);
 
 // The fraction a price pays, as the calculator reads it: "5/2" or "5-2" (two whole numbers as
 // ParseWholeNumber reads them, a '/' taken before a '-') or one decimal number ("2.50") as
-// ParseDecimalNumber reads it. Not for "nr" or an empty text. Throws ConversionError.
-Extended ReadFractionalPrice(std::string_view text, std::string_view decimalSeparator);
-
-// The same fraction, exactly too: 5/2, or the decimal number as written.
+// ReadDecimalNumber reads it, in extended precision and exactly (5/2, or the decimal number as
+// written). Not for "nr" or an empty text. Throws ConversionError.
 ReadNumber ReadPriceFraction(std::string_view text, std::string_view decimalSeparator);
 
 // ReadPriceFraction of a fraction of two whole numbers, "5/2" or "5-2", without GMP: false,
 // with nothing read, for a text without a '/' or a '-', which ReadPriceFraction reads as a
 // decimal number. Throws ConversionError as ReadPriceFraction does.
 bool ReadWholePriceFraction(std::string_view text, Extended& value, SmallFraction& exact);
-
-// The decimal odds of one selection in the pass, at its place terms in the place pass: 1
-// for a non-runner, 0 for an empty text, nothing for a price that cannot be read or whose
-// odds lie beyond a double's range.
-std::optional<double> ParseOdds(std::string_view priceText, Pass pass, PlaceTerms terms,
-                                std::string_view decimalSeparator);
 
 } // namespace tallimo

@@ -149,13 +149,6 @@ std::variant<ReadNumber, Rule> ReadDecimalOddsFraction(std::string_view text,
     return odds;
 }
 
-std::variant<Extended, Rule> ReadDecimalOdds(std::string_view text, std::string_view decimalSeparator) {
-    const std::variant<ReadNumber, Rule> odds = ReadDecimalOddsFraction(text, decimalSeparator);
-    if (const ReadNumber* read = std::get_if<ReadNumber>(&odds))
-        return read->value;
-    return std::get<Rule>(odds);
-}
-
 std::variant<ReadNumber, Rule> ReadAmericanOddsFraction(std::string_view text) {
     bool negative = false;
     std::string_view digits = text;
@@ -181,13 +174,6 @@ std::variant<ReadNumber, Rule> ReadAmericanOddsFraction(std::string_view text) {
     odds.exact = negative ? Exact(mpz_class(100), whole) : Exact(whole, mpz_class(100));
     odds.exact.canonicalize();
     return odds;
-}
-
-std::variant<Extended, Rule> ReadAmericanOdds(std::string_view text) {
-    const std::variant<ReadNumber, Rule> odds = ReadAmericanOddsFraction(text);
-    if (const ReadNumber* read = std::get_if<ReadNumber>(&odds))
-        return read->value;
-    return std::get<Rule>(odds);
 }
 
 std::optional<PlaceTerms> ReadPlaceTerms(std::string_view text) {

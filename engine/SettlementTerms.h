@@ -74,10 +74,8 @@ Exact ExactRule4Pence(double rule4Pence);
 bool CountsIn(Result result, Pass pass);
 
 // Decimal odds ("3.50"), read like the stake with the region's decimal separator, as the
-// fraction they pay: the decimal odds less 1. Unreadable text, or odds below 1, is the rule
-// broken.
-std::variant<Extended, Rule> ReadDecimalOdds(std::string_view text, std::string_view decimalSeparator);
-// The same fraction, exactly too.
+// fraction they pay, in extended precision and exactly: the decimal odds less 1. Unreadable
+// text, or odds below 1, is the rule broken.
 std::variant<ReadNumber, Rule> ReadDecimalOddsFraction(std::string_view text,
                                                        std::string_view decimalSeparator);
 
@@ -85,7 +83,6 @@ std::variant<ReadNumber, Rule> ReadDecimalOddsFraction(std::string_view text,
 // gives 250/100 = 2.5, "-200" gives 100/200 = 0.5. A whole number of magnitude 100 or more
 // with an optional sign and nothing else around it; one of more digits than the format
 // holds is TooLarge.
-std::variant<Extended, Rule> ReadAmericanOdds(std::string_view text);
 std::variant<ReadNumber, Rule> ReadAmericanOddsFraction(std::string_view text);
 
 // Place terms as a slip writes them: exactly "1/1" to "1/10".

@@ -6,6 +6,7 @@
 #include "engine/PriceParsing.h"
 #include "engine/Settle.h"
 #include "engine/SettlementTerms.h"
+#include "tests/support/Readings.h"
 
 #include <gtest/gtest.h>
 
