@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cli/ShortestNumber.h"
 #include "engine/Utf8.h"
-#include "report/NumberFormat.h"
 
 #include <algorithm>
 #include <array>

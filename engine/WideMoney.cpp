@@ -95,15 +95,20 @@ bool WideUnits(const WideFraction& amount, int digits, Rounding rounding, Wide& 
 } // namespace
 
 Wide WideGcd(Wide a, Wide b) {
+    if (a > b)
+        std::swap(a, b);
+    if (a == 0)
+        return b;
+    // Most values fit 64 bits: one step of Euclid's brings both there.
+    if ((a >> 64) == 0) {
+        const auto small = static_cast<std::uint64_t>(a);
+        return std::gcd(small, static_cast<std::uint64_t>(b % small));
+    }
     const auto trailingZeros = [](Wide value) {
         const auto low = static_cast<std::uint64_t>(value);
         return low != 0 ? std::countr_zero(low)
                         : 64 + std::countr_zero(static_cast<std::uint64_t>(value >> 64));
     };
-    if (a == 0)
-        return b;
-    if (b == 0)
-        return a;
     const int shift = std::min(trailingZeros(a), trailingZeros(b));
     a >>= trailingZeros(a);
     do {
@@ -134,10 +139,20 @@ bool SumOfFoldsWide(std::span<const SmallFraction> odds, FoldSizes sizes, WideFr
     std::array<Wide, kMaxSelections> a{};
     for (std::size_t i = 0; i < n; ++i)
         a[i] = Wide{common / odds[i].denominator} * odds[i].numerator;
+    // Every e_k, every power of common and the sum of e_k times common^(n-k) are at most
+    // (largest a + common)^n: within 127 bits no step needs a check.
+    const Wide largest =
+        n == 0 ? 0 : *std::max_element(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n));
+    const int sumBits = std::max(BitLength(largest), BitLength(common)) + 1; // of largest + common
+    const bool fits = static_cast<int>(n) * sumBits < 127;
     std::array<Wide, kMaxSelections + 1> e{};
     e[0] = 1;
     for (std::size_t j = 0; j < n; ++j) {
         for (std::size_t k = j + 1; k >= 1; --k) {
+            if (fits) {
+                e[k] += e[k - 1] * a[j];
+                continue;
+            }
             Wide product = 0;
             if (__builtin_mul_overflow(e[k - 1], a[j], &product) ||
                 __builtin_add_overflow(e[k], product, &e[k]))
@@ -147,6 +162,12 @@ bool SumOfFoldsWide(std::span<const SmallFraction> odds, FoldSizes sizes, WideFr
     Wide numerator = 0;
     Wide power = 1;
     for (std::size_t k = n; k >= 1; --k) {
+        if (fits) {
+            if (sizes.contains(static_cast<int>(k)))
+                numerator += e[k] * power;
+            power *= common;
+            continue;
+        }
         Wide term = 0;
         if (sizes.contains(static_cast<int>(k)) && (__builtin_mul_overflow(e[k], power, &term) ||
                                                     __builtin_add_overflow(numerator, term, &numerator)))
