@@ -220,14 +220,15 @@ void BM_SettleSlipToJson(benchmark::State& state) {
     const tallimo::RegionalSettings environment;
     tallimo::cli::Settler settler;
     std::string out;
-    if (settler.settle(tallimo::cli::ReadSlip(text, environment)).rejected()) {
+    if (settler.settle(tallimo::cli::ReadSlip(text, environment), tallimo::cli::SettledFor::Json)
+            .rejected()) {
         state.SkipWithError("the slip is rejected");
         return;
     }
     for (auto _ : state) {
         const tallimo::cli::SlipInput input = tallimo::cli::ReadSlip(text, environment);
         out.clear();
-        tallimo::cli::AppendJsonOutput(out, settler.settle(input));
+        tallimo::cli::AppendJsonOutput(out, settler.settle(input, tallimo::cli::SettledFor::Json));
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations());

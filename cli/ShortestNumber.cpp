@@ -25,7 +25,7 @@ __extension__ using Wide = unsigned __int128;
 // fewer multiples, so from 17 significant digits, which always meet it, they come down until
 // none does. Of the multiples there, the one nearest v is taken, a tie to the even one. With
 // v below 2^53 the products fit 128 bits.
-bool ShortestDecimal(double value, std::uint64_t& digits, int& scale) {
+bool FindShortest(double value, std::uint64_t& digits, int& scale) {
     if (!(value >= 1e-3 && value < 0x1p53))
         return false;
     const auto bits = std::bit_cast<std::uint64_t>(value);
@@ -79,18 +79,24 @@ bool ShortestDecimal(double value, std::uint64_t& digits, int& scale) {
         return false;
     // The most decimals to drop, 16, 8, 4, 2 and 1 at a time: a multiple of 10^r among them is one
     // of 10^s too for every s below r.
-    for (const int step : {16, 8, 4, 2, 1}) {
-        if (decimals - step < 1)
-            continue;
-        const std::uint64_t power = kPowersOfTen64[static_cast<std::size_t>(step)];
-        const std::uint64_t fewerFirst = (first + power - 1) / power;
-        const std::uint64_t fewerLast = last / power;
+    // Each step's power of ten is a constant, so that its divisions are multiplications.
+    const auto drop = [&first, &last, &decimals]<int kStep>() {
+        constexpr std::uint64_t kPower = kPowersOfTen64[kStep];
+        if (decimals - kStep < 1)
+            return;
+        const std::uint64_t fewerFirst = (first + kPower - 1) / kPower;
+        const std::uint64_t fewerLast = last / kPower;
         if (fewerFirst > fewerLast)
-            continue;
+            return;
         first = fewerFirst;
         last = fewerLast;
-        decimals -= step;
-    }
+        decimals -= kStep;
+    };
+    drop.template operator()<16>();
+    drop.template operator()<8>();
+    drop.template operator()<4>();
+    drop.template operator()<2>();
+    drop.template operator()<1>();
     // The nearest multiple, a tie to the even one, when it lies within; else the first within
     // (only below a power of two, where the interval reaches less far down).
     const Wide scaled = Wide{m} * kPowersOfTen64[static_cast<std::size_t>(decimals)];
@@ -106,11 +112,70 @@ bool ShortestDecimal(double value, std::uint64_t& digits, int& scale) {
 
 } // namespace
 
+ShortestDecimal ShortestOf(double value) {
+    ShortestDecimal decimal;
+    decimal.known = FindShortest(value, decimal.digits, decimal.scale);
+    return decimal;
+}
+
 char* WriteShortest(char* out, double value) {
-    std::uint64_t digits = 0;
-    int scale = 0;
-    if (!ShortestDecimal(value, digits, scale))
+    return WriteShortest(out, value, ShortestOf(value));
+}
+
+bool CentsOfShortest(double value, const ShortestDecimal& decimal, std::uint64_t& cents) {
+    // Below 2^40 half a unit of the last place is below 1/8192: no two multiples of 1/200 lie
+    // within the doubles that read as the value, nor within the digits FindShortest found and
+    // the value. So the value and its shortest decimal are on the same side of every half cent
+    // but one that the shortest decimal is exactly, and so is their first rounding, to 18
+    // significant digits.
+    if (!decimal.known || !(value >= 0x1p-8 && value < 0x1p40))
+        return false;
+    if (decimal.scale <= 2) {
+        cents = decimal.digits * kPowersOfTen64[static_cast<std::size_t>(2 - decimal.scale)];
+        return true;
+    }
+    // The digits past the cents dropped, rounded half up: each power of ten a constant, so
+    // that its division is a multiplication.
+    const auto round = [&decimal, &cents]<int kDropped>() {
+        constexpr std::uint64_t kPower = kPowersOfTen64[kDropped];
+        const std::uint64_t rest = decimal.digits % kPower;
+        if (rest == kPower / 2)
+            return false; // a half cent exactly: the value may lie on either side
+        cents = decimal.digits / kPower + (rest > kPower / 2 ? 1 : 0);
+        return true;
+    };
+    switch (decimal.scale - 2) { // 1 to 17
+#define TALLIMO_ROUND_CASE(dropped)                                                                          \
+    case dropped:                                                                                            \
+        return round.template operator()<dropped>();
+        TALLIMO_ROUND_CASE(1)
+        TALLIMO_ROUND_CASE(2)
+        TALLIMO_ROUND_CASE(3)
+        TALLIMO_ROUND_CASE(4)
+        TALLIMO_ROUND_CASE(5)
+        TALLIMO_ROUND_CASE(6)
+        TALLIMO_ROUND_CASE(7)
+        TALLIMO_ROUND_CASE(8)
+        TALLIMO_ROUND_CASE(9)
+        TALLIMO_ROUND_CASE(10)
+        TALLIMO_ROUND_CASE(11)
+        TALLIMO_ROUND_CASE(12)
+        TALLIMO_ROUND_CASE(13)
+        TALLIMO_ROUND_CASE(14)
+        TALLIMO_ROUND_CASE(15)
+        TALLIMO_ROUND_CASE(16)
+        TALLIMO_ROUND_CASE(17)
+#undef TALLIMO_ROUND_CASE
+    default:
+        return false;
+    }
+}
+
+char* WriteShortest(char* out, double value, const ShortestDecimal& decimal) {
+    if (!decimal.known)
         return std::to_chars(out, out + kMaxShortestLength, value).ptr;
+    const std::uint64_t digits = decimal.digits;
+    const int scale = decimal.scale;
     // The digits end 20 bytes in, so that 20 bytes from any digit lie within the buffer: the
     // fixed form's digits are copied by moves of a constant 20 or 16 bytes, which need no call,
     // into out's kMaxShortestLength bytes, and what they bring past the end is left there.

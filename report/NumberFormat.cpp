@@ -419,16 +419,20 @@ std::size_t MaxFixedLength(const RegionalSettings& region) {
     return 32 + region.decimalSeparator.size();
 }
 
+char* WriteCents(char* out, std::uint64_t cents, const RegionalSettings& region) {
+    out = std::to_chars(out, out + 20, cents / 100).ptr;
+    out = std::copy(region.decimalSeparator.begin(), region.decimalSeparator.end(), out);
+    const auto hundredths = static_cast<char>(cents % 100);
+    *out++ = static_cast<char>('0' + hundredths / 10);
+    *out++ = static_cast<char>('0' + hundredths % 10);
+    return out;
+}
+
 char* WriteFixed(char* out, double value, const RegionalSettings& region) {
     if (std::uint64_t cents = 0; CentsFromBinary(std::fabs(value), cents)) {
         if (value < 0 && cents != 0)
             *out++ = '-';
-        out = std::to_chars(out, out + 20, cents / 100).ptr;
-        out = std::copy(region.decimalSeparator.begin(), region.decimalSeparator.end(), out);
-        const auto hundredths = static_cast<char>(cents % 100);
-        *out++ = static_cast<char>('0' + hundredths / 10);
-        *out++ = static_cast<char>('0' + hundredths % 10);
-        return out;
+        return WriteCents(out, cents, region);
     }
     std::string text;
     AppendFixedByDigits(text, value, region);

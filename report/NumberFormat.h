@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,8 @@ struct RegionalSettings;
 // at out, at most MaxFixedLength bytes, and gives the end of what it wrote.
 char* WriteFixed(char* out, double value, const RegionalSettings& region);
 std::size_t MaxFixedLength(const RegionalSettings& region);
+// An amount of at least 0 in hundredths, as WriteFixed writes it.
+char* WriteCents(char* out, std::uint64_t cents, const RegionalSettings& region);
 void AppendFixed(std::string& out, double value, const RegionalSettings& region);
 std::string FormatFixed(double value, const RegionalSettings& region);
 
