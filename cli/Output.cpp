@@ -54,7 +54,7 @@ public:
 private:
     // Each table's first return and where its decimals start: the eight fold sizes and the
     // stakes-about lines of both passes.
-    std::array<std::pair<const double*, std::size_t>, 2 * (kMaxSelections + 1)> m_starts{};
+    std::array<std::pair<const double*, std::size_t>, std::size_t{2} * (kMaxSelections + 1)> m_starts{};
     std::size_t m_tables = 0;
     std::vector<ShortestDecimal> m_decimals;
 };

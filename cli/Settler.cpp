@@ -29,7 +29,10 @@ const SettledSlip& Settler::settle(const SlipInput& input, SettledFor purpose) {
     SettledSlip& out = m_settled;
     out.messages.clear();
     out.usageError = false;
-    out.region = input.region;
+    // The JSON report is written from the settlement in the region's formats; the totals
+    // alone need none of them.
+    if (purpose != SettledFor::Totals)
+        out.region = input.region;
     Settle(input.slip, out.settlement,
            purpose == SettledFor::Totals ? SettleMode::Totals : SettleMode::Report);
     const Settlement& settlement = out.settlement;

@@ -20,7 +20,8 @@ inline constexpr std::string_view kNothingCountsMessage =
 // alone, for -f totals and -f csv (SettleMode::Totals: no tables, no report).
 enum class SettledFor { Document, Json, Totals };
 
-// A slip settled for tallimo-cli: the engine's settlement with the region that formats it, and
+// A slip settled for tallimo-cli: the engine's settlement with the region that formats it (but
+// for SettledFor::Totals), and
 // either the report written from it or the messages that rejected the slip, each once, in the
 // order Settle found their problems.
 struct SettledSlip {

@@ -56,19 +56,23 @@ char* WriteWideDigitsBackwards(char* end, Wide value) {
 
 // UnitsText of a magnitude and its sign.
 void WriteUnitsText(bool negative, Wide units, int digits, std::string& text) {
-    std::array<char, 40> buffer;
+    std::array<char, 64> buffer;
     char* const end = buffer.data() + buffer.size();
-    const char* const start = WriteWideDigitsBackwards(end, units);
-    const auto decimals = static_cast<std::size_t>(digits < 0 ? 0 : digits);
-    const auto length = static_cast<std::size_t>(end - start);
-    text.clear();
+    char* start = WriteWideDigitsBackwards(end, units);
+    const auto decimals = static_cast<std::ptrdiff_t>(digits < 0 ? 0 : digits);
+    // At least one digit before the point: zeros in front where there are no more.
+    while (end - start <= decimals)
+        *--start = '0';
+    if (decimals > 0) {
+        // The whole part moved one place to the front, for the point.
+        char* const point = end - decimals;
+        std::copy(start, point, start - 1);
+        --start;
+        point[-1] = '.';
+    }
     if (negative && units != 0)
-        text += '-';
-    if (length <= decimals)
-        text.append(decimals + 1 - length, '0');
-    text.append(start, length);
-    if (decimals > 0)
-        text.insert(text.size() - decimals, 1, '.');
+        *--start = '-';
+    text.assign(start, end);
 }
 
 // RoundToUnits of a fraction: false when a step passes 128 bits.
@@ -130,6 +134,37 @@ bool SumOfFoldsWide(std::span<const SmallFraction> odds, FoldSizes sizes, WideFr
     const std::size_t n = odds.size();
     if (n > kMaxSelections)
         return false;
+    // Every fold size from 1, or from 2, to n, as most bets settle: with the odds n_i / d_i the
+    // sum of every e_k is the product of (n_i + d_i) / d_i, less 1, and for sizes from 2 less
+    // e_1 too: n steps, and no common denominator to find.
+    const auto every = [&sizes, n](int first) {
+        for (int k = 1; k <= static_cast<int>(n); ++k) {
+            if (sizes.contains(k) != (k >= first))
+                return false;
+        }
+        return true;
+    };
+    if (n > 0 && (every(1) || every(2))) {
+        Wide product = 1;     // of n_i + d_i
+        Wide denominator = 1; // of d_i
+        Wide singles = 0;     // e_1 times the denominator
+        for (const SmallFraction& value : odds) {
+            Wide term = 0;
+            Wide carried = 0;
+            if (__builtin_mul_overflow(product, Wide{value.numerator} + value.denominator, &product) ||
+                __builtin_mul_overflow(singles, Wide{value.denominator}, &carried) ||
+                __builtin_mul_overflow(denominator, Wide{value.numerator}, &term) ||
+                __builtin_add_overflow(carried, term, &singles) ||
+                __builtin_mul_overflow(denominator, Wide{value.denominator}, &denominator))
+                return false;
+        }
+        // Both below the product: the sum of every e_k over the denominator is not below 0.
+        Wide numerator = product - denominator;
+        if (!sizes.contains(1))
+            numerator -= singles;
+        sum = Reduced(numerator, denominator);
+        return true;
+    }
     std::uint64_t common = 1;
     for (const SmallFraction& value : odds) {
         const std::uint64_t factor = value.denominator / std::gcd(common, value.denominator);
