@@ -15,6 +15,47 @@ namespace {
 
 __extension__ using Wide = unsigned __int128;
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The four digits of a value below 10^4 at out, zeros in front.
+void WriteFourDigits(char* out, std::uint32_t value) {
+    std::memcpy(out, kDigitPairs + 2 * (value / 100), 2);
+    std::memcpy(out + 2, kDigitPairs + 2 * (value % 100), 2);
+}
+
+// The eight digits of a value below 10^8 at out, zeros in front.
+void WriteEightDigits(char* out, std::uint32_t value) {
+    WriteFourDigits(out, value / 10000);
+    WriteFourDigits(out + 4, value % 10000);
+}
+
+// The number of decimal digits of a value, 1 for 0: from its bits, the digits of 2^bits, one
+// fewer below the power of ten there.
+int DigitCount(std::uint64_t value) {
+    const int bits = 64 - std::countl_zero(value | 1);
+    const int guess = (bits * 1233) >> 12; // bits times log10(2), rounded down
+    return guess + (value >= kPowersOfTen64[static_cast<std::size_t>(guess)] ? 1 : 0) + (value == 0 ? 1 : 0);
+}
+
+// The decimal digits of a value, at most 20, written so that they end at `end`, which has 24
+// bytes before it to write into; gives where they start. The digits are written eight at a
+// time, in groups whose divisions do not wait on each other, rather than two at a time.
+char* WriteDigitsEndingAt(char* end, std::uint64_t value) {
+    constexpr std::uint64_t kEight = 100'000'000;
+    const auto low = static_cast<std::uint32_t>(value % kEight);
+    const std::uint64_t rest = value / kEight;
+    WriteEightDigits(end - 8, low);
+    if (rest != 0) {
+        WriteEightDigits(end - 16, static_cast<std::uint32_t>(rest % kEight));
+        if (rest >= kEight)
+            WriteFourDigits(end - 20, static_cast<std::uint32_t>(rest / kEight));
+    }
+    return end - DigitCount(value);
+}
+
 // The shortest decimal of a double of 10^-3 up to 2^53 that reads back as it: digits * 10^-scale
 // (scale below 0 for trailing zeros), with no trailing zero in digits. False for any other double.
 //
@@ -182,7 +223,7 @@ char* WriteShortest(char* out, double value, const ShortestDecimal& decimal) {
     constexpr std::size_t kCopy = 20;
     std::array<char, 2 * kCopy> buffer{};
     char* const end = buffer.data() + kCopy;
-    char* const start = WriteDigitsBackwards(end, digits);
+    char* const start = WriteDigitsEndingAt(end, digits);
     const auto count = static_cast<int>(end - start);
     // The fixed form, or the scientific one when it is shorter ("5e+06" for 5000000).
     const int exponent = count - 1 - scale;
