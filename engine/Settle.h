@@ -59,6 +59,8 @@ struct PassSettlement {
     bool settled() const { return !folds.empty() || stakesAboutSettled; }
 };
 
+// A member added here is reset for SettleMode::Totals by ResetForTotals in Settle.cpp too,
+// which leaves the tables and the exact money alone.
 struct Settlement {
     ResultTables tables;
     PassSettlement win;
