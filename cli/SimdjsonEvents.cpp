@@ -249,9 +249,10 @@ private:
     std::size_t m_capacity = 0;
 };
 
-// Texts up to this size are read by each thread's own parser and buffer, which keep their
-// storage; a larger one, rare, by a parser of its own, so that no thread keeps that much.
-constexpr std::size_t kKeptBytes = std::size_t{64} * 1024;
+// Texts up to this size, far beyond a slip of eight selections, are read by each thread's own
+// parser and buffer, which keep their storage (about six times the text's size); a larger one,
+// rare, by a parser of its own, so that a batch of many jobs keeps little for each.
+constexpr std::size_t kKeptBytes = std::size_t{16} * 1024;
 
 bool Read(std::string_view text, JsonEvents& events, ondemand::parser& parser, PaddedText& padded) {
     ondemand::document document;
