@@ -22,8 +22,8 @@ constexpr char kDigitPairs[] =
 
 // The four digits of a value below 10^4 at out, zeros in front.
 void WriteFourDigits(char* out, std::uint32_t value) {
-    std::memcpy(out, kDigitPairs + 2 * (value / 100), 2);
-    std::memcpy(out + 2, kDigitPairs + 2 * (value % 100), 2);
+    std::memcpy(out, kDigitPairs + std::size_t{2} * (value / 100), 2);
+    std::memcpy(out + 2, kDigitPairs + std::size_t{2} * (value % 100), 2);
 }
 
 // The eight digits of a value below 10^8 at out, zeros in front.
