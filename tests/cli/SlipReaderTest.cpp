@@ -416,6 +416,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "digits": 0, "thousands": " ", "decimal": ","}})"},
         AgreementSlip{"WhiteSpaceEverywhere",
                       " \t\r\n{ \"stake\" :\n\"1\" , \"selections\" : [ null , { } ] }\r\n "},
+        AgreementSlip{"LongerThanAThreadKeeps", "{\"stake\": \"1\"," + std::string(20000, ' ') +
+                                                    "\"selections\": [{\"price\": \"2/1\"}]}"},
+        AgreementSlip{"LongerThanAThreadKeepsAndWrong", "{\"stake\": \"1\"," + std::string(20000, ' ') + "}"},
         AgreementSlip{"EmptyObjectsAndArrays", R"({"selections": [], "region": {}})"},
         AgreementSlip{"NullAndEmptyPrices", R"({"selections": [{"price": null}, {"american": ""}, null]})"},
         AgreementSlip{"AmericanPrice", R"({"selections": [{"american": "-200"}, {"american": "+250"}]})"},
