@@ -1,19 +1,25 @@
 // tallimo-cli --batch in-process: 10,000 slips of eight selections each way, JSON Lines in
-// and out, as a settling script would feed it: today's slips, and a mix of settled slips
+// and out, as a settling script would feed it: today's slips, written with a raw "£" or as
+// Python's json.dumps writes them by default (the "£" as \u00a3), and a mix of settled slips
 // with named bets, losers and voids, Rule 4, dead heats, other place terms and decimal and
-// American prices.
+// American prices. Then the shortest texts of the JSON output's numbers.
 #include "cli/CliApp.h"
 #include "cli/Output.h"
-#include "cli/Settlement.h"
+#include "cli/Settler.h"
+#include "cli/ShortestNumber.h"
 #include "cli/SlipReader.h"
+#include "engine/Settle.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <charconv>
+#include <cstdint>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -40,6 +46,18 @@ std::string EightSelectionSlip(int n) {
 // The desk's case: every selection won.
 std::string AllWonSlip(int n) {
     return EightSelectionSlip(n, true);
+}
+
+// The same slip as Python's json.dumps writes it by default: every character beyond ASCII
+// as an escape.
+std::string Escaped(std::string slip) {
+    for (std::size_t at = slip.find("£"); at != std::string::npos; at = slip.find("£", at))
+        slip.replace(at, std::string_view("£").size(), "\\u00a3");
+    return slip;
+}
+
+std::string EscapedAllWonSlip(int n) {
+    return Escaped(AllWonSlip(n));
 }
 
 // Eight selections each way, one slip in three a Goliath, one "all" and one without a bet;
@@ -147,16 +165,17 @@ BENCHMARK(BM_BatchOfEightSelectionSlips)
     ->MinTime(2.0)
     ->UseRealTime();
 
-// Every selection won, each format. Arguments: the jobs, then the format (0 the full JSON
-// report, 1 totals, 2 CSV).
+// Every selection won, each format. Arguments: the jobs, the format (0 the full JSON report,
+// 1 totals, 2 CSV), then 1 for the slips as json.dumps writes them.
 void BM_BatchOfAllWonSlips(benchmark::State& state) {
     constexpr std::array kFormats{tallimo::cli::OutputFormat::Json, tallimo::cli::OutputFormat::Totals,
                                   tallimo::cli::OutputFormat::Csv};
-    RunBatchOf(state, AllWonSlip, kFormats[static_cast<std::size_t>(state.range(1))]);
+    RunBatchOf(state, state.range(2) == 0 ? AllWonSlip : EscapedAllWonSlip,
+               kFormats[static_cast<std::size_t>(state.range(1))]);
 }
 BENCHMARK(BM_BatchOfAllWonSlips)
-    ->ArgNames({"jobs", "format"})
-    ->ArgsProduct({{1, 2}, {0, 1, 2}})
+    ->ArgNames({"jobs", "format", "escaped"})
+    ->ArgsProduct({{1, 2}, {0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0)
     ->UseRealTime();
@@ -181,15 +200,18 @@ void BM_OneEightSelectionSlip(benchmark::State& state) {
 }
 BENCHMARK(BM_OneEightSelectionSlip)->Unit(benchmark::kMicrosecond);
 
-// Reading a slip alone. Argument: 0 today's slip, 1 a settled slip.
+// Reading a slip alone. Argument: 0 today's slip, 1 a settled slip, 2 today's slip as json.dumps
+// writes it.
 void BM_ReadSlip(benchmark::State& state) {
-    const std::string slip = state.range(0) == 0 ? EightSelectionSlip(1) : SettledSlip(1);
+    const std::string slip = state.range(0) == 0   ? EightSelectionSlip(1)
+                             : state.range(0) == 1 ? SettledSlip(1)
+                                                   : Escaped(EightSelectionSlip(1));
     const tallimo::RegionalSettings environment;
     for (auto _ : state)
         benchmark::DoNotOptimize(tallimo::cli::ReadSlip(slip, environment));
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ReadSlip)->ArgName("settled")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadSlip)->ArgName("slip")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // A slip read, settled through one settler and appended as JSON to one output buffer, as a
 // batch's worker does with each line. Argument: 0 today's slip, 1 a settled slip.
@@ -198,19 +220,56 @@ void BM_SettleSlipToJson(benchmark::State& state) {
     const tallimo::RegionalSettings environment;
     tallimo::cli::Settler settler;
     std::string out;
-    if (settler.settle(tallimo::cli::ReadSlip(text, environment)).rejected()) {
+    if (settler.settle(tallimo::cli::ReadSlip(text, environment), tallimo::cli::SettledFor::Json)
+            .rejected()) {
         state.SkipWithError("the slip is rejected");
         return;
     }
     for (auto _ : state) {
         const tallimo::cli::SlipInput input = tallimo::cli::ReadSlip(text, environment);
         out.clear();
-        tallimo::cli::AppendJsonOutput(out, settler.settle(input));
+        tallimo::cli::AppendJsonOutput(out, settler.settle(input, tallimo::cli::SettledFor::Json));
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SettleSlipToJson)->ArgName("settled")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The returns of an eight-selection slip each way, all won, in table order: each table's
+// returns written, as the JSON report lists them.
+std::vector<double> ReturnsOfAllWonSlip() {
+    const tallimo::Settlement settlement =
+        tallimo::Settle(tallimo::cli::ReadSlip(AllWonSlip(1), tallimo::RegionalSettings{}).slip);
+    std::vector<double> returns;
+    for (const tallimo::Pass pass : {tallimo::Pass::Win, tallimo::Pass::Place}) {
+        const tallimo::PassSettlement& settled =
+            pass == tallimo::Pass::Win ? settlement.win : settlement.place;
+        for (int k = 1; k <= 8; ++k) {
+            const auto written = static_cast<std::size_t>(settled.written[static_cast<std::size_t>(k - 1)]);
+            for (const double value : settlement.tables.table(pass, k).first(written))
+                returns.push_back(value);
+        }
+    }
+    return returns;
+}
+
+// The returns' shortest texts, as the JSON report writes them, and through std::to_chars.
+// Argument: 0 WriteShortest, 1 std::to_chars.
+void BM_WriteShortestOfReturns(benchmark::State& state) {
+    const std::vector<double> returns = ReturnsOfAllWonSlip();
+    std::array<char, tallimo::cli::kMaxShortestLength> text{};
+    for (auto _ : state) {
+        for (const double value : returns) {
+            char* end = state.range(0) == 0
+                            ? tallimo::cli::WriteShortest(text.data(), value)
+                            : std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+            benchmark::DoNotOptimize(end);
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(returns.size()));
+}
+BENCHMARK(BM_WriteShortestOfReturns)->ArgName("to_chars")->Arg(0)->Arg(1);
 
 } // namespace
 

@@ -1,5 +1,5 @@
 // The whole report of eight selections each way (255 win and 255 place returns) into the
-// plain view, the same report written as RTF, and its returns in the number formats.
+// plain view, the same report written as RTF, and its returns in the two-decimal format.
 #include "engine/Settle.h"
 #include "report/NumberFormat.h"
 #include "report/PlainTextView.h"
@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -81,24 +80,6 @@ std::vector<double> ReturnsOf(const tallimo::Settlement& settlement) {
     }
     return returns;
 }
-
-// The returns' shortest texts, as the JSON report writes them, and through std::to_chars.
-void BM_WriteShortestOfReturns(benchmark::State& state) {
-    const EightEachWay slip;
-    const std::vector<double> returns = ReturnsOf(slip.settlement);
-    std::array<char, tallimo::kMaxShortestLength> text{};
-    for (auto _ : state) {
-        for (const double value : returns) {
-            char* end = state.range(0) == 0
-                            ? tallimo::WriteShortest(text.data(), value)
-                            : std::to_chars(text.data(), text.data() + text.size(), value).ptr;
-            benchmark::DoNotOptimize(end);
-            benchmark::ClobberMemory();
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(returns.size()));
-}
-BENCHMARK(BM_WriteShortestOfReturns)->ArgName("to_chars")->Arg(0)->Arg(1);
 
 // The returns' two-decimal texts, as the report's lines of returns write them.
 void BM_WriteFixedOfReturns(benchmark::State& state) {

@@ -371,7 +371,7 @@ void LineSettler::settleLine(std::string_view line, std::string& out) {
         const std::size_t start = out.size();
         try {
             const SlipInput input = ReadSlip(line, m_environment);
-            const SettledSlip& settled = m_settler->settle(input, m_format == OutputFormat::Json);
+            const SettledSlip& settled = m_settler->settle(input, SettledForFormat(m_format));
             if (settled.rejected())
                 AppendErrorLine(out, m_format, settled.joinedMessages(), input.id);
             else

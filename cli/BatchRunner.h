@@ -2,7 +2,7 @@
 
 #include "cli/InputReader.h"
 #include "cli/Output.h"
-#include "cli/Settlement.h"
+#include "cli/Settler.h"
 #include "report/RegionalSettings.h"
 
 #include <cstddef>

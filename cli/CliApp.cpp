@@ -8,7 +8,7 @@
 #include "cli/OutputWriter.h"
 #include "cli/ProblemText.h"
 #include "cli/Quoting.h"
-#include "cli/Settlement.h"
+#include "cli/Settler.h"
 #include "cli/SlipReader.h"
 #include "engine/Bets.h"
 #include "engine/Compare.h"
@@ -82,8 +82,7 @@ int RunSingle(OutputFormat format, std::istream& input, std::ostream& output, st
               const RegionalSettings& environment) {
     const SlipInput slip = ReadSlip(ReadSlipText(input), environment);
     Settler settler;
-    const SettledSlip& settled =
-        settler.settle(slip, format != OutputFormat::Totals && format != OutputFormat::Csv);
+    const SettledSlip& settled = settler.settle(slip, SettledForFormat(format));
     if (settled.rejected()) {
         for (const std::string& message : settled.messages)
             errors << kPrefix << message << '\n';
@@ -316,7 +315,10 @@ Settles a slip of up to eight selections, a JSON object read from FILE or standa
 
 Options:
   -f, --format FORMAT   write the report as text (the default), json or rtf; or each slip's
-                        result alone: totals, one JSON line, or csv, a header and one row
+                        result alone: totals, one JSON line, or csv, a header and one row;
+                        their money is the report's, and the totals' numbers the doubles
+                        nearest to the exact money, which may differ from the json report's
+                        sums of its returns in their last digits
   --batch               read JSON Lines, one slip a line, and write one line for each: JSON
                         (the default), totals or csv
   -j, --jobs N          settle a batch with N threads (default: the number of online cores)

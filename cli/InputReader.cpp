@@ -118,10 +118,18 @@ std::string_view NextBytes(std::istream& input, std::streambuf& buffer, char& by
 // How much a view of the buffered bytes may take in one step: gbump takes an int.
 constexpr std::size_t kMostTakenAtOnce = std::size_t{1} << 30;
 
-} // namespace
+// What a piece of a line takes from the buffered bytes, and whether the reading stops there.
+struct Taken {
+    std::size_t bytes = 0;
+    bool stop = false;
+};
 
-BatchLine ReadBatchLine(std::istream& input, std::string& line) {
-    line.clear();
+// Reads towards the next line break, the bytes the buffer holds at a time: piece is given the
+// bytes before the line break (all of them when there is none) and whether the line break
+// follows them, and says how many bytes to take, the line break among them, and whether to
+// stop. Stops at the end of the input too; gives whether there was any byte to read.
+template <typename Piece>
+bool ReadLinePieces(std::istream& input, Piece piece) {
     std::streambuf& buffer = *input.rdbuf();
     bool any = false;
     try {
@@ -137,48 +145,44 @@ BatchLine ReadBatchLine(std::istream& input, std::string& line) {
                 static_cast<const char*>(std::memchr(bytes.data(), '\n', bytes.size()));
             const std::size_t count =
                 lineBreak != nullptr ? static_cast<std::size_t>(lineBreak - bytes.data()) : bytes.size();
-            if (count > kMaxSlipBytes - line.size()) {
-                // Read up to the first byte beyond the limit, as byte by byte.
-                if (!single)
-                    GetArea::Take(buffer, kMaxSlipBytes - line.size() + 1);
-                line.clear();
-                return BatchLine::TooLong;
-            }
-            line.append(bytes.data(), count);
-            const std::size_t taken = count + (lineBreak != nullptr ? 1 : 0);
+            const Taken taken = piece(bytes.substr(0, count), lineBreak != nullptr);
+            // A single byte is taken already.
             if (!single)
-                GetArea::Take(buffer, taken);
-            if (lineBreak != nullptr)
+                GetArea::Take(buffer, taken.bytes);
+            if (taken.stop)
                 break;
         }
     } catch (const std::ios_base::failure& failure) {
         ReadFailed(failure);
     }
+    return any;
+}
+
+} // namespace
+
+BatchLine ReadBatchLine(std::istream& input, std::string& line) {
+    line.clear();
+    bool tooLong = false;
+    const bool any = ReadLinePieces(input, [&line, &tooLong](std::string_view bytes, bool lineBreak) {
+        if (bytes.size() > kMaxSlipBytes - line.size()) {
+            // Read up to the first byte beyond the limit, as byte by byte.
+            const std::size_t taken = kMaxSlipBytes - line.size() + 1;
+            line.clear();
+            tooLong = true;
+            return Taken{taken, true};
+        }
+        line.append(bytes);
+        return Taken{bytes.size() + (lineBreak ? 1 : 0), lineBreak};
+    });
+    if (tooLong)
+        return BatchLine::TooLong;
     return any ? BatchLine::Line : BatchLine::End;
 }
 
 void SkipRestOfLine(std::istream& input) {
-    std::streambuf& buffer = *input.rdbuf();
-    try {
-        for (;;) {
-            char byte = 0;
-            bool single = false;
-            std::string_view bytes = NextBytes(input, buffer, byte, single);
-            if (bytes.empty())
-                return;
-            bytes = bytes.substr(0, kMostTakenAtOnce);
-            const auto* const lineBreak =
-                static_cast<const char*>(std::memchr(bytes.data(), '\n', bytes.size()));
-            if (!single)
-                GetArea::Take(buffer, lineBreak != nullptr
-                                          ? static_cast<std::size_t>(lineBreak - bytes.data()) + 1
-                                          : bytes.size());
-            if (lineBreak != nullptr)
-                return;
-        }
-    } catch (const std::ios_base::failure& failure) {
-        ReadFailed(failure);
-    }
+    ReadLinePieces(input, [](std::string_view bytes, bool lineBreak) {
+        return Taken{bytes.size() + (lineBreak ? 1 : 0), lineBreak};
+    });
 }
 
 } // namespace tallimo::cli

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cli/ShortestNumber.h"
 #include "engine/Utf8.h"
-#include "report/NumberFormat.h"
 
 #include <algorithm>
 #include <array>
@@ -150,20 +150,44 @@ public:
         return *this;
     }
 
-    JsonWriter& number(double value) {
+    JsonWriter& number(double value) { return number(value, ShortestOf(value)); }
+
+    // The number from its ShortestOf.
+    JsonWriter& number(double value, const ShortestDecimal& decimal) {
         separate();
         if (!std::isfinite(value)) {
             append("null"); // never reached: an overflow rejects the slip first
         } else {
             reserve(kMaxShortestLength);
             char* const start = m_buffer.data() + m_used;
-            char* const end = WriteShortest(start, value);
+            char* const end = WriteShortest(start, value, decimal);
             const std::string_view digits(start, static_cast<std::size_t>(end - start));
             m_used += digits.size();
             // Whole values keep a fraction so that every return reads as a floating-point number.
             if (std::none_of(digits.begin(), digits.end(), [](char c) { return c == '.' || c == 'e'; }))
                 append(".0");
         }
+        m_needComma = true;
+        return *this;
+    }
+
+    // A text that write puts at the pointer it is given, at most `most` bytes, and that goes
+    // into JSON as it is (IsVerbatim): write gives the end of what it wrote.
+    template <typename Write>
+    JsonWriter& verbatimText(std::size_t most, const Write& write) {
+        separate();
+        put('"');
+        if (most <= kBufferSize - 1) {
+            reserve(most + 1);
+            char* const start = m_buffer.data() + m_used;
+            m_used += static_cast<std::size_t>(write(start) - start);
+        } else {
+            flush();
+            const std::size_t start = m_out.size();
+            m_out.resize(start + most);
+            m_out.resize(static_cast<std::size_t>(write(m_out.data() + start) - m_out.data()));
+        }
+        put('"');
         m_needComma = true;
         return *this;
     }
@@ -192,7 +216,8 @@ public:
     }
 
 private:
-    static constexpr std::size_t kBufferSize = 4096;
+    // Room for the longest line of a report, 255 returns, in one piece.
+    static constexpr std::size_t kBufferSize = 16384;
 
     void separate() {
         if (m_needComma)

@@ -6,38 +6,89 @@
 #include "engine/Settle.h"
 #include "report/ComparisonTable.h"
 #include "report/NumberFormat.h"
+#include "report/PlainTextView.h"
 #include "report/ReturnsReport.h"
+#include "report/RichTextView.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tallimo::cli {
 
 namespace {
 
+// The shortest decimals of the returns that the JSON output lists, table by table, for the
+// report's lines that list the same returns again: each return's digits are found once.
+class ListedReturns {
+public:
+    void clear() {
+        m_tables = 0;
+        m_decimals.clear();
+    }
+
+    // The return at `at`, the next of its table, or the first of a table.
+    void add(const double* at, bool first, const ShortestDecimal& decimal) {
+        if (first && m_tables < m_starts.size())
+            m_starts[m_tables++] = {at, m_decimals.size()};
+        m_decimals.push_back(decimal);
+    }
+
+    // The decimals of the returns, when they are the first ones of a table listed; else none.
+    std::span<const ShortestDecimal> of(std::span<const double> returns) const {
+        for (std::size_t i = 0; i < m_tables; ++i) {
+            if (m_starts[i].first != returns.data())
+                continue;
+            const std::size_t end = i + 1 < m_tables ? m_starts[i + 1].second : m_decimals.size();
+            if (end - m_starts[i].second < returns.size())
+                return {};
+            return std::span(m_decimals).subspan(m_starts[i].second, returns.size());
+        }
+        return {};
+    }
+
+private:
+    // Each table's first return and where its decimals start: the eight fold sizes and the
+    // stakes-about lines of both passes.
+    std::array<std::pair<const double*, std::size_t>, std::size_t{2} * (kMaxSelections + 1)> m_starts{};
+    std::size_t m_tables = 0;
+    std::vector<ShortestDecimal> m_decimals;
+};
+
+// The returns of one table, into the listed returns as well.
+void WriteReturns(JsonWriter& out, std::span<const double> returns, ListedReturns& listed) {
+    out.open('[');
+    for (std::size_t i = 0; i < returns.size(); ++i) {
+        const ShortestDecimal decimal = ShortestOf(returns[i]);
+        listed.add(&returns[i], i == 0, decimal);
+        out.number(returns[i], decimal);
+    }
+    out.close(']');
+}
+
 // The returns of each fold size the pass settled, as written into its tables.
-void WritePassReturns(JsonWriter& out, const Settlement& settlement, Pass pass) {
+void WritePassReturns(JsonWriter& out, const Settlement& settlement, Pass pass, ListedReturns& listed) {
     const PassSettlement& settled = pass == Pass::Win ? settlement.win : settlement.place;
     out.open('{');
     for (int k = 1; k <= kMaxSelections; ++k) {
         if (!settled.folds.contains(k))
             continue;
         const auto index = static_cast<std::size_t>(k - 1);
-        out.key(kBetTypeLabels[index]).open('[');
-        for (const double value :
-             settlement.tables.table(pass, k).first(static_cast<std::size_t>(settled.written[index])))
-            out.number(value);
-        out.close(']');
+        out.key(kBetTypeLabels[index]);
+        WriteReturns(out,
+                     settlement.tables.table(pass, k).first(static_cast<std::size_t>(settled.written[index])),
+                     listed);
     }
     if (settled.stakesAboutSettled) {
-        out.key(kStakesAboutLabel).open('[');
-        for (const double value : settlement.tables.stakesAboutTable(pass).first(
-                 static_cast<std::size_t>(settled.stakesAboutWritten)))
-            out.number(value);
-        out.close(']');
+        out.key(kStakesAboutLabel);
+        WriteReturns(out,
+                     settlement.tables.stakesAboutTable(pass).first(
+                         static_cast<std::size_t>(settled.stakesAboutWritten)),
+                     listed);
     }
     out.close('}');
 }
@@ -97,20 +148,81 @@ private:
     std::vector<Entry> m_entries;
 };
 
-void WriteLine(JsonWriter& out, const Paragraph& paragraph) {
-    // A report line is one run; a line with no run at all takes the view's base format.
-    const TextFormat format = paragraph.runs.empty() ? TextFormat{} : paragraph.runs.front().format;
-    out.open('{');
-    if (paragraph.runs.size() == 1)
-        out.key("text").text(paragraph.runs.front().text);
-    else
-        out.key("text").text(paragraph.text());
-    thread_local LineFormats formats;
-    out.raw(formats.fields(format, paragraph.alignment));
-    out.close('}');
-}
+// The report's lines written as they come, each as the JSON object of its text and its
+// format, straight into the output: no document is built first.
+class JsonLinesView final : public RichTextView {
+public:
+    JsonLinesView(JsonWriter& out, const ListedReturns& listed)
+        : m_out(out)
+        , m_listed(listed) {}
+
+    // Back to the base format; the lines written stay written.
+    void clear() override {
+        m_current = m_base;
+        m_alignment = Alignment::Left;
+    }
+    void setAlignment(Alignment alignment) override { m_alignment = alignment; }
+    void setColour(Colour colour) override { m_current.colour = colour; }
+    void setHeightPixels(int pixels) override { m_current.points = PixelsToPoints(pixels, kPixelsPerInch); }
+    void setStyle(TextStyle style) override { m_current.style = style; }
+    void appendLine(std::string_view text) override {
+        m_out.open('{');
+        m_out.key("text").text(text);
+        writeFormat();
+    }
+
+    // The returns' "%f" texts from the shortest decimals the output listed them with, where
+    // those give them (CentsOfShortest), written straight into the output.
+    void appendReturnsLine(std::span<const double> returns, const RegionalSettings& region) override {
+        const std::span<const ShortestDecimal> decimals = m_listed.of(returns);
+        if (decimals.size() != returns.size() || !IsVerbatim(region.decimalSeparator)) {
+            RichTextView::appendReturnsLine(returns, region);
+            return;
+        }
+        m_out.open('{');
+        m_out.key("text").verbatimText(returns.size() * (MaxFixedLength(region) + 3), [&](char* next) {
+            for (std::size_t i = 0; i < returns.size(); ++i) {
+                if (i != 0)
+                    next = std::copy_n(" + ", 3, next);
+                std::uint64_t cents = 0;
+                next = CentsOfShortest(returns[i], decimals[i], cents) ? WriteCents(next, cents, region)
+                                                                       : WriteFixed(next, returns[i], region);
+            }
+            return next;
+        });
+        writeFormat();
+    }
+
+private:
+    // The report's lines take the formats of a PlainTextView at 96 pixels per inch.
+    static constexpr int kPixelsPerInch = 96;
+
+    void writeFormat() {
+        thread_local LineFormats formats;
+        m_out.raw(formats.fields(m_current, m_alignment));
+        m_out.close('}');
+    }
+
+    JsonWriter& m_out;
+    const ListedReturns& m_listed;
+    const TextFormat m_base = PlainTextView::BaseFormat(kPixelsPerInch);
+    TextFormat m_current = m_base;
+    Alignment m_alignment = Alignment::Left;
+};
 
 } // namespace
+
+SettledFor SettledForFormat(OutputFormat format) {
+    switch (format) {
+    case OutputFormat::Json:
+        return SettledFor::Json;
+    case OutputFormat::Totals:
+    case OutputFormat::Csv:
+        return SettledFor::Totals;
+    default:
+        return SettledFor::Document;
+    }
+}
 
 std::string WriteTextOutput(const Document& report) {
     std::string text;
@@ -258,18 +370,20 @@ void AppendJsonOutput(std::string& output, const SettledSlip& settled, const std
     WriteId(out, id);
     out.key("win_count").number(settlement.win.count);
     out.key("place_count").number(settlement.place.count);
+    thread_local ListedReturns listed;
+    listed.clear();
     out.key("win");
-    WritePassReturns(out, settlement, Pass::Win);
+    WritePassReturns(out, settlement, Pass::Win, listed);
     out.key("place");
-    WritePassReturns(out, settlement, Pass::Place);
+    WritePassReturns(out, settlement, Pass::Place, listed);
     // The settled bet's fields: "bet", "bets" and the totals, with "outlay" and "profit".
     out.key("bet").text(settlement.bet->name);
     out.key("bets").number(static_cast<int>(settlement.bets));
     WriteTotals(out, settlement);
     WriteMoney(out, settled);
     out.key("lines").open('[');
-    for (const Paragraph& paragraph : settled.report.paragraphs)
-        WriteLine(out, paragraph);
+    JsonLinesView lines(out, listed);
+    WriteReturnsReport(lines, settlement, settled.region);
     out.close(']');
     out.close('}');
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/Settlement.h"
+#include "cli/Settler.h"
 #include "engine/Compare.h"
 #include "report/Document.h"
 #include "report/RegionalSettings.h"
@@ -15,6 +15,9 @@ namespace tallimo::cli {
 // What tallimo-cli writes: a slip's report as text, JSON or RTF; or each slip's result alone
 // as a line of JSON ("totals") or a CSV row, for a settlement desk.
 enum class OutputFormat { Text, Json, Rtf, Totals, Csv };
+
+// What a slip is settled for to be written in the format.
+SettledFor SettledForFormat(OutputFormat format);
 
 // The first line of CSV output, before the rows.
 inline constexpr std::string_view kCsvHeader = "id,bet,bets,outlay,win,place,returns,profit,error\n";

@@ -1,5 +1,6 @@
 #include "cli/SlipReader.h"
 
+#include "cli/JsonEvents.h"
 #include "cli/JsonWriter.h"
 #include "cli/ProblemText.h"
 #include "cli/Quoting.h"
@@ -8,8 +9,6 @@
 #include "engine/PriceParsing.h"
 #include "engine/SettlementTerms.h"
 #include "engine/Utf8.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
@@ -27,8 +26,6 @@
 namespace tallimo::cli {
 
 namespace {
-
-using nlohmann::json;
 
 // ---------------------------------------------------------------------------------------
 // The fields of a slip: one table for each kind of object, each field with its help.
@@ -302,62 +299,15 @@ const char* CurrencySymbolProblem(std::string_view text) {
 }
 
 // ---------------------------------------------------------------------------------------
-// The reader: nlohmann's SAX parser hands over each event, and the slip is filled as they
-// come, without building a document. A problem is thrown as CliError at the value that has
+// The builder: the reader hands over each value as it comes, and the slip is filled from
+// them, without building a document. A problem is thrown as CliError at the value that has
 // it, naming the field.
 
-// A scalar value as the parser gives it.
-struct Scalar {
-    enum class Kind { Null, Boolean, Integer, Unsigned, Float, String } kind = Kind::Null;
-    bool boolean = false;
-    std::int64_t integer = 0;
-    std::uint64_t whole = 0;
-    double number = 0.0;
-    // A string's text, or a number's as written (a whole number's digits).
-    std::string_view text;
-
-    bool isNumber() const { return kind == Kind::Integer || kind == Kind::Unsigned || kind == Kind::Float; }
-    bool isWhole() const { return kind == Kind::Integer || kind == Kind::Unsigned; }
-    std::string_view typeName() const {
-        switch (kind) {
-        case Kind::Null:
-            return "null";
-        case Kind::Boolean:
-            return "boolean";
-        case Kind::String:
-            return "string";
-        default:
-            return "number";
-        }
-    }
-};
-
-// The parser's message without its "[json.exception.parse_error.101] parse error" prefix.
-// Besides syntax errors the parser rejects numbers beyond a double ("1e400") with an
-// out_of_range exception; both are text that is not a slip.
-std::string DescribeParseError(std::string_view what) {
-    if (const auto close = what.find("] "); what.starts_with("[json.exception.") && close != what.npos)
-        what.remove_prefix(close + 2);
-    std::string description;
-    if (what.starts_with("parse error ")) {
-        what.remove_prefix(std::string_view("parse error ").size());
-        description = "invalid JSON " + std::string(what); // "at line 1, column 2: ..."
-    } else {
-        description = "invalid JSON: " + std::string(what);
-    }
-    // The parser quotes the token it read, which may be most of the input: keep its short
-    // prefix only.
-    const std::size_t open = description.find('\'');
-    const std::size_t close = description.rfind('\'');
-    if (open == std::string::npos || close <= open)
-        return description;
-    const std::string_view token = std::string_view(description).substr(open + 1, close - open - 1);
-    return description.substr(0, open + 1) + ShortPrefix(token) + description.substr(close);
-}
+using Scalar = JsonScalar;
 
 constexpr int kMostWholeNumber = std::numeric_limits<int>::max();
 
-class SlipBuilder final : public nlohmann::json_sax<json> {
+class SlipBuilder final : public JsonEvents {
 public:
     explicit SlipBuilder(const RegionalSettings& environment)
         : m_input{.slip = {}, .region = environment, .id = std::nullopt} {}
@@ -371,72 +321,31 @@ public:
         return std::move(m_input);
     }
 
-    bool null() override { return scalar(Scalar{}); }
-    bool boolean(bool value) override {
-        Scalar scalar{};
-        scalar.kind = Scalar::Kind::Boolean;
-        scalar.boolean = value;
-        return this->scalar(scalar);
-    }
-    bool number_integer(number_integer_t value) override {
-        const char* const end = std::to_chars(m_digits.data(), m_digits.data() + m_digits.size(), value).ptr;
-        Scalar scalar{};
-        scalar.kind = Scalar::Kind::Integer;
-        scalar.integer = value;
-        scalar.number = static_cast<double>(value);
-        scalar.text = std::string_view(m_digits.data(), static_cast<std::size_t>(end - m_digits.data()));
-        return this->scalar(scalar);
-    }
-    bool number_unsigned(number_unsigned_t value) override {
-        const char* const end = std::to_chars(m_digits.data(), m_digits.data() + m_digits.size(), value).ptr;
-        Scalar scalar{};
-        scalar.kind = Scalar::Kind::Unsigned;
-        scalar.whole = value;
-        scalar.number = static_cast<double>(value);
-        scalar.text = std::string_view(m_digits.data(), static_cast<std::size_t>(end - m_digits.data()));
-        return this->scalar(scalar);
-    }
-    bool number_float(number_float_t value, const string_t& written) override {
-        Scalar scalar{};
-        scalar.kind = Scalar::Kind::Float;
-        scalar.number = value;
-        scalar.text = written;
-        return this->scalar(scalar);
-    }
-    bool string(string_t& value) override { return text(value); }
-    bool text(std::string_view value) {
-        Scalar scalar{};
-        scalar.kind = Scalar::Kind::String;
-        scalar.text = value;
-        return this->scalar(scalar);
-    }
-    bool binary(binary_t&) override { return scalar(Scalar{}); }
-
-    bool start_object(std::size_t) override {
+    void startObject() override {
         if (m_frames.empty()) {
             m_frames.push_back(Open(Object::Slip));
-            return true;
+            return;
         }
         Frame& top = m_frames.back();
         if (top.object == Object::Selections) {
             startSelection();
-            return true;
+            return;
         }
         if (top.object == Object::Rule4List)
             refuse(top, Field::Rule4, Rule::OutOfRange);
         switch (top.field->key) {
         case Key::DeadHeat:
             m_frames.push_back(Open(Object::DeadHeat, top.selection));
-            return true;
+            return;
         case Key::Region:
             m_frames.push_back(Open(Object::Region));
-            return true;
+            return;
         default:
             wrongType(top, "object");
         }
     }
 
-    bool end_object() override {
+    void endObject() override {
         const Frame frame = m_frames.back();
         m_frames.pop_back();
         switch (frame.object) {
@@ -452,10 +361,9 @@ public:
         default:
             break;
         }
-        return true;
     }
 
-    bool start_array(std::size_t) override {
+    void startArray() override {
         if (m_frames.empty())
             throw CliError("a slip must be a JSON object, not array");
         Frame& top = m_frames.back();
@@ -467,7 +375,7 @@ public:
             refuse(top, Field::Rule4, Rule::OutOfRange);
         if (top.object != Object::Selections && top.field->key == Key::Selections) {
             m_frames.push_back(Open(Object::Selections));
-            return true;
+            return;
         }
         if (top.field->key == Key::Rule4) {
             // Deductions for several withdrawn runners: they add up, to at most 90 pence.
@@ -475,20 +383,18 @@ public:
             list.field = top.field;
             m_frames.push_back(list);
             m_selection.rule4Pence = 0.0;
-            return true;
+            return;
         }
         wrongType(top, "array");
     }
 
-    bool end_array() override {
+    void endArray() override {
         if (m_frames.back().object == Object::Rule4List)
             m_selection.rule4Pence = std::min(m_selection.rule4Pence, kMostRule4Pence);
         m_frames.pop_back();
-        return true;
     }
 
-    bool key(string_t& name) override { return fieldName(name); }
-    bool fieldName(std::string_view name) {
+    void key(std::string_view name) override {
         Frame& top = m_frames.back();
         const FieldIndex& fields = FieldsOf(top.object);
         const FieldRule* const found = fields.find(name);
@@ -499,11 +405,30 @@ public:
             throw CliError(Where(top) + "field " + QuoteInput(name) + " given more than once");
         top.seen |= bit;
         top.field = found;
-        return true;
     }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
-        throw CliError(DescribeParseError(error.what()));
+    void scalar(const Scalar& value) override {
+        if (m_frames.empty())
+            throw CliError("a slip must be a JSON object, not " + std::string(value.typeName()));
+        Frame& top = m_frames.back();
+        if (top.object == Object::Selections) {
+            if (value.kind != Scalar::Kind::Null) {
+                const Frame entry = Open(Object::Selection, static_cast<int>(top.seen) + 1);
+                throw CliError(Where(entry) + "must be null or an object, not " +
+                               std::string(value.typeName()));
+            }
+            if (top.seen == kMaxSelections)
+                throw CliError("selections: at most " + WholeNumberText(kMaxSelections) + " entries");
+            ++top.seen; // not entered
+            return;
+        }
+        if (top.object == Object::Rule4List) {
+            if (!value.isNumber() || !(value.number >= 0.0 && value.number <= kMostRule4Pence))
+                refuse(top, Field::Rule4, Rule::OutOfRange);
+            m_selection.rule4Pence += value.number;
+            return;
+        }
+        store(top, value);
     }
 
 private:
@@ -729,31 +654,6 @@ private:
                            ": the decimal and thousands separators must differ");
     }
 
-    bool scalar(const Scalar& value) {
-        if (m_frames.empty())
-            throw CliError("a slip must be a JSON object, not " + std::string(value.typeName()));
-        Frame& top = m_frames.back();
-        if (top.object == Object::Selections) {
-            if (value.kind != Scalar::Kind::Null) {
-                const Frame entry = Open(Object::Selection, static_cast<int>(top.seen) + 1);
-                throw CliError(Where(entry) + "must be null or an object, not " +
-                               std::string(value.typeName()));
-            }
-            if (top.seen == kMaxSelections)
-                throw CliError("selections: at most " + WholeNumberText(kMaxSelections) + " entries");
-            ++top.seen; // not entered
-            return true;
-        }
-        if (top.object == Object::Rule4List) {
-            if (!value.isNumber() || !(value.number >= 0.0 && value.number <= kMostRule4Pence))
-                refuse(top, Field::Rule4, Rule::OutOfRange);
-            m_selection.rule4Pence += value.number;
-            return true;
-        }
-        store(top, value);
-        return true;
-    }
-
     // Each field's value, read in one place.
     void store(Frame& frame, const Scalar& value) {
         Slip& slip = m_input.slip;
@@ -879,180 +779,9 @@ private:
     bool m_stakeGiven = false;
     bool m_separatorGiven = false;
     std::string_view m_lastSeparator;
-    // A whole number's digits, as its Scalar's text: room for any 64-bit number and its sign.
-    std::array<char, 24> m_digits{};
 };
 
 constexpr std::size_t kHelpColumns = 92;
-
-// Drives the builder through the slips of the common shape by itself, as nlohmann's parser
-// would: the same events in the same order, so that every rule comes from the builder.
-// Strings without escapes or control characters, whole numbers of at most 18 digits, and the
-// three words. Gives false at the first text it does not take as it is (from non-ASCII and
-// escapes to any syntax error) with nothing thrown: the parser then reads the slip again from
-// the start, with a new builder, and says what is wrong if anything is.
-class QuickScanner {
-    // The bytes of a string that stand for themselves: ASCII other than controls, '"' and '\\'.
-    static constexpr std::array<bool, 256> kPlainStringByte = [] {
-        std::array<bool, 256> plain{};
-        for (std::size_t byte = 0x20; byte < 0x80; ++byte)
-            plain[byte] = byte != '"' && byte != '\\';
-        return plain;
-    }();
-
-public:
-    QuickScanner(std::string_view text, SlipBuilder& builder)
-        : m_next(text.data())
-        , m_end(text.data() + text.size())
-        , m_builder(builder) {}
-
-    bool scan() {
-        if (!value())
-            return false;
-        skipSpace();
-        return m_next == m_end;
-    }
-
-private:
-    void skipSpace() {
-        // Most tokens follow the last without space, or after one: every byte above ' ' ends it.
-        if (m_next != m_end && static_cast<unsigned char>(*m_next) > ' ')
-            return;
-        if (m_end - m_next >= 2 && *m_next == ' ' && static_cast<unsigned char>(m_next[1]) > ' ') {
-            ++m_next;
-            return;
-        }
-        while (m_next != m_end && (*m_next == ' ' || *m_next == '\n' || *m_next == '\r' || *m_next == '\t'))
-            ++m_next;
-    }
-
-    bool take(char c) {
-        skipSpace();
-        if (m_next == m_end || *m_next != c)
-            return false;
-        ++m_next;
-        return true;
-    }
-
-    bool peek(char c) {
-        skipSpace();
-        return m_next != m_end && *m_next == c;
-    }
-
-    // The text between the quotes into m_text, the opening quote at m_next.
-    bool string() {
-        ++m_next;
-        const char* const start = m_next;
-        while (m_next != m_end) {
-            // The run of bytes that stand for themselves, one test a byte.
-            while (m_next != m_end && kPlainStringByte[static_cast<unsigned char>(*m_next)])
-                ++m_next;
-            if (m_next == m_end)
-                break;
-            const auto byte = static_cast<unsigned char>(*m_next);
-            if (byte == '"') {
-                m_text = std::string_view(start, static_cast<std::size_t>(m_next - start));
-                ++m_next;
-                return true;
-            }
-            if (byte < 0x20 || byte == '\\')
-                return false;
-            if (byte < 0x80) {
-                ++m_next;
-                continue;
-            }
-            // The rest of a UTF-8 character, well formed as the parser takes it.
-            const std::optional<Utf8Character> character =
-                DecodeUtf8(std::string_view(m_next, static_cast<std::size_t>(m_end - m_next)), 0);
-            if (!character)
-                return false;
-            m_next += character->length;
-        }
-        return false;
-    }
-
-    bool word(std::string_view text) {
-        if (static_cast<std::size_t>(m_end - m_next) < text.size() ||
-            std::string_view(m_next, text.size()) != text)
-            return false;
-        m_next += text.size();
-        return true;
-    }
-
-    bool number() {
-        const bool negative = *m_next == '-';
-        const char* digits = negative ? m_next + 1 : m_next;
-        const char* end = digits;
-        while (end != m_end && *end >= '0' && *end <= '9')
-            ++end;
-        const auto count = static_cast<std::size_t>(end - digits);
-        if (count == 0 || count > 18 || (count > 1 && *digits == '0'))
-            return false;
-        if (end != m_end && (*end == '.' || *end == 'e' || *end == 'E'))
-            return false;
-        std::uint64_t whole = 0;
-        for (const char* d = digits; d != end; ++d)
-            whole = whole * 10 + static_cast<std::uint64_t>(*d - '0');
-        m_next = end;
-        return negative ? m_builder.number_integer(-static_cast<std::int64_t>(whole))
-                        : m_builder.number_unsigned(whole);
-    }
-
-    bool value() {
-        skipSpace();
-        if (m_next == m_end)
-            return false;
-        switch (*m_next) {
-        case '{':
-            return object();
-        case '[':
-            return array();
-        case '"':
-            return string() && m_builder.text(m_text);
-        case 'n':
-            return word("null") && m_builder.null();
-        case 't':
-            return word("true") && m_builder.boolean(true);
-        case 'f':
-            return word("false") && m_builder.boolean(false);
-        default:
-            return (*m_next == '-' || (*m_next >= '0' && *m_next <= '9')) && number();
-        }
-    }
-
-    bool object() {
-        ++m_next;
-        m_builder.start_object(std::size_t(-1));
-        if (take('}'))
-            return m_builder.end_object();
-        do {
-            if (!peek('"') || !string() || !take(':'))
-                return false;
-            m_builder.fieldName(m_text);
-            if (!value())
-                return false;
-        } while (take(','));
-        return take('}') && m_builder.end_object();
-    }
-
-    bool array() {
-        ++m_next;
-        m_builder.start_array(std::size_t(-1));
-        if (take(']'))
-            return m_builder.end_array();
-        do {
-            if (!value())
-                return false;
-        } while (take(','));
-        return take(']') && m_builder.end_array();
-    }
-
-    const char* m_next;
-    const char* m_end;
-    SlipBuilder& m_builder;
-    // The last string read, in the text.
-    std::string_view m_text;
-};
 
 void AppendFieldHelp(std::string& help, std::span<const FieldRule> fields, std::size_t indent,
                      std::size_t width) {
@@ -1120,12 +849,14 @@ SlipInput ReadSlip(std::string_view text, const RegionalSettings& environment) {
     {
         SlipBuilder builder(environment);
         try {
-            if (QuickScanner(text, builder).scan())
+            if (ReadJsonEvents(text, builder))
                 return builder.finish();
         } catch (const CliError& error) {
             throw SlipError(error.what(), builder.id());
         }
     }
+    // Not JSON as simdjson reads it: the parser says where it is wrong, after what the slip
+    // gives before that place.
     return ReadSlipThroughParser(text, environment);
 }
 
@@ -1133,7 +864,7 @@ SlipInput ReadSlipThroughParser(std::string_view text, const RegionalSettings& e
     RefuseNul(text);
     SlipBuilder builder(environment);
     try {
-        json::sax_parse(text.begin(), text.end(), &builder);
+        ParseJsonEvents(text, builder);
     } catch (const CliError& error) {
         throw SlipError(error.what(), builder.id());
     }

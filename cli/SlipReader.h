@@ -55,9 +55,10 @@ private:
 // against the result and the mode, the bet against the selections) are Settle's to check.
 SlipInput ReadSlip(std::string_view json, const RegionalSettings& environment);
 
-// ReadSlip through nlohmann's parser alone. ReadSlip drives the same rules by itself through
-// the slips of the common shape and hands every other text to the parser: both give the same
-// slip, or the same message, for any text.
+// ReadSlip through nlohmann's parser alone. ReadSlip reads every slip through simdjson's
+// On-Demand reader, and hands a text that it does not take as JSON to the parser, which
+// words what is wrong with it: both give the same slip, or the same message, for any text.
+// The builder that both feed holds every field's rule.
 SlipInput ReadSlipThroughParser(std::string_view json, const RegionalSettings& environment);
 
 // The slip's fields and their values, as --help lists them, from the tables that ReadSlip

@@ -2,6 +2,7 @@
 
 #include "engine/NumberText.h"
 #include "engine/Slip.h"
+#include "engine/WideMoney.h"
 
 #include <algorithm>
 #include <array>
@@ -18,25 +19,12 @@ void PowerOfTen(int digits, mpz_class& power) {
     mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(digits < 0 ? 0 : digits));
 }
 
-// The money of a settlement is mostly small: fractions of a few words, whose arithmetic
-// 128-bit integers do without GMP's allocations. Each step checks for overflow; a value that
-// does not fit takes GMP's way.
-__extension__ using Wide = unsigned __int128;
-
 // A whole number of at least 0 that fits 64 bits.
 bool SmallWhole(const mpz_class& value, std::uint64_t& out) {
     if (sgn(value) < 0 || mpz_sizeinbase(value.get_mpz_t(), 2) > 64)
         return false;
     out = mpz_size(value.get_mpz_t()) == 0 ? 0 : mpz_getlimbn(value.get_mpz_t(), 0);
     return true;
-}
-
-static_assert(sizeof(mp_limb_t) == sizeof(std::uint64_t), "GMP's limbs are 64 bits");
-
-void SetWide(mpz_class& value, Wide wide) {
-    const std::array<std::uint64_t, 2> words{static_cast<std::uint64_t>(wide),
-                                             static_cast<std::uint64_t>(wide >> 64)};
-    mpz_import(value.get_mpz_t(), 2, -1, sizeof(std::uint64_t), 0, 0, words.data());
 }
 
 // RoundToUnits in 128 bits: a numerator and a denominator of 64 bits, at most 18 digits.
@@ -63,67 +51,6 @@ bool SmallRoundToUnits(const Exact& amount, int digits, Rounding rounding, mpz_c
     SetWide(units, magnitude);
     if (negative)
         mpz_neg(units.get_mpz_t(), units.get_mpz_t());
-    return true;
-}
-
-// The greatest common divisor of two 128-bit numbers, not both 0, by halving.
-Wide WideGcd(Wide a, Wide b) {
-    const auto trailingZeros = [](Wide value) {
-        const auto low = static_cast<std::uint64_t>(value);
-        return low != 0 ? __builtin_ctzll(low)
-                        : 64 + __builtin_ctzll(static_cast<std::uint64_t>(value >> 64));
-    };
-    if (a == 0)
-        return b;
-    if (b == 0)
-        return a;
-    const int shift = std::min(trailingZeros(a), trailingZeros(b));
-    a >>= trailingZeros(a);
-    do {
-        b >>= trailingZeros(b);
-        if (a > b)
-            std::swap(a, b);
-        b -= a;
-    } while (b != 0);
-    return a << shift;
-}
-
-// SumOfFolds in 128 bits, in lowest terms: false when a step would pass them.
-bool SmallSumOfFolds(std::span<const SmallFraction> odds, FoldSizes sizes, Wide& sumNumerator,
-                     Wide& sumDenominator) {
-    const std::size_t n = odds.size();
-    std::uint64_t common = 1;
-    for (const SmallFraction& value : odds) {
-        const std::uint64_t factor = value.denominator / std::gcd(common, value.denominator);
-        if (__builtin_mul_overflow(common, factor, &common))
-            return false;
-    }
-    std::array<Wide, kMaxSelections> a{};
-    for (std::size_t i = 0; i < n; ++i)
-        a[i] = Wide{common / odds[i].denominator} * odds[i].numerator;
-    std::array<Wide, kMaxSelections + 1> e{};
-    e[0] = 1;
-    for (std::size_t j = 0; j < n; ++j) {
-        for (std::size_t k = j + 1; k >= 1; --k) {
-            Wide product = 0;
-            if (__builtin_mul_overflow(e[k - 1], a[j], &product) ||
-                __builtin_add_overflow(e[k], product, &e[k]))
-                return false;
-        }
-    }
-    Wide numerator = 0;
-    Wide power = 1;
-    for (std::size_t k = n; k >= 1; --k) {
-        Wide term = 0;
-        if (sizes.contains(static_cast<int>(k)) && (__builtin_mul_overflow(e[k], power, &term) ||
-                                                    __builtin_add_overflow(numerator, term, &numerator)))
-            return false;
-        if (__builtin_mul_overflow(power, Wide{common}, &power))
-            return false;
-    }
-    const Wide divisor = WideGcd(numerator, power);
-    sumNumerator = numerator / divisor;
-    sumDenominator = power / divisor;
     return true;
 }
 
@@ -188,10 +115,6 @@ std::string UnitsText(const mpz_class& units, int digits) {
     return text;
 }
 
-std::string DecimalText(const Exact& amount, int digits, Rounding rounding) {
-    return UnitsText(RoundToUnits(amount, digits, rounding), digits);
-}
-
 void ShowMoney(const ExactMoney& money, int digits, Rounding rounding, ShownMoney& shown) {
     shown.digits = digits;
     RoundToUnits(money.outlay, digits, Rounding::Nearest, shown.outlay);
@@ -206,12 +129,9 @@ Exact SumOfFolds(std::span<const Exact> odds, FoldSizes sizes) {
     if (n == 0)
         return Exact(0);
     if (std::array<SmallFraction, kMaxSelections> small{}; AllSmall(odds.first(n), small)) {
-        Wide numerator = 0;
-        Wide denominator = 1;
-        if (SmallSumOfFolds(std::span(small).first(n), sizes, numerator, denominator)) {
+        if (WideFraction wide; SumOfFoldsWide(std::span(small).first(n), sizes, wide)) {
             Exact sum;
-            SetWide(sum.get_num(), numerator);
-            SetWide(sum.get_den(), denominator);
+            SetExact(wide, sum);
             return sum;
         }
     }
@@ -251,26 +171,14 @@ Exact SumOfFolds(std::span<const Exact> odds, FoldSizes sizes) {
 
 bool AddStakedSumOfFolds(std::span<const SmallFraction> odds, FoldSizes sizes, const SmallFraction& stake,
                          Exact& total) {
-    if (odds.size() > kMaxSelections)
+    WideFraction amount;
+    if (!StakedSumOfFolds(odds, sizes, stake, amount))
         return false;
-    Wide sumNumerator = 0;
-    Wide sumDenominator = 1;
-    if (!SmallSumOfFolds(odds, sizes, sumNumerator, sumDenominator))
-        return false;
-    if (sumNumerator == 0 || stake.numerator == 0)
+    if (amount.numerator == 0)
         return true;
-    // Each part cancelled against the other's, so that the product is in lowest terms.
-    const Wide first = WideGcd(sumNumerator, stake.denominator);
-    const Wide second = WideGcd(stake.numerator, sumDenominator);
-    Wide numerator = 0;
-    Wide denominator = 0;
-    if (__builtin_mul_overflow(sumNumerator / first, stake.numerator / second, &numerator) ||
-        __builtin_mul_overflow(sumDenominator / second, stake.denominator / first, &denominator))
-        return false;
-    thread_local Exact amount;
-    SetWide(amount.get_num(), numerator);
-    SetWide(amount.get_den(), denominator);
-    mpq_add(total.get_mpq_t(), total.get_mpq_t(), amount.get_mpq_t());
+    thread_local Exact exact;
+    SetExact(amount, exact);
+    mpq_add(total.get_mpq_t(), total.get_mpq_t(), exact.get_mpq_t());
     return true;
 }
 

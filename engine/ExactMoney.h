@@ -47,9 +47,6 @@ void RoundToUnits(const Exact& amount, int digits, Rounding rounding, mpz_class&
 // "3".
 std::string UnitsText(const mpz_class& units, int digits);
 
-// The amount rounded to `digits` decimals as a decimal text.
-std::string DecimalText(const Exact& amount, int digits, Rounding rounding = Rounding::Nearest);
-
 // The sum over the fold sizes of the products of every combination of that many odds: for
 // each k, the elementary symmetric polynomial e_k of the odds, in O(n^2) multiplications.
 Exact SumOfFolds(std::span<const Exact> odds, FoldSizes sizes);

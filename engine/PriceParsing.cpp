@@ -234,11 +234,7 @@ Extended ExtendedValue(const DecimalNumberText& number) {
     return number.negative ? -value : value;
 }
 
-namespace {
-
-// The number exactly, without GMP's strings and powers, when its digits and its power of ten
-// each fit 64 bits, as a stake or a decimal price's do; false when they do not.
-bool SmallExactValue(const DecimalNumberText& number, Exact& value) {
+bool SmallDecimalValue(const DecimalNumberText& number, SmallFraction& value) {
     constexpr std::size_t kMostDigits = 19; // below 2^64
     if (number.whole.size() + number.fraction.size() > kMostDigits)
         return false;
@@ -251,13 +247,22 @@ bool SmallExactValue(const DecimalNumberText& number, Exact& value) {
     if (scale < -static_cast<long long>(kMostDigits) || scale > static_cast<long long>(kMostDigits))
         return false;
     const std::uint64_t power = kPowersOfTen64[static_cast<std::size_t>(scale < 0 ? -scale : scale)];
-    SmallFraction small{digits, 1};
     if (scale >= 0) {
-        if (__builtin_mul_overflow(digits, power, &small.numerator))
-            return false;
-    } else {
-        small = ReducedFraction(digits, power);
+        value.denominator = 1;
+        return !__builtin_mul_overflow(digits, power, &value.numerator);
     }
+    value = ReducedFraction(digits, power);
+    return true;
+}
+
+namespace {
+
+// The number exactly, without GMP's strings and powers, when its digits and its power of ten
+// each fit 64 bits, as a stake or a decimal price's do; false when they do not.
+bool SmallExactValue(const DecimalNumberText& number, Exact& value) {
+    SmallFraction small;
+    if (!SmallDecimalValue(number, small))
+        return false;
     SetExact(small, value);
     if (number.negative)
         mpq_neg(value.get_mpq_t(), value.get_mpq_t());
@@ -290,10 +295,6 @@ Exact ExactValue(const DecimalNumberText& number) {
     if (number.negative)
         value = -value;
     return value;
-}
-
-Extended ParseDecimalNumber(std::string_view text, std::string_view decimalSeparator) {
-    return ExtendedValue(ReadDecimalNumberText(text, decimalSeparator));
 }
 
 ReadNumber ReadDecimalNumber(std::string_view text, std::string_view decimalSeparator) {
@@ -365,10 +366,6 @@ ReadNumber ReadPriceFraction(std::string_view text, std::string_view decimalSepa
     return fraction;
 }
 
-Extended ReadFractionalPrice(std::string_view text, std::string_view decimalSeparator) {
-    return ReadPriceFraction(text, decimalSeparator).value;
-}
-
 std::variant<ReadNumber, Rule> ReadDecimalOddsFraction(std::string_view text,
                                                        std::string_view decimalSeparator) {
     ReadNumber odds;
@@ -382,13 +379,6 @@ std::variant<ReadNumber, Rule> ReadDecimalOddsFraction(std::string_view text,
     odds.value -= 1.0L;
     odds.exact -= 1;
     return odds;
-}
-
-std::variant<Extended, Rule> ReadDecimalOdds(std::string_view text, std::string_view decimalSeparator) {
-    const std::variant<ReadNumber, Rule> odds = ReadDecimalOddsFraction(text, decimalSeparator);
-    if (const ReadNumber* read = std::get_if<ReadNumber>(&odds))
-        return read->value;
-    return std::get<Rule>(odds);
 }
 
 std::variant<ReadNumber, Rule> ReadAmericanOddsFraction(std::string_view text) {
@@ -416,13 +406,6 @@ std::variant<ReadNumber, Rule> ReadAmericanOddsFraction(std::string_view text) {
     odds.exact = negative ? Exact(mpz_class(100), whole) : Exact(whole, mpz_class(100));
     odds.exact.canonicalize();
     return odds;
-}
-
-std::variant<Extended, Rule> ReadAmericanOdds(std::string_view text) {
-    const std::variant<ReadNumber, Rule> odds = ReadAmericanOddsFraction(text);
-    if (const ReadNumber* read = std::get_if<ReadNumber>(&odds))
-        return read->value;
-    return std::get<Rule>(odds);
 }
 
 PriceReading ReadPrice(std::string_view text, PriceFormat format, std::string_view decimalSeparator,
@@ -460,23 +443,6 @@ PriceReading ReadPrice(std::string_view text, PriceFormat format, std::string_vi
         read.failure = std::get<Rule>(reading);
     }
     return read;
-}
-
-std::optional<double> ParseOdds(std::string_view priceText, Pass pass, PlaceTerms terms,
-                                std::string_view decimalSeparator) {
-    if (IsNonRunnerPrice(priceText))
-        return 1.0;
-    if (priceText.empty())
-        return 0.0;
-    try {
-        // Both readings give finite values, so the odds are never NaN; odds beyond a
-        // double's range throw FloatingPointOverflow here.
-        ExtendedOdds odds(ReadFractionalPrice(priceText, decimalSeparator));
-        return AdjustOdds(odds, OddsFactors{.pass = pass, .terms = terms}).stored();
-    } catch (...) {
-        // Whatever went wrong, it is the one problem of a price that cannot be read.
-    }
-    return std::nullopt;
 }
 
 std::string StakeMessage(std::string_view decimalSeparator) {

@@ -54,16 +54,18 @@ Extended ExtendedValue(const DecimalNumberText& number);
 // The number exactly, as a fraction.
 Exact ExactValue(const DecimalNumberText& number);
 
+// The number's magnitude exactly, without GMP, when its digits and its power of ten each fit
+// 64 bits: false when they do not.
+bool SmallDecimalValue(const DecimalNumberText& number, SmallFraction& value);
+
 // A number read once, in extended precision and exactly.
 struct ReadNumber {
     Extended value = 0.0L;
     Exact exact;
 };
 
-// Reads the whole text as one decimal number in extended precision. Throws ConversionError.
-Extended ParseDecimalNumber(std::string_view text, std::string_view decimalSeparator);
-
-// The same, exactly too.
+// Reads the whole text as one decimal number, in extended precision and exactly. Throws
+// ConversionError.
 ReadNumber ReadDecimalNumber(std::string_view text, std::string_view decimalSeparator);
 
 // "nr" in any case: the price of a non-runner, odds 1 in both passes.
@@ -71,11 +73,9 @@ bool IsNonRunnerPrice(std::string_view text);
 
 // The fraction a price pays, as the calculator reads it: "5/2" or "5-2" (two whole numbers as
 // ParseWholeNumber reads them, a '/' taken before a '-'), "evs" or "evens" in any case and
-// with nothing around it (1/1), or one decimal number ("2.50") as ParseDecimalNumber reads
-// it. Not for "nr" or an empty text. Throws ConversionError.
-Extended ReadFractionalPrice(std::string_view text, std::string_view decimalSeparator);
-
-// The same fraction, exactly too: 5/2, or the decimal number as written.
+// with nothing around it (1/1), or one decimal number ("2.50") as ReadDecimalNumber reads it,
+// in extended precision and exactly (5/2, or the decimal number as written). Not for "nr" or
+// an empty text. Throws ConversionError.
 ReadNumber ReadPriceFraction(std::string_view text, std::string_view decimalSeparator);
 
 // ReadPriceFraction of a fraction of two whole numbers, "5/2" or "5-2", or of evens, without
@@ -85,10 +85,8 @@ ReadNumber ReadPriceFraction(std::string_view text, std::string_view decimalSepa
 bool ReadWholePriceFraction(std::string_view text, Extended& value, SmallFraction& exact);
 
 // Decimal odds ("3.50"), read like the stake with the region's decimal separator, as the
-// fraction they pay: the decimal odds less 1. Unreadable text, or odds below 1, is the rule
-// broken.
-std::variant<Extended, Rule> ReadDecimalOdds(std::string_view text, std::string_view decimalSeparator);
-// The same fraction, exactly too.
+// fraction they pay, in extended precision and exactly: the decimal odds less 1. Unreadable
+// text, or odds below 1, is the rule broken.
 std::variant<ReadNumber, Rule> ReadDecimalOddsFraction(std::string_view text,
                                                        std::string_view decimalSeparator);
 
@@ -96,7 +94,6 @@ std::variant<ReadNumber, Rule> ReadDecimalOddsFraction(std::string_view text,
 // gives 250/100 = 2.5, "-200" gives 100/200 = 0.5. A whole number of magnitude 100 or more
 // with an optional sign and nothing else around it; one of more digits than the format
 // holds is TooLarge.
-std::variant<Extended, Rule> ReadAmericanOdds(std::string_view text);
 std::variant<ReadNumber, Rule> ReadAmericanOddsFraction(std::string_view text);
 
 // A price as read once, in its format: the fraction it pays in extended precision and exactly
@@ -114,11 +111,5 @@ struct PriceReading {
 // text it cannot read Unreadable), decimal or American odds as their readers say.
 PriceReading ReadPrice(std::string_view text, PriceFormat format, std::string_view decimalSeparator,
                        Exact& exactFraction);
-
-// The decimal odds of one selection in the pass, at its place terms in the place pass: 1
-// for a non-runner, 0 for an empty text, nothing for a price that cannot be read or whose
-// odds lie beyond a double's range.
-std::optional<double> ParseOdds(std::string_view priceText, Pass pass, PlaceTerms terms,
-                                std::string_view decimalSeparator);
 
 } // namespace tallimo

@@ -8,9 +8,11 @@
 #include "engine/PriceParsing.h"
 #include "engine/SettlementTerms.h"
 #include "engine/SmallFraction.h"
+#include "engine/WideMoney.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <variant>
 
 namespace tallimo {
@@ -53,9 +55,10 @@ double StakesAboutReturn(const std::optional<double>& first, const std::optional
 // FloatingPointOverflow for a return or total beyond a double's range.
 class SlipSettler {
 public:
-    SlipSettler(const Slip& slip, Settlement& settlement)
+    SlipSettler(const Slip& slip, Settlement& settlement, SettleMode mode)
         : m_slip(slip)
-        , m_out(settlement) {}
+        , m_out(settlement)
+        , m_mode(mode) {}
 
     void run() {
         // The selections entered, in the calculator's order: the bet's first, second, ...
@@ -80,6 +83,14 @@ public:
         findBonuses();
         // All each way, a multiple's lines take both passes' odds at once.
         m_allEachWay = m_slip.eachWay() && m_slip.eachWayRule == EachWayRule::AllEachWay;
+        if (m_mode == SettleMode::Totals) {
+            if (settleWideTotals())
+                return;
+            // The report's way, with its exact values.
+            setExactStake();
+            m_out.money.win = 0;
+            m_out.money.place = 0;
+        }
         if (m_allEachWay) {
             readPassOdds(Pass::Win, m_out.win);
             readPassOdds(Pass::Place, m_out.place);
@@ -90,6 +101,8 @@ public:
         if (m_out.win.settled() && m_out.place.settled())
             m_out.grandTotal = Add(m_out.win.total, m_out.place.total);
         settleMoney();
+        if (m_mode == SettleMode::Totals)
+            takeTotalsFromExactMoney();
     }
 
 private:
@@ -289,9 +302,13 @@ private:
     bool readStake() {
         Extended stake = 0.0L;
         try {
-            ReadNumber read = ReadDecimalNumber(m_slip.stake, m_slip.decimalSeparator);
-            stake = read.value;
-            m_exactStake = std::move(read.exact);
+            const DecimalNumberText number = ReadDecimalNumberText(m_slip.stake, m_slip.decimalSeparator);
+            stake = ExtendedValue(number);
+            // The totals of a common slip take the stake without GMP.
+            m_smallReadStakeKnown = m_mode == SettleMode::Totals && !number.negative &&
+                                    SmallDecimalValue(number, m_smallReadStake);
+            if (!m_smallReadStakeKnown)
+                m_exactStake = ExactValue(number);
         } catch (const ConversionError&) {
             problem(0, Field::Stake, Rule::Unreadable);
             return false;
@@ -302,13 +319,21 @@ private:
             return false;
         }
         m_readStake = stake;
-        m_exactReadStake = m_exactStake;
         // A total stake split over the lines; with none, it is the stake of the lines there are.
-        if (m_slip.stakeIs == StakeIs::Total && m_out.bets > 0) {
+        const bool split = m_slip.stakeIs == StakeIs::Total && m_out.bets > 0;
+        if (split)
             stake /= static_cast<Extended>(m_out.bets);
-            m_exactStake /= Exact(mpz_class(static_cast<unsigned long>(m_out.bets)));
+        if (m_smallReadStakeKnown) {
+            m_exactStakeSet = false;
+            m_smallStakeValue = m_smallReadStake;
+            m_smallStake = !split || SmallDivide(m_smallReadStake, m_out.bets, m_smallStakeValue);
+        } else {
+            m_exactReadStake = m_exactStake;
+            if (split)
+                m_exactStake /= Exact(mpz_class(static_cast<unsigned long>(m_out.bets)));
+            m_exactStakeSet = true;
+            m_smallStake = ToSmallFraction(m_exactStake, m_smallStakeValue);
         }
-        m_smallStake = ToSmallFraction(m_exactStake, m_smallStakeValue);
         try {
             m_out.stake = StoreAsDouble(stake);
         } catch (const FloatingPointOverflow&) {
@@ -316,6 +341,137 @@ private:
             return false;
         }
         return true;
+    }
+
+    // fraction / divisor in lowest terms into quotient: false where it passes 64 bits.
+    static bool SmallDivide(const SmallFraction& fraction, std::uint64_t divisor, SmallFraction& quotient) {
+        const std::uint64_t common = std::gcd(fraction.numerator, divisor);
+        std::uint64_t denominator = 0;
+        if (__builtin_mul_overflow(fraction.denominator, divisor / common, &denominator))
+            return false;
+        quotient = {fraction.numerator / common, denominator};
+        return true;
+    }
+
+    // The exact stakes, where readStake took the stake without GMP.
+    void setExactStake() {
+        if (m_exactStakeSet)
+            return;
+        SetExact(m_smallReadStake, m_exactReadStake);
+        m_exactStake = m_exactReadStake;
+        if (m_slip.stakeIs == StakeIs::Total && m_out.bets > 0)
+            m_exactStake /= Exact(mpz_class(static_cast<unsigned long>(m_out.bets)));
+        m_exactStakeSet = true;
+    }
+
+    // A common slip's totals (SettleMode::Totals): each part's exact sum of folds in 128-bit
+    // fractions, without the tables and without GMP, and the doubles nearest to them. False,
+    // with the passes and the problems as they were, for a slip that needs the tables or GMP:
+    // a free bet, one settled all each way, stakes-about lines, a bonus or a cap, a stake or
+    // odds beyond 64 bits, or money beyond 128 bits.
+    bool settleWideTotals() {
+        // A bonus and the cap change the exact money after the passes: they take the report's
+        // way.
+        if (m_loneWinner || m_allWinnersPercent || m_capped)
+            return false;
+        if (m_slip.freeBet || m_allEachWay || !m_smallStake ||
+            std::ranges::any_of(m_out.bet->parts(),
+                                [](const BetPart& part) { return part.kind == LineKind::StakesAbout; }))
+            return false;
+        const std::size_t problems = m_out.problems.size();
+        if (wideTotals(Pass::Win, m_out.win, m_out.wideMoney.win) &&
+            (!m_slip.eachWay() || wideTotals(Pass::Place, m_out.place, m_out.wideMoney.place)) &&
+            settleWideMoney())
+            return true;
+        m_out.problems.resize(problems);
+        m_out.win = {};
+        m_out.place = {};
+        m_out.wideMoney = {};
+        return false;
+    }
+
+    // The pass's counts, fold sizes and exact total, as runPass gives them.
+    bool wideTotals(Pass pass, PassSettlement& out, WideFraction& total) {
+        readPassOdds(pass, out);
+        const auto p = static_cast<std::size_t>(pass);
+        for (const BetPart& part : m_out.bet->parts()) {
+            std::array<SmallFraction, kMaxSelections> odds{};
+            std::size_t counting = 0;
+            int size = 0;
+            for (std::size_t i = 0; i < m_enteredCount; ++i) {
+                if ((part.selections & (1u << i)) == 0)
+                    continue;
+                ++size;
+                if (!m_odds[p][i])
+                    continue;
+                if (!m_smallOddsSet[p][i])
+                    return false;
+                odds[counting++] = m_smallOdds[p][i];
+            }
+            const FoldSizes sizes = PartFoldSizes(part, size, static_cast<int>(counting));
+            WideFraction amount;
+            if (!StakedSumOfFolds(std::span(odds).first(counting), sizes, m_smallStakeValue, amount) ||
+                !AddWide(total, amount))
+                return false;
+            for (int k = 1; k <= kMaxSelections; ++k) {
+                if (sizes.contains(k))
+                    out.folds.add(k);
+            }
+        }
+        return true;
+    }
+
+    // settleMoney and takeTotalsFromExactMoney in 128-bit fractions.
+    bool settleWideMoney() {
+        WideMoney& money = m_out.wideMoney;
+        money.returns = money.win;
+        if (!AddWide(money.returns, money.place))
+            return false;
+        if (m_slip.stakeIs == StakeIs::Total) {
+            money.outlay = {m_smallReadStake.numerator, m_smallReadStake.denominator};
+        } else {
+            money.outlay = {m_smallStakeValue.numerator, m_smallStakeValue.denominator};
+            if (!MultiplyWide(money.outlay, m_out.bets))
+                return false;
+        }
+        // returns - outlay, a/b - c/d = (ad - cb) / bd, as a sign and a magnitude.
+        const WideFraction& a = money.returns;
+        const WideFraction& c = money.outlay;
+        Wide ad = 0;
+        Wide cb = 0;
+        Wide bd = 0;
+        if (__builtin_mul_overflow(a.numerator, c.denominator, &ad) ||
+            __builtin_mul_overflow(c.numerator, a.denominator, &cb) ||
+            __builtin_mul_overflow(a.denominator, c.denominator, &bd))
+            return false;
+        money.profitNegative = ad < cb;
+        const Wide difference = money.profitNegative ? cb - ad : ad - cb;
+        const Wide divisor = WideGcd(difference, bd);
+        money.profit = {difference / divisor, bd / divisor};
+        m_out.win.total = NearestDouble(money.win);
+        m_out.place.total = NearestDouble(money.place);
+        if (m_out.win.settled() && m_out.place.settled())
+            m_out.grandTotal = NearestDouble(money.returns);
+        m_out.outlay = NearestDouble(money.outlay);
+        const double profit = NearestDouble(money.profit);
+        m_out.profit = money.profitNegative ? -profit : profit;
+        m_out.moneyKnown = true;
+        m_out.moneyIsWide = true;
+        return true;
+    }
+
+    // The totals' doubles, for SettleMode::Totals, as the doubles nearest to the exact money.
+    void takeTotalsFromExactMoney() {
+        const ExactMoney& money = m_out.money;
+        m_out.win.total = NearestDouble(money.win);
+        m_out.place.total = NearestDouble(money.place);
+        if (m_out.grandTotal)
+            m_out.grandTotal = NearestDouble(money.returns);
+        const auto finite = [](double value) {
+            return std::isinf(value) ? std::nullopt : std::optional(value);
+        };
+        m_out.outlay = finite(NearestDouble(money.outlay));
+        m_out.profit = finite(NearestDouble(money.profit));
     }
 
     // The odds with which the selection counts in the pass, or nothing when it does not
@@ -800,6 +956,7 @@ private:
 
     const Slip& m_slip;
     Settlement& m_out;
+    SettleMode m_mode;
     std::array<Entered, kMaxSelections> m_entered{};
     std::size_t m_enteredCount = 0;
 
@@ -840,6 +997,11 @@ private:
     // The exact stake of a line as a SmallFraction, where it fits.
     SmallFraction m_smallStakeValue;
     bool m_smallStake = false;
+    // With SettleMode::Totals, the stake as read, without GMP where it fits 64 bits; the
+    // exact stakes are then set only where they are needed (m_exactStakeSet).
+    SmallFraction m_smallReadStake;
+    bool m_smallReadStakeKnown = false;
+    bool m_exactStakeSet = false;
     bool m_allEachWay = false;
     // The bonuses the results earn: the lone winner (its index among the entered) and the
     // multiple of its odds; the percentage of the winnings for all winners.
@@ -855,13 +1017,36 @@ int EnteredSelections(const Slip& slip) {
         std::ranges::count_if(slip.selections, [](const auto& s) { return s.has_value(); }));
 }
 
-void Settle(const Slip& slip, Settlement& settlement) {
+// A blank settlement over the last but for its tables and its exact money, which a
+// settlement of the totals alone sets where it uses them: GMP's values are not copied for a
+// common slip. Every other member of Settlement is set here.
+void ResetForTotals(Settlement& settlement) {
+    settlement.win = {};
+    settlement.place = {};
+    settlement.grandTotal.reset();
+    settlement.bet = &DefaultBet();
+    settlement.betNamed = false;
+    settlement.bets = 0;
+    settlement.stake = 0.0;
+    settlement.outlay.reset();
+    settlement.profit.reset();
+    settlement.moneyKnown = false;
+    settlement.wideMoney = {};
+    settlement.moneyIsWide = false;
+    settlement.problems.clear();
+    settlement.rulesApplied.clear();
+}
+
+void Settle(const Slip& slip, Settlement& settlement, SettleMode mode) {
     // A blank settlement copied over the last: the problems' and the money's storage is kept,
     // for a batch that settles slip after slip.
     static const Settlement kBlank;
-    settlement = kBlank;
+    if (mode == SettleMode::Report)
+        settlement = kBlank;
+    else
+        ResetForTotals(settlement);
     try {
-        SlipSettler(slip, settlement).run();
+        SlipSettler(slip, settlement, mode).run();
     } catch (const FloatingPointOverflow&) {
         settlement.problems.push_back({0, Field::Returns, Rule::TooLarge});
     }

@@ -28,6 +28,7 @@
 #include "engine/ResultTables.h"
 #include "engine/Rules.h"
 #include "engine/Slip.h"
+#include "engine/WideMoney.h"
 
 #include <array>
 #include <cstdint>
@@ -83,6 +84,8 @@ struct AppliedRule {
     Exact amount{};
 };
 
+// A member added here is reset for SettleMode::Totals by ResetForTotals in Settle.cpp too,
+// which leaves the tables and the exact money alone.
 struct Settlement {
     ResultTables tables;
     PassSettlement win;
@@ -107,6 +110,10 @@ struct Settlement {
     // and the profit.
     ExactMoney money;
     bool moneyKnown = false;
+    // With SettleMode::Totals, a common slip's money is in wideMoney instead (moneyIsWide),
+    // and money is left as it was.
+    WideMoney wideMoney;
+    bool moneyIsWide = false;
     // What the settlement could not take, in the order it found them. A problem of the stake,
     // of a selection's terms, of a decimal or American price or of the bet stops the
     // settlement before the passes; a fractional price that cannot be read counts with odds
@@ -123,11 +130,22 @@ struct Settlement {
     bool hasReport() const { return betNamed || win.count > 0 || place.count > 0; }
 };
 
+// What a settlement works out. Report: everything above, the tables and every total summed
+// from them, as the report shows them. Totals: the counts, the passes' fold sizes, the money
+// and the totals alone, for the outputs that give a slip's result without its report; the
+// tables, the fold sizes' totals and the returns written are left out, and the win, place and
+// grand totals, the outlay and the profit are the doubles nearest to the exact money, which may
+// differ from the report's sums in their last bits. A common slip (whole-number prices, no free
+// bet, no stakes about, not all each way, sums within 128 bits) is settled without the fold
+// walk and without GMP, its money in wideMoney; any other takes the report's way, its doubles
+// then taken from its exact money. Both modes find the same problems.
+enum class SettleMode { Report, Totals };
+
 // Settles the slip; see the top of this file.
 Settlement Settle(const Slip& slip);
 
 // Settles into an existing settlement, reusing its storage: a batch settles every slip
 // through one.
-void Settle(const Slip& slip, Settlement& settlement);
+void Settle(const Slip& slip, Settlement& settlement, SettleMode mode = SettleMode::Report);
 
 } // namespace tallimo

@@ -4,6 +4,7 @@
 #include "engine/Errors.h"
 #include "engine/PriceParsing.h"
 #include "engine/SettlementTerms.h"
+#include "tests/support/Readings.h"
 
 #include <cmath>
 #include <cstddef>

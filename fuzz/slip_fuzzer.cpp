@@ -1,18 +1,23 @@
-// Any bytes as a slip: the reader either rejects them with a SlipError that says why or gives
-// a slip, and the parser alone gives the same slip or the same message. The slip is settled
-// and written in every output format: a rejected slip has messages and writes a JSON error;
-// an accepted one writes valid JSON, its text and its RTF. Settling through a settler that
-// has just settled another slip gives the same output as settling on its own. Nothing else
+// Any bytes as a slip: the reader (simdjson's) either rejects them with a SlipError that says
+// why or gives a slip, and nlohmann's parser alone gives the same slip or the same message. The
+// slip is settled and written in every output format: a rejected slip has messages and writes
+// a JSON error; an accepted one writes valid JSON, its text and its RTF. Settling through a
+// settler that has just settled another slip gives the same output as settling on its own.
+// The fast paths are held to the plain ones: the JSON report's lines, written straight out, are
+// the document's; the totals, from the exact money without the tables, reject what the report
+// rejects and otherwise give its money and its doubles within 1e-12 of the value. Nothing else
 // may happen.
 #include "cli/CliError.h"
 #include "cli/Output.h"
-#include "cli/Settlement.h"
+#include "cli/Settler.h"
 #include "cli/SlipReader.h"
 #include "report/RtfWriter.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -74,6 +80,56 @@ std::string Output(const tallimo::cli::SettledSlip& settled) {
     return out;
 }
 
+// The totals line against the full report's: the same money and counts, the same doubles
+// within 1e-12 of the value (of the outlay too, for the profit), or the same error.
+void CheckTotals(const tallimo::cli::SlipInput& input, const std::string& reportJson) {
+    using nlohmann::json;
+    tallimo::cli::Settler settler;
+    const tallimo::cli::SettledSlip& settled = settler.settle(input, tallimo::cli::SettledFor::Totals);
+    std::string line;
+    if (settled.rejected())
+        tallimo::cli::AppendJsonError(line, settled.joinedMessages());
+    else
+        tallimo::cli::AppendTotalsOutput(line, settled, std::nullopt);
+    const json totals = json::parse(line);
+    const json report = json::parse(reportJson);
+    if (report.contains("error")) {
+        if (totals != report)
+            Fail("the totals do not reject the slip as the report does");
+        return;
+    }
+    for (const char* field : {"bet", "bets", "win_count", "place_count", "money"}) {
+        if (totals[field] != report[field])
+            Fail("the totals' money or counts are not the report's");
+    }
+    for (const auto& [field, value] : report["totals"].items()) {
+        const json& other = totals["totals"][field];
+        if (value.is_null() || other.is_null()) {
+            if (value.is_null() != other.is_null())
+                Fail("the totals leave out another total than the report");
+            continue;
+        }
+        double scale = std::fabs(value.get<double>());
+        if (field == "profit" && !report["totals"]["outlay"].is_null())
+            scale = std::max(scale, std::fabs(report["totals"]["outlay"].get<double>()));
+        if (std::fabs(other.get<double>() - value.get<double>()) > 1e-12 * scale ||
+            std::signbit(other.get<double>()) != std::signbit(value.get<double>()))
+            Fail("a total is not the report's within 1e-12 of the value");
+    }
+}
+
+// The JSON report's lines against the document's paragraphs, text by text.
+void CheckLines(const tallimo::cli::SettledSlip& settled, const std::string& reportJson) {
+    const nlohmann::json lines = nlohmann::json::parse(reportJson)["lines"];
+    const std::vector<tallimo::Paragraph>& paragraphs = settled.report.paragraphs;
+    if (lines.size() != paragraphs.size())
+        Fail("the JSON report has another number of lines than the document");
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+        if (lines[i]["text"] != paragraphs[i].text())
+            Fail("a line of the JSON report is not the document's");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -112,6 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("the output is not valid JSON");
     if (Output(SettleSlip(input)) != json)
         Fail("a settler that settled another slip first gives another output");
+    CheckTotals(input, json);
 
     if (settled.rejected()) {
         for (const std::string& message : settled.messages) {
@@ -124,6 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("a slip with problems is not rejected");
     if (!settled.settlement.hasReport())
         Fail("an accepted slip has no report");
+    CheckLines(settled, json);
     (void)WriteTextOutput(settled.report);
     if (!WriteRtf(settled.report).starts_with("{\\rtf1"))
         Fail("the RTF output does not start as RTF");

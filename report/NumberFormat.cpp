@@ -362,96 +362,6 @@ bool CentsFromBinary(double value, std::uint64_t& cents) {
     return true;
 }
 
-// The shortest decimal of a double of 10^-3 up to 2^53 that reads back as it: digits * 10^-scale
-// (scale below 0 for trailing zeros), with no trailing zero in digits. False for any other double.
-//
-// The doubles that read as a double v = m * 2^-p lie within half a unit of its last place of
-// it, [(4m - 2) / 2^(p+2), (4m + 2) / 2^(p+2)], or from (4m - 1) on when m is a power of two
-// (the units below are half as large); the ends belong to it when m is even. The fewest
-// digits are the fewest decimals whose multiples meet that interval: fewer decimals hold
-// fewer multiples, so from 17 significant digits, which always meet it, they come down until
-// none does. Of the multiples there, the one nearest v is taken, a tie to the even one. With
-// v below 2^53 the products fit 128 bits.
-bool ShortestDecimal(double value, std::uint64_t& digits, int& scale) {
-    if (!(value >= 1e-3 && value < 0x1p53))
-        return false;
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    const auto biased = static_cast<int>(bits >> 52);
-    const std::uint64_t field = bits & ((std::uint64_t{1} << 52) - 1);
-    const std::uint64_t m = field | (std::uint64_t{1} << 52);
-    const int p = 1075 - biased; // from 0 (at 2^52) to 62 (at 10^-3)
-    const std::uint64_t integer = p >= 53 ? 0 : m >> p;
-    if (p == 0 || (p < 53 && (m & ((std::uint64_t{1} << p) - 1)) == 0)) {
-        // A whole number below 2^53: a half unit of its last place is at most 1/2, so no
-        // multiple of 10 but itself lies within it. Its digits, trailing zeros dropped.
-        digits = integer;
-        scale = 0;
-        while (digits % 10 == 0) {
-            digits /= 10;
-            --scale;
-        }
-        return true;
-    }
-    // The places of the first significant digit: the integer part's digits, or for a value
-    // below 1 the first decimal that is not zero, counted down from 0.
-    int leading = 0;
-    if (integer != 0) {
-        leading = 1;
-        while (leading < 16 && integer >= kPowersOfTen64[static_cast<std::size_t>(leading)])
-            ++leading;
-    } else {
-        const Wide fraction = m;
-        leading = 0;
-        while (fraction * kPowersOfTen[static_cast<std::size_t>(1 - leading)] < (Wide{1} << p))
-            --leading;
-    }
-    // The interval in units of 10^-decimals at 17 significant digits, from the first multiple
-    // within it to the last; a multiple of 10 among them is one of a decimal fewer.
-    const int shift = p + 2;
-    int decimals = 17 - leading; // 1 to 19 decimals
-    const auto power = static_cast<std::uint64_t>(kPowersOfTen[static_cast<std::size_t>(decimals)]);
-    const Wide low = Wide{4 * m - (field == 0 && biased > 1 ? 1 : 2)} * power;
-    const Wide high = Wide{4 * m + 2} * power;
-    const Wide below = (Wide{1} << shift) - 1;
-    std::uint64_t first = 0;
-    std::uint64_t last = 0;
-    if (m % 2 == 0) { // the ends within
-        first = static_cast<std::uint64_t>((low + below) >> shift);
-        last = static_cast<std::uint64_t>(high >> shift);
-    } else {
-        first = static_cast<std::uint64_t>((low >> shift) + 1);
-        last = static_cast<std::uint64_t>((high - 1) >> shift);
-    }
-    if (first > last)
-        return false;
-    // The most decimals to drop, 16, 8, 4, 2 and 1 at a time: a multiple of 10^r among them is one
-    // of 10^s too for every s below r.
-    for (const int step : {16, 8, 4, 2, 1}) {
-        if (decimals - step < 1)
-            continue;
-        const std::uint64_t power = kPowersOfTen64[static_cast<std::size_t>(step)];
-        const std::uint64_t fewerFirst = (first + power - 1) / power;
-        const std::uint64_t fewerLast = last / power;
-        if (fewerFirst > fewerLast)
-            continue;
-        first = fewerFirst;
-        last = fewerLast;
-        decimals -= step;
-    }
-    // The nearest multiple, a tie to the even one, when it lies within; else the first within
-    // (only below a power of two, where the interval reaches less far down).
-    const Wide scaled =
-        Wide{m} * static_cast<std::uint64_t>(kPowersOfTen[static_cast<std::size_t>(decimals)]);
-    auto nearest = static_cast<std::uint64_t>(scaled >> p);
-    const Wide rest = scaled & ((Wide{1} << p) - 1);
-    const Wide half = Wide{1} << (p - 1);
-    if (rest > half || (rest == half && (nearest & 1) != 0))
-        ++nearest;
-    digits = nearest >= first && nearest <= last ? nearest : first;
-    scale = decimals;
-    return true;
-}
-
 } // namespace
 
 namespace {
@@ -509,16 +419,20 @@ std::size_t MaxFixedLength(const RegionalSettings& region) {
     return 32 + region.decimalSeparator.size();
 }
 
+char* WriteCents(char* out, std::uint64_t cents, const RegionalSettings& region) {
+    out = std::to_chars(out, out + 20, cents / 100).ptr;
+    out = std::copy(region.decimalSeparator.begin(), region.decimalSeparator.end(), out);
+    const auto hundredths = static_cast<char>(cents % 100);
+    *out++ = static_cast<char>('0' + hundredths / 10);
+    *out++ = static_cast<char>('0' + hundredths % 10);
+    return out;
+}
+
 char* WriteFixed(char* out, double value, const RegionalSettings& region) {
     if (std::uint64_t cents = 0; CentsFromBinary(std::fabs(value), cents)) {
         if (value < 0 && cents != 0)
             *out++ = '-';
-        out = std::to_chars(out, out + 20, cents / 100).ptr;
-        out = std::copy(region.decimalSeparator.begin(), region.decimalSeparator.end(), out);
-        const auto hundredths = static_cast<char>(cents % 100);
-        *out++ = static_cast<char>('0' + hundredths / 10);
-        *out++ = static_cast<char>('0' + hundredths % 10);
-        return out;
+        return WriteCents(out, cents, region);
     }
     std::string text;
     AppendFixedByDigits(text, value, region);
@@ -577,75 +491,6 @@ void AppendMoneyText(std::string& out, std::string_view decimal, const RegionalS
     if (negative && decimal.find_first_not_of("0.") != std::string_view::npos)
         out += '-';
     AppendInLayout(out, region, appendNumber);
-}
-
-char* WriteShortest(char* out, double value) {
-    std::uint64_t digits = 0;
-    int scale = 0;
-    if (!ShortestDecimal(value, digits, scale))
-        return std::to_chars(out, out + kMaxShortestLength, value).ptr;
-    // The digits end 20 bytes in, so that 20 bytes from any digit lie within the buffer: the
-    // fixed form's digits are copied by moves of a constant 20 or 16 bytes, which need no call,
-    // into out's kMaxShortestLength bytes, and what they bring past the end is left there.
-    constexpr std::size_t kCopy = 20;
-    std::array<char, 2 * kCopy> buffer{};
-    char* const end = buffer.data() + kCopy;
-    char* const start = WriteDigitsBackwards(end, digits);
-    const auto count = static_cast<int>(end - start);
-    // The fixed form, or the scientific one when it is shorter ("5e+06" for 5000000).
-    const int exponent = count - 1 - scale;
-    const int fixedLength = scale <= 0 ? count - scale : scale < count ? count + 1 : scale + 2;
-    const int scientificLength =
-        count + (count > 1 ? 1 : 0) + 2 + (exponent <= -100 || exponent >= 100 ? 3 : 2);
-    static_assert(kMaxShortestLength >= std::size_t{2} * 16 && kMaxShortestLength >= 4 + kCopy);
-    if (fixedLength <= scientificLength) {
-        if (scale <= 0 && count - scale <= 16) {
-            // At most 16 characters: the digits, then 16 zeros of which -scale are kept.
-            std::memcpy(out, start, kCopy);
-            std::memset(out + count, '0', 16);
-            return out + count - scale;
-        }
-        if (scale > 0 && scale < count && count - scale <= 15) {
-            // At most 15 digits of the whole part, the point, then the scale decimals, at most 16.
-            std::memcpy(out, start, kCopy);
-            out[count - scale] = '.';
-            std::memcpy(out + (count - scale) + 1, end - scale, 16);
-            return out + count + 1;
-        }
-        if (scale >= count && scale - count <= 2) {
-            // Below 1, from 0.001 on: "0.", at most two zeros, then the digits.
-            out[0] = '0';
-            out[1] = '.';
-            out[2] = '0';
-            out[3] = '0';
-            std::memcpy(out + 2 + (scale - count), start, kCopy);
-            return out + scale + 2;
-        }
-        if (scale <= 0) {
-            out = std::copy(start, end, out);
-            return std::fill_n(out, -scale, '0');
-        }
-        if (scale < count) {
-            out = std::copy(start, end - scale, out);
-            *out++ = '.';
-            return std::copy(end - scale, end, out);
-        }
-        *out++ = '0';
-        *out++ = '.';
-        out = std::fill_n(out, scale - count, '0');
-        return std::copy(start, end, out);
-    }
-    *out++ = *start;
-    if (count > 1) {
-        *out++ = '.';
-        out = std::copy(start + 1, end, out);
-    }
-    *out++ = 'e';
-    *out++ = exponent < 0 ? '-' : '+';
-    const int magnitude = exponent < 0 ? -exponent : exponent;
-    if (magnitude < 10)
-        *out++ = '0';
-    return std::to_chars(out, out + 4, magnitude).ptr;
 }
 
 std::string FormatFixed(double value, const RegionalSettings& region) {

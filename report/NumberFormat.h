@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,16 +16,10 @@ struct RegionalSettings;
 // at out, at most MaxFixedLength bytes, and gives the end of what it wrote.
 char* WriteFixed(char* out, double value, const RegionalSettings& region);
 std::size_t MaxFixedLength(const RegionalSettings& region);
+// An amount of at least 0 in hundredths, as WriteFixed writes it.
+char* WriteCents(char* out, std::uint64_t cents, const RegionalSettings& region);
 void AppendFixed(std::string& out, double value, const RegionalSettings& region);
 std::string FormatFixed(double value, const RegionalSettings& region);
-
-// The shortest text that reads back as the same double, exactly as std::to_chars(first, last,
-// value) writes it (the fixed form, or the scientific one where that is shorter), at most
-// kMaxShortestLength bytes; gives the end of what it wrote. out needs room for all
-// kMaxShortestLength bytes, which it may fill past that end. The doubles of a report's returns
-// are written straight from their bits, any other through std::to_chars.
-inline constexpr std::size_t kMaxShortestLength = 32;
-char* WriteShortest(char* out, double value);
 
 // "%m": the currency digits, grouping and currency layout of the region; 1E18 and up in
 // the scientific form, without the symbol.

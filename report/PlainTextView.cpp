@@ -6,11 +6,16 @@
 namespace tallimo {
 
 PlainTextView::PlainTextView(int pixelsPerInch)
-    : m_pixelsPerInch(pixelsPerInch > 0 ? pixelsPerInch : 96) {
-    m_base.colour = kWindowText;
-    m_base.points = PixelsToPoints(kBaseFontPixels, m_pixelsPerInch);
-    m_base.style = TextStyle{.bold = true};
-    m_current = m_base;
+    : m_pixelsPerInch(pixelsPerInch > 0 ? pixelsPerInch : 96)
+    , m_base(BaseFormat(m_pixelsPerInch))
+    , m_current(m_base) {}
+
+TextFormat PlainTextView::BaseFormat(int pixelsPerInch) {
+    TextFormat base;
+    base.colour = kWindowText;
+    base.points = PixelsToPoints(kBaseFontPixels, pixelsPerInch > 0 ? pixelsPerInch : 96);
+    base.style = TextStyle{.bold = true};
+    return base;
 }
 
 void PlainTextView::clear() {

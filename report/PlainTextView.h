@@ -11,6 +11,9 @@ class PlainTextView final : public RichTextView {
 public:
     explicit PlainTextView(int pixelsPerInch = 96);
 
+    // The base format at that many pixels per inch.
+    static TextFormat BaseFormat(int pixelsPerInch = 96);
+
     void clear() override;
     void setAlignment(Alignment alignment) override;
     void setColour(Colour colour) override;

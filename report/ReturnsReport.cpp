@@ -40,29 +40,37 @@ std::string TotalLine(std::string_view caption, double total, const RegionalSett
 
 } // namespace
 
+void WriteReturnsLine(std::string& line, std::span<const double> returns, const RegionalSettings& region) {
+    // Written into the line at its longest first.
+    line.resize(returns.size() * (MaxFixedLength(region) + 3));
+    char* next = line.data();
+    for (std::size_t i = 0; i < returns.size(); ++i) {
+        if (i != 0)
+            next = std::copy_n(" + ", 3, next);
+        next = WriteFixed(next, returns[i], region);
+    }
+    line.resize(static_cast<std::size_t>(next - line.data()));
+}
+
+void RichTextView::appendReturnsLine(std::span<const double> returns, const RegionalSettings& region) {
+    thread_local std::string line;
+    WriteReturnsLine(line, returns, region);
+    appendLine(line);
+}
+
 void WriteBetTypeSection(RichTextView& view, const RegionalSettings& region, std::string_view passLabel,
                          std::string_view betTypeLabel, std::span<const double> table, double total) {
     const int n = CountLiveReturns(table);
-    // One buffer for the section's lines, the list written into it at its longest first.
-    std::string line(static_cast<std::size_t>(n) * (MaxFixedLength(region) + 3), '\0');
-    char* next = line.data();
-    for (int i = 0; i < n; ++i) {
-        next = WriteFixed(next, table[static_cast<std::size_t>(i)], region);
-        if (i != n - 1)
-            next = std::copy_n(" + ", 3, next);
-    }
-    line.resize(static_cast<std::size_t>(next - line.data()));
-
+    std::string line;
     view.setColour(kRed);
-    const std::size_t listEnd = line.size();
     line += betTypeLabel;
     line += " (";
     AppendWholeNumber(line, n);
     line += ")";
-    view.appendLine(std::string_view(line).substr(listEnd));
+    view.appendLine(line);
 
     view.setColour(kBlue);
-    view.appendLine(std::string_view(line).substr(0, listEnd));
+    view.appendReturnsLine(table.first(static_cast<std::size_t>(n)), region);
 
     view.setColour(kRed);
     line.clear();
@@ -110,6 +118,15 @@ void WriteReturnsReport(RichTextView& view, const Settlement& settlement, const 
 void WriteMoneyTexts(const Settlement& settlement, int digits, Rounding rounding, MoneyTexts& texts) {
     if (!settlement.moneyKnown) {
         texts = {};
+        return;
+    }
+    if (settlement.moneyIsWide) {
+        if (WideMoneyTexts(settlement.wideMoney, digits, rounding, texts.outlay, texts.returns, texts.profit,
+                           texts.win, texts.place))
+            return;
+        thread_local ExactMoney exact;
+        SetExact(settlement.wideMoney, exact);
+        WriteMoneyTexts(exact, digits, rounding, texts);
         return;
     }
     WriteMoneyTexts(settlement.money, digits, rounding, texts);

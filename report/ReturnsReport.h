@@ -22,6 +22,9 @@ inline constexpr std::string_view kStakesAboutLabel = "Stakes About";
 inline constexpr std::string_view kWinPassLabel = "Win";
 inline constexpr std::string_view kPlacePassLabel = "Place";
 
+// The line of a section's returns: each in the region's "%f" (WriteFixed), joined by " + ".
+void WriteReturnsLine(std::string& line, std::span<const double> returns, const RegionalSettings& region);
+
 // Writes one fold size's section of one pass (header, list of returns, total, empty line)
 // from the live entries of the table, with the total the settlement gave them.
 void WriteBetTypeSection(RichTextView& view, const RegionalSettings& region, std::string_view passLabel,

@@ -3,7 +3,7 @@
 #include "cli/InputReader.h"
 #include "cli/Output.h"
 #include "cli/ProblemText.h"
-#include "cli/Settlement.h"
+#include "cli/Settler.h"
 #include "engine/PriceParsing.h"
 
 #include <gtest/gtest.h>

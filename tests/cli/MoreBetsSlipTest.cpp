@@ -2,7 +2,7 @@
 // today's, through the slip reader, Settle and the outputs.
 #include "cli/CliApp.h"
 #include "cli/Output.h"
-#include "cli/Settlement.h"
+#include "cli/Settler.h"
 #include "cli/SlipReader.h"
 #include "engine/Bets.h"
 #include "tests/cli/CliRun.h"

@@ -3,7 +3,7 @@
 #include "cli/CliApp.h"
 #include "cli/CliError.h"
 #include "cli/Output.h"
-#include "cli/Settlement.h"
+#include "cli/Settler.h"
 #include "cli/SlipReader.h"
 #include "tests/cli/CliRun.h"
 

@@ -1,6 +1,6 @@
-#include "cli/Settlement.h"
 #include "cli/Output.h"
 #include "cli/ProblemText.h"
+#include "cli/Settler.h"
 
 #include "engine/PriceParsing.h"
 #include "report/ReturnsReport.h"

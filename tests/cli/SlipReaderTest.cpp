@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstdint>
 #include <ostream>
+#include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -351,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeSlip{"LayoutClamped", R"({"region": {"layout": 18446744073709551615}})", "0,50|-|,|.|€|3|2"}),
     [](const testing::TestParamInfo<EdgeSlip>& info) { return std::string(info.param.what); });
 
-// ReadSlip reads the common slips by itself and hands every other text to the parser: both
+// ReadSlip reads through simdjson and hands a text it does not take to nlohmann's parser: both
 // must give the same slip, or the same message, for slips at the edges of what the first takes.
 struct AgreementSlip {
     const char* what;
@@ -368,7 +370,11 @@ std::string Outcome(SlipInput (*read)(std::string_view, const RegionalSettings&)
         const SlipInput input = read(json, Environment());
         std::string text = Describe(input) + "|" + std::to_string(static_cast<int>(input.slip.mode)) + "|" +
                            (input.slip.bet != nullptr ? std::string(input.slip.bet->name) : "-") + "|" +
-                           (input.id ? input.id->json : "-");
+                           (input.id ? input.id->json + "," + input.id->text : "-") + "|" +
+                           std::to_string(static_cast<int>(input.slip.stakeIs)) +
+                           std::to_string(static_cast<int>(input.slip.freeBet)) +
+                           std::to_string(static_cast<int>(input.slip.rounding)) +
+                           std::to_string(static_cast<int>(input.slip.eachWayRule));
         for (const std::optional<Selection>& selection : input.slip.selections) {
             text += "|";
             if (selection)
@@ -410,6 +416,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "digits": 0, "thousands": " ", "decimal": ","}})"},
         AgreementSlip{"WhiteSpaceEverywhere",
                       " \t\r\n{ \"stake\" :\n\"1\" , \"selections\" : [ null , { } ] }\r\n "},
+        AgreementSlip{"LongerThanAThreadKeeps", "{\"stake\": \"1\"," + std::string(20000, ' ') +
+                                                    "\"selections\": [{\"price\": \"2/1\"}]}"},
+        AgreementSlip{"LongerThanAThreadKeepsAndWrong", "{\"stake\": \"1\"," + std::string(20000, ' ') + "}"},
         AgreementSlip{"EmptyObjectsAndArrays", R"({"selections": [], "region": {}})"},
         AgreementSlip{"NullAndEmptyPrices", R"({"selections": [{"price": null}, {"american": ""}, null]})"},
         AgreementSlip{"AmericanPrice", R"({"selections": [{"american": "-200"}, {"american": "+250"}]})"},
@@ -463,6 +472,97 @@ INSTANTIATE_TEST_SUITE_P(
             "EighteenAndNineteenDigits",
             R"({"selections": [{"price": "2/1", "places": 123456789012345678, "rule4": 1234567890123456789}]})"}),
     [](const testing::TestParamInfo<AgreementSlip>& info) { return std::string(info.param.what); });
+
+// A slip's text with the characters of its strings, keys and values, written as escapes:
+// every character, or (as Python's json.dumps writes by default) those beyond ASCII, each
+// beyond U+FFFF as a pair of surrogates. Escapes already there stay as they are.
+std::string Escaped(std::string_view json, bool everyCharacter) {
+    std::string out;
+    bool inString = false;
+    const auto escape = [&out](unsigned code) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out += kHex[(code >> shift) & 0xF];
+    };
+    for (std::size_t i = 0; i < json.size();) {
+        const auto byte = static_cast<unsigned char>(json[i]);
+        if (!inString || byte == '"') {
+            inString = inString != (byte == '"');
+            out += json[i++];
+            continue;
+        }
+        if (byte == '\\') {
+            out += json.substr(i, json[i + 1] == 'u' ? 6 : 2);
+            i += json[i + 1] == 'u' ? 6 : 2;
+            continue;
+        }
+        const std::size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        unsigned code = length == 1 ? byte : byte & (0x3F >> (length - 1));
+        for (std::size_t k = 1; k < length; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(json[i + k]) & 0x3F);
+        if (length == 1 && !everyCharacter) {
+            out += json[i];
+        } else if (code > 0xFFFF) {
+            escape(0xD800 + ((code - 0x10000) >> 10));
+            escape(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            escape(code);
+        }
+        i += length;
+    }
+    return out;
+}
+
+// Slips that give every field of the reader's tables, and slips that each field refuses.
+class EscapedSlip : public testing::TestWithParam<AgreementSlip> {};
+
+const std::vector<AgreementSlip> kEscapedSlips{
+    {"EveryField",
+     R"({"id": "slip £1", "stake": "2.50", "mode": "each-way", "bet": "doubles", "rounding": "down",
+         "each_way_rule": "all-each-way", "free_bet": false,
+         "selections": [{"price": "5/2", "result": "placed", "terms": "1/4", "rule4": 15, "places": 3,
+                         "dead_heat": {"tied": 2, "position": 2}}, {"decimal": "3.5"}],
+         "region": {"currency": "£", "layout": 1, "digits": 2, "thousands": " ", "decimal": ","}})"},
+    {"TotalStakeAndAmerican",
+     R"({"id": 7, "total_stake": "10", "free_bet": true,
+         "selections": [{"american": "+250", "result": "void"}, null, {"price": "nr", "result": "lost"}]})"},
+    {"FarCharacters",
+     R"({"id": "€ 💰 \"q\"", "region": {"currency": "💰", "thousands": " ", "decimal": "·"}})"},
+    {"Rule4List", R"({"selections": [{"price": "11/10", "rule4": [25, 10.5]}]})"},
+    {"UnknownField", R"({"stake": "1", "stäke": "2"})"},
+    {"FieldTwice", R"({"region": {"currency": "£", "currency": "€"}})"},
+    {"WordNotAllowed", R"({"mode": "each way £"})"},
+    {"UnknownBet", R"({"bet": "Lücky 15"})"},
+    {"BadSeparator", R"({"region": {"decimal": "£1"}})"},
+    {"BadTerms", R"({"selections": [{"price": "2/1", "terms": "1/½"}]})"},
+    {"DeadHeatWithoutPosition", R"({"selections": [{"price": "2/1", "dead_heat": {"tied": 2}}]})"},
+};
+
+TEST_P(EscapedSlip, ReadsAsItsPlainText) {
+    const std::string& plain = GetParam().json;
+    const std::string outcome = Outcome(&ReadSlip, plain);
+    EXPECT_EQ(outcome, Outcome(&ReadSlipThroughParser, plain));
+    EXPECT_EQ(Outcome(&ReadSlip, Escaped(plain, false)), outcome) << Escaped(plain, false);
+    EXPECT_EQ(Outcome(&ReadSlip, Escaped(plain, true)), outcome) << Escaped(plain, true);
+    EXPECT_EQ(Outcome(&ReadSlipThroughParser, Escaped(plain, true)), outcome);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EscapedSlip, testing::ValuesIn(kEscapedSlips),
+                         [](const testing::TestParamInfo<AgreementSlip>& info) {
+                             return std::string(info.param.what);
+                         });
+
+TEST(EscapedSlip, TheTableGivesEveryFieldAndItsSlipsAreRead) {
+    std::string given;
+    for (const AgreementSlip& slip : kEscapedSlips)
+        given += slip.json;
+    std::istringstream names(SlipFieldNames());
+    for (std::string name; std::getline(names, name);)
+        EXPECT_NE(given.find("\"" + name + "\":"), std::string::npos) << name;
+    for (const AgreementSlip& slip : std::span(kEscapedSlips).first(4))
+        EXPECT_TRUE(Outcome(&ReadSlip, slip.json).starts_with("slip ")) << Outcome(&ReadSlip, slip.json);
+}
 
 } // namespace
 } // namespace tallimo::cli

@@ -7,6 +7,7 @@
 #include "engine/Settle.h"
 #include "engine/SettlementTerms.h"
 #include "tests/engine/SlipTesting.h"
+#include "tests/support/Readings.h"
 
 #include <gtest/gtest.h>
 
@@ -507,6 +508,8 @@ TEST(SumOfFolds, IsTheSumOfTheProductsOfEveryCombination) {
             bySize[static_cast<std::size_t>(std::popcount(mask))] += product;
         }
         EXPECT_EQ(SumOfFolds(odds, FoldSizes::Range(1, 4)), bySize[1] + bySize[2] + bySize[3] + bySize[4]);
+        EXPECT_EQ(SumOfFolds(odds, FoldSizes::Range(2, 4)), bySize[2] + bySize[3] + bySize[4]);
+        EXPECT_EQ(SumOfFolds(odds, FoldSizes::Range(2, 8)), bySize[2] + bySize[3] + bySize[4]);
         EXPECT_EQ(SumOfFolds(odds, FoldSizes::Range(2, 2)), bySize[2]);
         EXPECT_EQ(SumOfFolds(odds, FoldSizes::Range(4, 4)), bySize[4]);
         EXPECT_EQ(SumOfFolds(std::span(odds).first(0), FoldSizes::Range(1, 4)), Exact(0));
@@ -837,14 +840,17 @@ INSTANTIATE_TEST_SUITE_P(
 // must take over; where it fits it adds what the GMP sum gives.
 TEST(ExactFolds, InIntegersFitOrLeaveTheTotal) {
     const std::array<SmallFraction, 3> small{{{7, 2}, {5, 4}, {3, 1}}};
-    const std::array<SmallFraction, 3> large{{{1, 4294967291}, {1, 4294967279}, {1, 4294967231}}};
+    const std::array<SmallFraction, 5> large{
+        {{1, 4294967291}, {1, 4294967279}, {1, 4294967231}, {1, 4294967197}, {1, 4294967189}}};
     const std::array<Exact, 3> smallExact{Exact(7, 2), Exact(5, 4), Exact(3)};
     Exact total(1, 3);
     ASSERT_TRUE(AddStakedSumOfFolds(small, FoldSizes::Range(1, 3), {1, 2}, total));
     EXPECT_EQ(total, Exact(1, 3) + Exact(1, 2) * SumOfFolds(smallExact, FoldSizes::Range(1, 3)));
     const Exact before = total;
-    // The common denominator passes 64 bits.
-    EXPECT_FALSE(AddStakedSumOfFolds(large, FoldSizes::Range(1, 3), {1, 1}, total));
+    // The denominators' product passes 128 bits, every fold size or the doubles alone.
+    EXPECT_FALSE(AddStakedSumOfFolds(large, FoldSizes::Range(1, 5), {1, 1}, total));
+    EXPECT_EQ(total, before);
+    EXPECT_FALSE(AddStakedSumOfFolds(large, FoldSizes::Range(2, 2), {1, 1}, total));
     EXPECT_EQ(total, before);
     // The sum fits 128 bits, its product with the stake does not.
     const std::array<SmallFraction, 3> wide{

@@ -1,5 +1,6 @@
 #include "engine/PriceParsing.h"
 #include "engine/Errors.h"
+#include "tests/support/Readings.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "engine/Bets.h"
 #include "engine/PriceParsing.h"
 #include "tests/engine/SlipTesting.h"
+#include "tests/support/Readings.h"
 
 #include <gtest/gtest.h>
 

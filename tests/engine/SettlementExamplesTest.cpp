@@ -3,6 +3,7 @@
 #include "engine/Settle.h"
 #include "tests/engine/ReferenceSettler.h"
 #include "tests/engine/SlipTesting.h"
+#include "tests/support/Readings.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "engine/PriceParsing.h"
 #include "engine/Settle.h"
 #include "tests/engine/SlipTesting.h"
+#include "tests/support/Readings.h"
 
 #include <gtest/gtest.h>
 

@@ -88,7 +88,7 @@ for field in Depends Pre-Depends Recommends Suggests; do
     [[ "$(dpkg-deb -f "$window_deb" "$field")" != *tallimo-cli* ]] || fail "tallimo's $field names tallimo-cli"
 done
 cli_depends=$(depends_of "$cli_deb")
-for library in libc6 libstdc++6; do
+for library in libc6 libstdc++6 libsimdjson14; do
     grep -qx "$library" <<<"$cli_depends" || fail "tallimo-cli's Depends lacks $library: $cli_depends"
 done
 if grep -iE 'qt|jpeg|tallimo' <<<"$cli_depends" >&2; then

@@ -15,12 +15,20 @@ namespace tallimo::cli {
 inline constexpr std::string_view kNothingCountsMessage =
     "No selection counts: enter a price, and mark a selection Won or bet each way.";
 
-// A slip settled for tallimo-cli: the engine's settlement, and either the report written
-// from it or the messages that rejected the slip, each once, in the order Settle found their
-// problems.
+// What a slip is settled for: its report as a document, for the text and RTF outputs; its
+// settlement alone, which the JSON output writes its report from as it goes; or its totals
+// alone, for -f totals and -f csv (SettleMode::Totals: no tables, no report).
+enum class SettledFor { Document, Json, Totals };
+
+// A slip settled for tallimo-cli: the engine's settlement with the region that formats it (but
+// for SettledFor::Totals), and
+// either the report written from it or the messages that rejected the slip, each once, in the
+// order Settle found their problems.
 struct SettledSlip {
     Settlement settlement;
+    RegionalSettings region;
     MoneyTexts money;
+    // Settled for SettledFor::Document, the report; otherwise empty.
     Document report;
     std::vector<std::string> messages;
     // Whether a message is the slip's misuse of a field (exit 2) rather than a refusal of
@@ -46,9 +54,7 @@ public:
     // that names no bet and in which nothing counts is rejected with kNothingCountsMessage; a
     // named bet is settled even when nothing it holds pays. The result stays valid until the
     // next call.
-    // Without writeReport, the report stays empty: the outputs that give the totals alone
-    // need none.
-    const SettledSlip& settle(const SlipInput& input, bool writeReport = true);
+    const SettledSlip& settle(const SlipInput& input, SettledFor purpose = SettledFor::Document);
 
     // The last result, handed out.
     SettledSlip take() { return std::move(m_settled); }
@@ -60,6 +66,6 @@ private:
 };
 
 // One slip settled on its own, as Settler::settle does.
-SettledSlip SettleSlip(const SlipInput& input);
+SettledSlip SettleSlip(const SlipInput& input, SettledFor purpose = SettledFor::Document);
 
 } // namespace tallimo::cli

@@ -1,4 +1,4 @@
-#include "cli/Settlement.h"
+#include "cli/Settler.h"
 
 #include "cli/ProblemText.h"
 #include "report/PlainTextView.h"
@@ -25,18 +25,23 @@ Settler::Settler()
 
 Settler::~Settler() = default;
 
-const SettledSlip& Settler::settle(const SlipInput& input, bool writeReport) {
+const SettledSlip& Settler::settle(const SlipInput& input, SettledFor purpose) {
     SettledSlip& out = m_settled;
     out.messages.clear();
     out.usageError = false;
-    Settle(input.slip, out.settlement);
+    // The JSON report is written from the settlement in the region's formats; the totals
+    // alone need none of them.
+    if (purpose != SettledFor::Totals)
+        out.region = input.region;
+    Settle(input.slip, out.settlement,
+           purpose == SettledFor::Totals ? SettleMode::Totals : SettleMode::Report);
     const Settlement& settlement = out.settlement;
     out.usageError = DescribeProblems(settlement.problems, input.slip, out.messages);
     if (out.messages.empty() && !settlement.hasReport())
         out.messages.emplace_back(kNothingCountsMessage);
     if (!out.rejected())
         WriteMoneyTexts(settlement, input.region.currencyDigits, input.slip.rounding, out.money);
-    if (out.rejected() || !writeReport) {
+    if (out.rejected() || purpose != SettledFor::Document) {
         out.report.paragraphs.clear();
         return out;
     }
@@ -46,9 +51,9 @@ const SettledSlip& Settler::settle(const SlipInput& input, bool writeReport) {
     return out;
 }
 
-SettledSlip SettleSlip(const SlipInput& input) {
+SettledSlip SettleSlip(const SlipInput& input, SettledFor purpose) {
     Settler settler;
-    settler.settle(input);
+    settler.settle(input, purpose);
     return settler.take();
 }
 
