@@ -27,6 +27,9 @@ public:
     CountingDialogs& operator=(const CountingDialogs&) = delete;
     void showPrompt(const QString&) override { ++boxes; }
     void showError(const QString&) override { ++boxes; }
+    std::optional<QString> askOpenFileName(QWidget*, const QString&, const QString&) override {
+        return std::nullopt;
+    }
     std::optional<tallimo::SaveFileAnswer> askSaveFileName(QWidget*,
                                                            const tallimo::SaveFileRequest&) override {
         return std::nullopt;

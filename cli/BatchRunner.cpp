@@ -83,8 +83,8 @@ private:
 // the workers, whatever the calling thread is leaving by.
 class WorkerPool {
 public:
-    WorkerPool(const RegionalSettings& environment, int jobs, OutputFormat format,
-               std::size_t chunkOutputBytes) {
+    WorkerPool(const RegionalSettings& environment, const SlipDefaults& defaults, int jobs,
+               OutputFormat format, std::size_t chunkOutputBytes) {
         // The workers take no stop signal: it reaches the calling thread, which writes the
         // output and so knows whether a line is half written.
         m_workers.reserve(static_cast<std::size_t>(jobs));
@@ -96,8 +96,8 @@ public:
         pthread_sigmask(SIG_BLOCK, &stopSignals, &previous);
         try {
             for (int i = 0; i < jobs; ++i)
-                m_workers.emplace_back([this, &environment, format, chunkOutputBytes] {
-                    work(environment, format, chunkOutputBytes);
+                m_workers.emplace_back([this, &environment, &defaults, format, chunkOutputBytes] {
+                    work(environment, defaults, format, chunkOutputBytes);
                 });
         } catch (...) {
             pthread_sigmask(SIG_SETMASK, &previous, nullptr);
@@ -159,8 +159,9 @@ private:
         m_workers.clear();
     }
 
-    void work(const RegionalSettings& environment, OutputFormat format, std::size_t chunkOutputBytes) {
-        LineSettler settler(environment, format);
+    void work(const RegionalSettings& environment, const SlipDefaults& defaults, OutputFormat format,
+              std::size_t chunkOutputBytes) {
+        LineSettler settler(environment, format, defaults);
         for (;;) {
             Chunk* chunk = nullptr;
             {
@@ -243,8 +244,8 @@ BatchLine ReadChunk(LineSource& source, std::string& line, Chunk& chunk, const C
 }
 
 void SettleOnThisThread(LineSource& source, const OutputSink& write, const RegionalSettings& environment,
-                        OutputFormat format) {
-    LineSettler settler(environment, format);
+                        const SlipDefaults& defaults, OutputFormat format) {
+    LineSettler settler(environment, format, defaults);
     std::string line;
     std::string output;
     output.reserve(kOutputPieceBytes + std::size_t{64} * 1024);
@@ -266,14 +267,14 @@ void SettleOnThisThread(LineSource& source, const OutputSink& write, const Regio
 }
 
 void SettleOnWorkers(LineSource& source, const OutputSink& write, const RegionalSettings& environment,
-                     int jobs, OutputFormat format, const BatchLimits& limits) {
+                     const SlipDefaults& defaults, int jobs, OutputFormat format, const BatchLimits& limits) {
     const ChunkSizes sizes = SizeChunks(jobs, limits);
     std::deque<std::unique_ptr<Chunk>> inFlight; // in input order
     std::vector<std::unique_ptr<Chunk>> spare;
     std::size_t inputInFlight = 0;
     std::size_t linesInFlight = 0;
     OutputEstimate estimate;
-    WorkerPool pool(environment, jobs, format, sizes.outputBytes);
+    WorkerPool pool(environment, defaults, jobs, format, sizes.outputBytes);
     std::string line;
 
     // Writes the output of the first chunk in flight. When a worker stopped it at its output
@@ -348,8 +349,10 @@ void SettleOnWorkers(LineSource& source, const OutputSink& write, const Regional
 
 } // namespace
 
-LineSettler::LineSettler(const RegionalSettings& environment, OutputFormat format)
+LineSettler::LineSettler(const RegionalSettings& environment, OutputFormat format,
+                         const SlipDefaults& defaults)
     : m_environment(environment)
+    , m_defaults(defaults)
     , m_format(format)
     , m_settler(std::make_unique<Settler>()) {}
 
@@ -370,7 +373,7 @@ void LineSettler::settleLine(std::string_view line, std::string& out) {
     } else {
         const std::size_t start = out.size();
         try {
-            const SlipInput input = ReadSlip(line, m_environment);
+            const SlipInput input = ReadSlip(line, m_environment, m_defaults);
             const SettledSlip& settled = m_settler->settle(input, SettledForFormat(m_format));
             if (settled.rejected())
                 AppendErrorLine(out, m_format, settled.joinedMessages(), input.id);
@@ -402,11 +405,11 @@ ChunkSizes SizeChunks(int jobs, const BatchLimits& limits) {
 }
 
 void SettleLines(LineSource& source, const OutputSink& write, const RegionalSettings& environment, int jobs,
-                 OutputFormat format, const BatchLimits& limits) {
+                 OutputFormat format, const BatchLimits& limits, const SlipDefaults& defaults) {
     if (jobs <= 1)
-        SettleOnThisThread(source, write, environment, format);
+        SettleOnThisThread(source, write, environment, defaults, format);
     else
-        SettleOnWorkers(source, write, environment, jobs, format, limits);
+        SettleOnWorkers(source, write, environment, defaults, jobs, format, limits);
 }
 
 int DefaultJobs() {

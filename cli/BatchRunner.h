@@ -17,7 +17,7 @@ namespace tallimo::cli {
 // settler's storage and writing at the end of the caller's buffer.
 class LineSettler {
 public:
-    LineSettler(const RegionalSettings& environment, OutputFormat format);
+    LineSettler(const RegionalSettings& environment, OutputFormat format, const SlipDefaults& defaults = {});
     ~LineSettler();
     LineSettler(const LineSettler&) = delete;
     LineSettler& operator=(const LineSettler&) = delete;
@@ -36,6 +36,8 @@ private:
     void settleLine(std::string_view line, std::string& out);
 
     const RegionalSettings& m_environment;
+    // Its own copy: each thread's settler holds one.
+    SlipDefaults m_defaults;
     OutputFormat m_format;
     std::unique_ptr<Settler> m_settler;
 };
@@ -88,8 +90,10 @@ ChunkSizes SizeChunks(int jobs, const BatchLimits& limits);
 // settling is thrown here once every worker has stopped.
 // The limits bound the memory that the lines in flight take; the threads and their settlers
 // take their own. Each line is written in the format: Json, Totals or Csv.
+// Every slip is read with the defaults of tallimo-cli's options.
 void SettleLines(LineSource& source, const OutputSink& write, const RegionalSettings& environment, int jobs,
-                 OutputFormat format = OutputFormat::Json, const BatchLimits& limits = {});
+                 OutputFormat format = OutputFormat::Json, const BatchLimits& limits = {},
+                 const SlipDefaults& defaults = {});
 
 // The number of jobs --jobs takes when it is not given: the online cores, at least one.
 int DefaultJobs();

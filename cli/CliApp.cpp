@@ -8,11 +8,13 @@
 #include "cli/OutputWriter.h"
 #include "cli/ProblemText.h"
 #include "cli/Quoting.h"
+#include "cli/RuleProfiles.h"
 #include "cli/Settler.h"
 #include "cli/SlipReader.h"
 #include "engine/Bets.h"
 #include "engine/Compare.h"
 #include "engine/NumberText.h"
+#include "engine/PriceParsing.h"
 #include "report/ReturnsReport.h"
 #include "report/RtfWriter.h"
 
@@ -79,8 +81,8 @@ void CheckWritten(std::ostream& output) {
 }
 
 int RunSingle(OutputFormat format, std::istream& input, std::ostream& output, std::ostream& errors,
-              const RegionalSettings& environment) {
-    const SlipInput slip = ReadSlip(ReadSlipText(input), environment);
+              const RegionalSettings& environment, const SlipDefaults& defaults) {
+    const SlipInput slip = ReadSlip(ReadSlipText(input), environment, defaults);
     Settler settler;
     const SettledSlip& settled = settler.settle(slip, SettledForFormat(format));
     if (settled.rejected()) {
@@ -92,17 +94,14 @@ int RunSingle(OutputFormat format, std::istream& input, std::ostream& output, st
     switch (format) {
     case OutputFormat::Text:
         output << WriteTextOutput(report);
-        if (settled.settlement.betNamed) {
-            // One blank line between the report and the bets line: a report that ends on a
-            // pass total already ends with one.
-            if (report.paragraphs.empty() || !report.paragraphs.back().text().empty())
-                output << '\n';
-            output << WriteBetsLine(settled.settlement, slip.region, slip.slip.rounding) << '\n';
-        }
         break;
-    case OutputFormat::Json:
-        output << WriteJsonOutput(settled, slip.id) << '\n';
+    case OutputFormat::Json: {
+        std::string line;
+        line.reserve(std::size_t{32} * 1024);
+        AppendJsonOutput(line, settled, slip.id, &slip);
+        output << line << '\n';
         break;
+    }
     case OutputFormat::Totals:
     case OutputFormat::Csv: {
         std::string line(format == OutputFormat::Csv ? kCsvHeader : "");
@@ -120,8 +119,8 @@ int RunSingle(OutputFormat format, std::istream& input, std::ostream& output, st
 // Settles the slip's selections as each bet that fits their number, in the order of the bets,
 // and writes one row a bet. The first bet the settlement refuses ends it with its messages.
 int RunCompare(OutputFormat format, std::istream& input, std::ostream& output, std::ostream& errors,
-               const RegionalSettings& environment) {
-    SlipInput slip = ReadSlip(ReadSlipText(input), environment);
+               const RegionalSettings& environment, const SlipDefaults& defaults) {
+    SlipInput slip = ReadSlip(ReadSlipText(input), environment, defaults);
     const int entered = EnteredSelections(slip.slip);
     if (entered == 0) {
         errors << kPrefix << kNothingCountsMessage << '\n';
@@ -158,11 +157,12 @@ Options ParseOptions(std::span<const std::string> arguments) {
         argv.push_back(argument.data());
     argv.push_back(nullptr);
 
-    enum : int { kListBets = 256, kCompare };
+    enum : int { kListBets = 256, kCompare, kRules, kPaid };
     static const option kLongOptions[] = {
         {"format", required_argument, nullptr, 'f'}, {"batch", no_argument, nullptr, 'b'},
         {"jobs", required_argument, nullptr, 'j'},   {"list-bets", no_argument, nullptr, kListBets},
-        {"compare", no_argument, nullptr, kCompare}, {"help", no_argument, nullptr, 'h'},
+        {"compare", no_argument, nullptr, kCompare}, {"rules", required_argument, nullptr, kRules},
+        {"paid", required_argument, nullptr, kPaid}, {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
     };
     Options options;
@@ -195,6 +195,18 @@ Options ParseOptions(std::span<const std::string> arguments) {
         case kCompare:
             options.compare = true;
             break;
+        case kRules:
+            if (std::string_view(optarg).empty())
+                throw CliError("--rules needs the name of a profile or a file");
+            options.rules = optarg;
+            break;
+        case kPaid:
+            if (!ReadPaidAmount(optarg, "."))
+                throw CliError(
+                    "--paid must be an amount of 0 or more, such as 33.64, with a \".\" point, not " +
+                    QuoteInput(optarg));
+            options.paid = std::string(optarg);
+            break;
         case 'h':
             options.help = true;
             break;
@@ -203,6 +215,10 @@ Options ParseOptions(std::span<const std::string> arguments) {
             break;
         case ':': {
             const std::string name(argument(optind - 1));
+            if (optopt == kRules)
+                throw CliError(name + " needs a value: the name of a profile or a file");
+            if (optopt == kPaid)
+                throw CliError(name + " needs a value: the amount paid");
             throw CliError(name + (optopt == 'f' || name.starts_with("--f")
                                        ? " needs a value: text, json, rtf, totals or csv"
                                        : " needs a value: the number of threads"));
@@ -231,9 +247,25 @@ Options ParseOptions(std::span<const std::string> arguments) {
     return options;
 }
 
-std::string SettleBatchLine(std::string_view line, const RegionalSettings& environment, OutputFormat format) {
+SlipDefaults ReadSlipDefaults(const Options& options) {
+    SlipDefaults defaults;
+    defaults.paid = options.paid;
+    if (options.rules.empty())
+        return defaults;
+    // A name, unless the text names a file.
+    const bool file = options.rules.find('/') != std::string::npos || options.rules.ends_with(".json");
+    std::string message;
+    defaults.rules =
+        file ? LoadRuleProfileFile(options.rules, message) : LoadRuleProfile(options.rules, message);
+    if (!defaults.rules)
+        throw CliError(message);
+    return defaults;
+}
+
+std::string SettleBatchLine(std::string_view line, const RegionalSettings& environment, OutputFormat format,
+                            const SlipDefaults& defaults) {
     std::string out;
-    LineSettler(environment, format).settle(line, out);
+    LineSettler(environment, format, defaults).settle(line, out);
     out.pop_back(); // the line break
     return out;
 }
@@ -255,7 +287,7 @@ private:
 } // namespace
 
 bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings& environment, int jobs,
-              OutputFormat format) {
+              OutputFormat format, const SlipDefaults& defaults) {
     StreamLines lines(input);
     if (format == OutputFormat::Csv)
         output << kCsvHeader;
@@ -269,7 +301,7 @@ bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings&
                 throw CliError(CannotWriteMessage(output)); // no use settling the rest
             return true;
         },
-        environment, jobs, format);
+        environment, jobs, format, BatchLimits{}, defaults);
     return !input.bad();
 }
 
@@ -288,14 +320,15 @@ int RunOptions(const Options& options, std::istream& standardInput, std::ostream
     std::istream fileInput(file.get());
     std::istream& input = file ? fileInput : standardInput;
     int status = kExitReport;
+    const SlipDefaults defaults = ReadSlipDefaults(options);
     if (options.batch) {
         const int jobs = options.jobs > 0 ? options.jobs : DefaultJobs();
-        if (!RunBatch(input, output, environment, jobs, options.format))
+        if (!RunBatch(input, output, environment, jobs, options.format, defaults))
             throw CliError("cannot read the input");
     } else if (options.compare) {
-        status = RunCompare(options.format, input, output, errors, environment);
+        status = RunCompare(options.format, input, output, errors, environment, defaults);
     } else {
-        status = RunSingle(options.format, input, output, errors, environment);
+        status = RunSingle(options.format, input, output, errors, environment, defaults);
     }
     CheckWritten(output);
     return status;
@@ -325,14 +358,50 @@ Options:
   --compare             settle the slip's selections as every bet that fits their number, one
                         row a bet: its lines, outlay, returns and profit (text or json)
   --list-bets           list every bet with its selections and lines, and exit
+  --rules NAME|FILE     settle every slip by a rule profile (see RULE PROFILES), by its name
+                        or a file's (a "/" in it, or ".json" at its end); a slip's own
+                        "rules" and fields are laid over it
+  --paid AMOUNT         explain AMOUNT, such as 33.64 with a "." point, as the amount paid
+                        of a slip that gives no "paid"
   -h, --help            show this help and exit
   -V, --version         show the version and exit
 
 The slip's fields, each optional:
 )" + SlipFieldsHelp() +
-            R"(Messages name a selection by its number, counted from 1.
+            R"help(Messages name a selection by its number, counted from 1.
 
-A slip, and a line of a batch, holds at most )" +
+Rule profiles: a profile NAME is the file NAME.json in $XDG_DATA_HOME/tallimo/rules
+(~/.local/share/tallimo/rules), then in each folder of $XDG_DATA_DIRS under tallimo/rules,
+where the package installs its own: "standard" (place terms by the field), "best-odds",
+"double-odds-lucky", "rule4-capped-at-75p", "rule4-5p-waived", "all-each-way" and
+"fractions-dropped". A profile is a JSON object of the fields of "rules"; an unknown field,
+a value of the wrong kind or out of range, or a name not found is a usage error naming the
+profile and the field. --rules first, then a slip's "rules", then its own fields, each
+later one winning field by field.
+Rule 4 from "withdrawn": each runner's price takes the deduction of the published scale
+(Tattersalls' Rule 4(c)), from 90p at 1/9 or shorter to 5p at 10/1 to 14/1 and none over
+14/1; several are added, then capped at "rule4_cap" (90p); a total under
+"rule4_waived_below" is waived.
+Place terms by the field: 2 to 4 runners win only (the place part goes on the win at full
+odds), 5 to 7 runners 1/4 for 2 places, 8 or more 1/5 for 3, handicaps of 12 to 15 runners
+1/4 for 3, of 16 or more 1/4 for 4. A selection's own "terms" and "places" win.
+Each rule that changed the settlement is said after the report ("Rule 4: selection 1, 25p
+(3/1 withdrawn)"), and in JSON in "rules_applied".
+
+"paid": the report is followed by the sets of conventions whose returns, rounded, are the
+amount paid: the slip as written ({}), then each of these alone and in pairs, where the
+slip's fields make it possible: "rounding": "down" or "down-each-part", "rule4": "none" or
+"win-only", "each_way_rule": "all-each-way", "free_bet": true, "price_read_as": "decimal",
+"paid_at": "sp", "terms": "1/4" or "1/5", "places": N (one more or one fewer), "bonus":
+"none", "dead_heat": "none";
+    without one, the three closest.JSON : "explanation";
+CSV: the
+columns paid and explained_by.
+"result": "pending": a race still to be run. The report is the returns so far, the pending
+selections settled as losers, followed by "Still to run: N selections. Returns from A to B;
+C if all win.", every way they can still end settled; JSON: "pending".
+
+A slip, and a line of a batch, holds at most )help" +
             std::string(kMaxSlipText) + R"(.
 Whatever N, a batch holds at most 16 MiB of lines read and 16 MiB of results not yet
 written, besides two lines a thread.

@@ -4,6 +4,7 @@
 #include "report/RegionalSettings.h"
 
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,10 +23,15 @@ struct Options {
     int jobs = 0;
     // Empty or "-" for standard input.
     std::string file;
+    // --rules: a profile's name or file, whose rules every slip starts from.
+    std::string rules;
+    // --paid: the amount paid of a slip that gives none, as given.
+    std::optional<std::string> paid;
 };
 
 inline constexpr std::string_view kUsage =
-    "usage: tallimo-cli [-f text|json|rtf|totals|csv] [--batch [-j N]] [--compare] [--list-bets] [FILE]";
+    "usage: tallimo-cli [-f text|json|rtf|totals|csv] [--batch [-j N]] [--compare] [--list-bets] "
+    "[--rules NAME|FILE] [--paid AMOUNT] [FILE]";
 
 // The most threads --jobs takes.
 inline constexpr int kMaxJobs = 1024;
@@ -53,14 +59,19 @@ Options ParseOptions(std::span<const std::string> arguments);
 // {"error": message} for a slip that is rejected or cannot be read. A blank line holds no
 // slip and gives an error too, so that output lines and input lines stay paired.
 std::string SettleBatchLine(std::string_view line, const RegionalSettings& environment,
-                            OutputFormat format = OutputFormat::Json);
+                            OutputFormat format = OutputFormat::Json, const SlipDefaults& defaults = {});
 
 // Settles every line of the input on jobs threads (1: on the calling thread only), writing
 // the output lines in input order; returns false when the input could not be read. Stops
 // early when the output cannot be written.
 // The format is Json, Totals or Csv; Csv writes its header first.
 bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings& environment, int jobs = 1,
-              OutputFormat format = OutputFormat::Json);
+              OutputFormat format = OutputFormat::Json, const SlipDefaults& defaults = {});
+
+// The defaults of every slip from the options: the profile of --rules read (a name, or a file
+// when the text names one: a "/" in it, or ".json" at its end) and the amount of --paid.
+// Throws CliError for a profile not found or not read, or an amount that is not one.
+SlipDefaults ReadSlipDefaults(const Options& options);
 
 // The whole program: reads the slip or the batch from FILE or from standardInput, writes
 // the result to output and the messages to errors, and returns the exit status.

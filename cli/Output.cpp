@@ -1,5 +1,8 @@
 #include "cli/Output.h"
 
+#include "engine/ExactMoney.h"
+#include "report/ExplanationText.h"
+
 #include "cli/JsonWriter.h"
 #include "engine/NumberText.h"
 #include "engine/ResultTables.h"
@@ -363,7 +366,148 @@ std::string WriteComparisonJson(const std::vector<ComparedBet>& rows, int digits
     return text;
 }
 
-void AppendJsonOutput(std::string& output, const SettledSlip& settled, const std::optional<SlipId>& id) {
+// The rules that changed the settlement, each with its selection and its figures.
+void WriteRulesApplied(JsonWriter& out, const Settlement& settlement, const SlipInput& input) {
+    const int digits = input.region.currencyDigits;
+    const Rounding rounding = input.slip.rounding;
+    out.key("rules_applied").open('[');
+    for (const AppliedRule& rule : settlement.rulesApplied) {
+        out.open('{');
+        const Selection* selection =
+            rule.selection >= 1 ? input.slip.selections[static_cast<std::size_t>(rule.selection - 1)]
+                                      ? &*input.slip.selections[static_cast<std::size_t>(rule.selection - 1)]
+                                      : nullptr
+                                : nullptr;
+        switch (rule.kind) {
+        case AppliedRule::Kind::Rule4:
+            out.key("rule").text("rule4");
+            out.key("selection").number(rule.selection);
+            out.key("pence").number(rule.rule4.pence);
+            out.key("total_pence").number(rule.rule4.total);
+            out.key("capped").word(rule.rule4.capped() ? "true" : "false");
+            out.key("waived").word(rule.rule4.waived ? "true" : "false");
+            if (rule.fromWithdrawn && selection != nullptr) {
+                out.key("withdrawn").open('[');
+                for (const std::string& price : selection->withdrawn)
+                    out.text(price);
+                out.close(']');
+            }
+            break;
+        case AppliedRule::Kind::BestOdds:
+            out.key("rule").text("best_odds");
+            out.key("selection").number(rule.selection);
+            out.key("paid_at").text("sp");
+            out.key("sp").text(selection != nullptr ? selection->startingPrice : std::string());
+            break;
+        case AppliedRule::Kind::PlaceTerms: {
+            out.key("rule").text("place_terms");
+            out.key("selection").number(rule.selection);
+            if (selection != nullptr && selection->runners)
+                out.key("runners").number(*selection->runners);
+            out.key("handicap").word(selection != nullptr && selection->handicap ? "true" : "false");
+            out.key("terms").text(WholeNumberText(rule.field.terms.numerator) + "/" +
+                                  WholeNumberText(rule.field.terms.denominator));
+            out.key("places").number(rule.field.places);
+            out.key("win_only").word(rule.field.winOnly ? "true" : "false");
+            break;
+        }
+        case AppliedRule::Kind::OneWinnerBonus:
+            out.key("rule").text("bonus");
+            out.key("bonus").text("one_winner");
+            out.key("selection").number(rule.selection);
+            out.key("multiple")
+                .number(static_cast<double>(rule.factor.numerator) /
+                        static_cast<double>(rule.factor.denominator));
+            out.key("amount").text(UnitsText(RoundToUnits(rule.amount, digits, rounding), digits));
+            break;
+        case AppliedRule::Kind::AllWinnersBonus:
+            out.key("rule").text("bonus");
+            out.key("bonus").text("all_winners");
+            out.key("percent").number(static_cast<double>(rule.factor.numerator) /
+                                      static_cast<double>(rule.factor.denominator));
+            out.key("amount").text(UnitsText(RoundToUnits(rule.amount, digits, rounding), digits));
+            break;
+        case AppliedRule::Kind::MaxPayout:
+            out.key("rule").text("max_payout");
+            out.key("max_payout").text(input.slip.rules.maxPayout);
+            out.key("taken_off").text(UnitsText(RoundToUnits(rule.amount, digits, rounding), digits));
+            break;
+        }
+        out.close('}');
+    }
+    out.close(']');
+}
+
+// A set of conventions as one object of their names: {} for the slip as written.
+void WriteConventions(JsonWriter& out, const ConventionSet& set) {
+    out.open('{');
+    for (const Convention convention : set.conventions()) {
+        const ConventionName name = NameOf(convention, set);
+        out.key(name.key);
+        if (name.isTrue)
+            out.word("true");
+        else if (name.text.empty())
+            out.number(name.number);
+        else
+            out.text(name.text);
+    }
+    out.close('}');
+}
+
+void WriteExplained(JsonWriter& out, const ExplainedReturns& returns, int digits, bool difference) {
+    out.open('{');
+    out.key("conventions");
+    WriteConventions(out, returns.conventions);
+    out.key("returns").text(UnitsText(returns.shown, digits));
+    if (difference)
+        out.key("difference").text(UnitsText(returns.difference, digits));
+    out.close('}');
+}
+
+// The explanation of the amount paid: the amount, the slip's returns as written, each set of
+// conventions that pays it, and without one the three closest.
+void WriteExplanation(JsonWriter& out, const Explanation& explanation, int digits) {
+    out.key("explanation").open('{');
+    out.key("paid").text(UnitsText(explanation.paid, digits));
+    out.key("as_written").text(UnitsText(explanation.asWritten.shown, digits));
+    out.key("matches").open('[');
+    for (const ExplainedReturns& match : explanation.matches)
+        WriteExplained(out, match, digits, false);
+    out.close(']');
+    out.key("closest").open('[');
+    for (const ExplainedReturns& closest : explanation.closest)
+        WriteExplained(out, closest, digits, true);
+    out.close(']');
+    out.close('}');
+}
+
+void WritePending(JsonWriter& out, const PendingRange& pending, int digits, Rounding rounding) {
+    const auto amount = [&](const Exact& value) {
+        return UnitsText(RoundToUnits(value, digits, rounding), digits);
+    };
+    out.key("pending").open('{');
+    out.key("selections").number(pending.selections);
+    out.key("least").text(amount(pending.least));
+    out.key("most").text(amount(pending.most));
+    out.key("all_win").text(amount(pending.allWin));
+    out.close('}');
+}
+
+// What a slip's rules, its paid amount and its pending selections add to its JSON: each only
+// where the slip has it.
+void WriteSlipNotes(JsonWriter& out, const SettledSlip& settled, const SlipInput* input) {
+    if (input == nullptr)
+        return;
+    if (!settled.settlement.rulesApplied.empty())
+        WriteRulesApplied(out, settled.settlement, *input);
+    if (settled.explanation)
+        WriteExplanation(out, *settled.explanation, input->region.currencyDigits);
+    if (settled.pending)
+        WritePending(out, *settled.pending, input->region.currencyDigits, input->slip.rounding);
+}
+
+void AppendJsonOutput(std::string& output, const SettledSlip& settled, const std::optional<SlipId>& id,
+                      const SlipInput* input) {
     const Settlement& settlement = settled.settlement;
     JsonWriter out(output);
     out.open('{');
@@ -381,11 +525,16 @@ void AppendJsonOutput(std::string& output, const SettledSlip& settled, const std
     out.key("bets").number(static_cast<int>(settlement.bets));
     WriteTotals(out, settlement);
     WriteMoney(out, settled);
+    WriteSlipNotes(out, settled, input);
     out.key("lines").open('[');
     JsonLinesView lines(out, listed);
     WriteReturnsReport(lines, settlement, settled.region);
     out.close(']');
     out.close('}');
+}
+
+void AppendJsonOutput(std::string& output, const SettledSlip& settled, const std::optional<SlipId>& id) {
+    AppendJsonOutput(output, settled, id, nullptr);
 }
 
 std::string WriteJsonOutput(const SettledSlip& settled, const std::optional<SlipId>& id) {
@@ -408,7 +557,8 @@ std::string WriteJsonError(std::string_view message) {
     return text;
 }
 
-void AppendTotalsOutput(std::string& output, const SettledSlip& settled, const std::optional<SlipId>& id) {
+void AppendTotalsOutput(std::string& output, const SettledSlip& settled, const std::optional<SlipId>& id,
+                        const SlipInput* input) {
     const Settlement& settlement = settled.settlement;
     JsonWriter out(output);
     out.open('{');
@@ -419,7 +569,12 @@ void AppendTotalsOutput(std::string& output, const SettledSlip& settled, const s
     out.key("place_count").number(settlement.place.count);
     WriteTotals(out, settlement);
     WriteMoney(out, settled);
+    WriteSlipNotes(out, settled, input);
     out.close('}');
+}
+
+void AppendTotalsOutput(std::string& output, const SettledSlip& settled, const std::optional<SlipId>& id) {
+    AppendTotalsOutput(output, settled, id, nullptr);
 }
 
 void AppendCsvRow(std::string& out, const SettledSlip& settled, const SlipInput& input) {
@@ -441,12 +596,23 @@ void AppendCsvRow(std::string& out, const SettledSlip& settled, const SlipInput&
     out += ',';
     AppendCsvAmount(out, settled, settled.money.profit);
     out += ',';
+    // The amount paid, and the names of the first set of conventions that explain it.
+    if (settled.explanation) {
+        const int digits = input.region.currencyDigits;
+        out += UnitsText(settled.explanation->paid, digits);
+        out += ',';
+        if (!settled.explanation->matches.empty())
+            AppendCsvField(out, JoinedNames(settled.explanation->matches.front().conventions));
+    } else {
+        out += ',';
+    }
+    out += ',';
 }
 
 void AppendCsvError(std::string& out, std::string_view message, const std::optional<SlipId>& id) {
     if (id)
         AppendCsvField(out, id->text);
-    out += ",,,,,,,,";
+    out += ",,,,,,,,,,";
     AppendCsvField(out, message);
 }
 
@@ -454,11 +620,11 @@ void AppendResultLine(std::string& out, OutputFormat format, const SettledSlip& 
                       const SlipInput& input) {
     switch (format) {
     case OutputFormat::Totals:
-        return AppendTotalsOutput(out, settled, input.id);
+        return AppendTotalsOutput(out, settled, input.id, &input);
     case OutputFormat::Csv:
         return AppendCsvRow(out, settled, input);
     default:
-        return AppendJsonOutput(out, settled, input.id);
+        return AppendJsonOutput(out, settled, input.id, &input);
     }
 }
 

@@ -20,7 +20,8 @@ enum class OutputFormat { Text, Json, Rtf, Totals, Csv };
 SettledFor SettledForFormat(OutputFormat format);
 
 // The first line of CSV output, before the rows.
-inline constexpr std::string_view kCsvHeader = "id,bet,bets,outlay,win,place,returns,profit,error\n";
+inline constexpr std::string_view kCsvHeader =
+    "id,bet,bets,outlay,win,place,returns,profit,paid,explained_by,error\n";
 
 // The outputs of tallimo-cli. The RTF output is WriteRtf's document, as Save writes it.
 
@@ -34,6 +35,11 @@ std::string WriteTextOutput(const Document& report);
 // does into its one output buffer.
 // With an id, it comes first.
 void AppendJsonOutput(std::string& out, const SettledSlip& settled, const std::optional<SlipId>& id = {});
+// The same with what the slip adds after "money", where it has them: "rules_applied" (the rules
+// that changed its settlement), "explanation" (of its amount paid) and "pending" (the range of a
+// slip still running).
+void AppendJsonOutput(std::string& out, const SettledSlip& settled, const std::optional<SlipId>& id,
+                      const SlipInput* input);
 std::string WriteJsonOutput(const SettledSlip& settled, const std::optional<SlipId>& id = {});
 
 // {"error": message} as one line of JSON, without a line break; with an id, it comes first.
@@ -43,10 +49,15 @@ std::string WriteJsonError(std::string_view message);
 // The slip's result alone as one line of JSON, without a line break: its id, the bet, the
 // lines, the counts, the totals and the money, as the JSON output gives them.
 void AppendTotalsOutput(std::string& out, const SettledSlip& settled, const std::optional<SlipId>& id);
+// The same with the slip's "rules_applied", "explanation" and "pending", as the JSON output.
+void AppendTotalsOutput(std::string& out, const SettledSlip& settled, const std::optional<SlipId>& id,
+                        const SlipInput* input);
 
 // The slip's CSV row, without a line break: its id, the bet, the lines, and its outlay, win,
 // place, returns and profit from the exact money, with the region's currency digits after a
-// "." (no grouping, no symbol) and the slip's rounding; fields quoted as RFC 4180 says.
+// "." (no grouping, no symbol) and the slip's rounding; with an amount paid, that amount and
+// the names of the first set of conventions that explain it ("rounding=down+free_bet=true",
+// "as-written"; empty without one); fields quoted as RFC 4180 says.
 void AppendCsvRow(std::string& out, const SettledSlip& settled, const SlipInput& input);
 // The row of a slip that was rejected or could not be read: the error filled, the amounts
 // empty.

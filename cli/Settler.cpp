@@ -1,8 +1,10 @@
 #include "cli/Settler.h"
 
 #include "cli/ProblemText.h"
+#include "engine/PriceParsing.h"
 #include "report/PlainTextView.h"
 #include "report/ReturnsReport.h"
+#include "report/RulesApplied.h"
 
 namespace tallimo::cli {
 
@@ -29,6 +31,10 @@ const SettledSlip& Settler::settle(const SlipInput& input, SettledFor purpose) {
     SettledSlip& out = m_settled;
     out.messages.clear();
     out.usageError = false;
+    out.explanation.reset();
+    out.pending.reset();
+    out.notes.clear();
+    out.allPending = false;
     // The JSON report is written from the settlement in the region's formats; the totals
     // alone need none of them.
     if (purpose != SettledFor::Totals)
@@ -37,16 +43,37 @@ const SettledSlip& Settler::settle(const SlipInput& input, SettledFor purpose) {
            purpose == SettledFor::Totals ? SettleMode::Totals : SettleMode::Report);
     const Settlement& settlement = out.settlement;
     out.usageError = DescribeProblems(settlement.problems, input.slip, out.messages);
-    if (out.messages.empty() && !settlement.hasReport())
+    if (out.messages.empty()) {
+        out.pending = SettlePending(input.slip);
+        out.allPending = out.pending && out.pending->selections == EnteredSelections(input.slip);
+    }
+    if (out.messages.empty() && !settlement.hasReport() && !out.allPending)
         out.messages.emplace_back(kNothingCountsMessage);
-    if (!out.rejected())
-        WriteMoneyTexts(settlement, input.region.currencyDigits, input.slip.rounding, out.money);
-    if (out.rejected() || purpose != SettledFor::Document) {
+    if (out.rejected()) {
+        out.pending.reset();
+        out.report.paragraphs.clear();
+        return out;
+    }
+    WriteMoneyTexts(settlement, input.region.currencyDigits, input.slip.rounding, out.money);
+    if (input.paid) {
+        // Read when the slip was: an amount with a "." point, 0 or more.
+        if (const std::optional<Exact> paid = ReadPaidAmount(*input.paid, "."))
+            out.explanation = ExplainPayout(input.slip, *paid, input.region.currencyDigits);
+    }
+    out.notes =
+        ReportNotes(settlement, input.slip, input.region, out.explanation ? &*out.explanation : nullptr,
+                    out.pending ? &*out.pending : nullptr);
+    if (purpose != SettledFor::Document) {
         out.report.paragraphs.clear();
         return out;
     }
     PlainTextView& view = m_scratch->view;
-    WriteReturnsReport(view, settlement, input.region);
+    if (out.allPending) {
+        view.clear();
+        AppendReportNotes(view, out.notes);
+    } else {
+        WriteSettlementReport(view, settlement, input.region, input.slip.rounding, out.notes);
+    }
     view.swapDocument(out.report);
     return out;
 }

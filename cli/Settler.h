@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/SlipReader.h"
+#include "engine/Explain.h"
 #include "engine/Settle.h"
 #include "report/Document.h"
 #include "report/ReturnsReport.h"
@@ -34,6 +35,15 @@ struct SettledSlip {
     // Whether a message is the slip's misuse of a field (exit 2) rather than a refusal of
     // the bet (exit 1).
     bool usageError = false;
+    // With a "paid" amount, its explanation; with a selection still to run, the range of the
+    // slip's returns.
+    std::optional<Explanation> explanation;
+    std::optional<PendingRange> pending;
+    // The lines after the report: the rules that changed the settlement, the explanation and
+    // the range, as the results window shows them.
+    std::vector<std::string> notes;
+    // Every selection is still to run: there are no returns yet to report, only the range.
+    bool allPending = false;
 
     bool rejected() const { return !messages.empty(); }
     // The messages, one per line, without a final line break.

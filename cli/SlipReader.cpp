@@ -5,6 +5,7 @@
 #include "cli/ProblemText.h"
 #include "cli/Quoting.h"
 #include "engine/Bets.h"
+#include "engine/Errors.h"
 #include "engine/NumberText.h"
 #include "engine/PriceParsing.h"
 #include "engine/SettlementTerms.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cassert>
 #include <charconv>
 #include <cstddef>
@@ -56,6 +58,24 @@ enum class Key {
     Currency,
     Layout,
     Digits,
+    Rules,
+    Paid,
+    StartingPrice,
+    Withdrawn,
+    Runners,
+    Handicap,
+    BestOdds,
+    Rule4Cap,
+    Rule4WaivedBelow,
+    Rule4BetweenBands,
+    Rule4WinOnly,
+    PlaceTermsRule,
+    Bonus,
+    BonusVoidCancels,
+    MaxPayout,
+    BonusBet,
+    OneWinner,
+    AllWinners,
 };
 
 struct FieldRule {
@@ -86,6 +106,12 @@ constexpr std::array kSlipFields{
               "an array of up to 8 entries, each null (not entered) or an object of:"},
     FieldRule{"region", Key::Region,
               "the number and money formats, each field left out taken from the locale:"},
+    FieldRule{"rules", Key::Rules,
+              "the bookmaker's rules: the name of a rule profile (see RULE PROFILES), or an object of the "
+              "profile's fields; the slip's own fields win over them"},
+    FieldRule{"paid", Key::Paid,
+              "the amount the bookmaker paid, such as \"33.64\", with a \".\" point: the conventions that "
+              "explain it are given after the report"},
 };
 constexpr std::array kSelectionFields{
     FieldRule{"price", Key::Price,
@@ -100,11 +126,59 @@ constexpr std::array kSelectionFields{
               "[25, 10], which add up to at most 90"},
     FieldRule{"places", Key::Places, "the places paid, 1 or more: a dead heat in the place pass needs them"},
     FieldRule{"dead_heat", Key::DeadHeat, "a dead heat, an object of:"},
+    FieldRule{"sp", Key::StartingPrice,
+              "the starting price, written as the price is: with the rules' best odds the longer of the "
+              "two is paid"},
+    FieldRule{"withdrawn", Key::Withdrawn,
+              "a list of the prices, written as the price is, of the runners withdrawn from the race: the "
+              "Rule 4 deduction from the published scale, instead of \"rule4\""},
+    FieldRule{"runners", Key::Runners,
+              "the runners that started, 2 or more: with the rules' place terms by the field, they set the "
+              "terms and places where the selection gives none"},
+    FieldRule{"handicap", Key::Handicap, "true for a handicap, for the place terms by the field"},
 };
 constexpr std::array kDeadHeatFields{
     FieldRule{"tied", Key::Tied, "the runners tied, 2 or more"},
     FieldRule{"position", Key::Position, "the position they tied for, 1 for the win"},
 };
+// A rule profile: a file's object, or a slip's "rules".
+constexpr std::array kRuleFields{
+    FieldRule{"best_odds", Key::BestOdds,
+              "true: a selection with an \"sp\" is paid at the better of its price and its SP (default "
+              "false)"},
+    FieldRule{"rule4_cap", Key::Rule4Cap,
+              "the most, in pence, that the Rule 4 deductions on one selection take, 0 to 90 (default 90)"},
+    FieldRule{"rule4_waived_below", Key::Rule4WaivedBelow,
+              "a total deduction under this many pence is not taken, 0 to 90 (default 0; 10 waives 5p)"},
+    FieldRule{"rule4_between_bands", Key::Rule4BetweenBands, ""},
+    FieldRule{"rule4_win_only", Key::Rule4WinOnly,
+              "true: Rule 4 is taken off the win part only (default false)"},
+    FieldRule{"place_terms", Key::PlaceTermsRule, ""},
+    FieldRule{"bonus", Key::Bonus,
+              "the bonuses of \"lucky15\", \"lucky31\" and \"lucky63\", each an object of:"},
+    FieldRule{"bonus_void_cancels", Key::BonusVoidCancels,
+              "false: a void selection or a non-runner keeps the bonus (default true)"},
+    FieldRule{"max_payout", Key::MaxPayout,
+              "the most the slip can win, its returns less its outlay, such as \"10000.00\" with a \".\" "
+              "point; the stake comes back on top"},
+    FieldRule{"rounding", Key::Rounding, "the slip's rounding where it gives none"},
+    FieldRule{"each_way_rule", Key::EachWayRule, "the slip's each-way rule where it gives none"},
+};
+constexpr std::array kBonusFields{
+    FieldRule{"lucky15", Key::BonusBet, ""},
+    FieldRule{"lucky31", Key::BonusBet, ""},
+    FieldRule{"lucky63", Key::BonusBet, ""},
+};
+static_assert(kBonusFields.size() == kBonusBets.size());
+constexpr std::array kBonusBetFields{
+    FieldRule{"one_winner", Key::OneWinner,
+              "the multiple of the odds at which a lone winner's win single is paid, more than 1 and at "
+              "most 100 (2: double odds)"},
+    FieldRule{"all_winners", Key::AllWinners,
+              "the percentage of the win part's winnings (its returns less its stake) added when every "
+              "selection wins, 0 to 100"},
+};
+
 constexpr std::array kRegionFields{
     FieldRule{"decimal", Key::DecimalSeparator, "the decimal separator, one character"},
     FieldRule{"thousands", Key::Thousands, "the thousands separator, one character or \"\" for none"},
@@ -143,7 +217,8 @@ inline bool SameText(std::string_view name, std::string_view text) {
 }
 
 // The fields of one table found by their names with one probe: each name has a slot from
-// its length and its first byte, with the length's multiplier chosen as the table is built
+// its length and its first and last bytes (the bets of "bonus" differ in their last), with the
+// length's multiplier chosen as the table is built
 // so that no two of its names share a slot. The table stays where each field's rule is.
 class FieldIndex {
 public:
@@ -178,7 +253,8 @@ private:
 
     static constexpr std::size_t Slot(std::string_view name, std::size_t multiplier) {
         const std::size_t first = name.empty() ? 0 : static_cast<unsigned char>(name.front());
-        return (first + name.size() * multiplier) % kSlots;
+        const std::size_t last = name.empty() ? 0 : static_cast<unsigned char>(name.back());
+        return (first + last + name.size() * multiplier) % kSlots;
     }
 
     constexpr bool fill() {
@@ -201,8 +277,13 @@ constexpr FieldIndex kSlipFieldIndex(kSlipFields);
 constexpr FieldIndex kSelectionFieldIndex(kSelectionFields);
 constexpr FieldIndex kDeadHeatFieldIndex(kDeadHeatFields);
 constexpr FieldIndex kRegionFieldIndex(kRegionFields);
+constexpr FieldIndex kRuleFieldIndex(kRuleFields);
+constexpr FieldIndex kBonusFieldIndex(kBonusFields);
+constexpr FieldIndex kBonusBetFieldIndex(kBonusBetFields);
 static_assert(kSlipFieldIndex.complete() && kSelectionFieldIndex.complete() &&
-              kDeadHeatFieldIndex.complete() && kRegionFieldIndex.complete());
+              kDeadHeatFieldIndex.complete() && kRegionFieldIndex.complete() && kRuleFieldIndex.complete() &&
+              kBonusFieldIndex.complete() && kBonusBetFieldIndex.complete());
+static_assert(kRuleFields.size() <= 32, "a profile's fields given are bits of RuleProfile::given");
 
 // A slip's word for one of the engine's values.
 template <typename Value>
@@ -217,7 +298,14 @@ constexpr std::array kRoundings{Word<Rounding>{"nearest", Rounding::Nearest},
 constexpr std::array kEachWayRules{Word<EachWayRule>{"win-and-place", EachWayRule::WinAndPlace},
                                    Word<EachWayRule>{"all-each-way", EachWayRule::AllEachWay}};
 constexpr std::array kResults{Word<Result>{"won", Result::Won}, Word<Result>{"placed", Result::Placed},
-                              Word<Result>{"lost", Result::Lost}, Word<Result>{"void", Result::Void}};
+                              Word<Result>{"lost", Result::Lost}, Word<Result>{"void", Result::Void},
+                              Word<Result>{"pending", Result::Pending}};
+constexpr std::array kBetweenBands{Word<BetweenBands>{"smaller-deduction", BetweenBands::SmallerDeduction},
+                                   Word<BetweenBands>{"larger-deduction", BetweenBands::LargerDeduction}};
+constexpr std::array kPlaceTermsRules{Word<bool>{"as-given", false}, Word<bool>{"by-field", true}};
+
+// The most withdrawn runners a selection lists.
+constexpr std::size_t kMostWithdrawn = 40;
 
 // "\"a\", \"b\" or \"c\"", the first marked as the default when it is one.
 template <typename Value, std::size_t N>
@@ -307,10 +395,67 @@ using Scalar = JsonScalar;
 
 constexpr int kMostWholeNumber = std::numeric_limits<int>::max();
 
+// The profile's fields given over the rules, field by field.
+void ApplyGiven(Rules& rules, const RuleProfile& profile) {
+    const Rules& given = profile.rules;
+    for (std::size_t i = 0; i < kRuleFields.size(); ++i) {
+        if (!profile.given.test(i))
+            continue;
+        switch (kRuleFields[i].key) {
+        case Key::BestOdds:
+            rules.bestOdds = given.bestOdds;
+            break;
+        case Key::Rule4Cap:
+            rules.rule4CapPence = given.rule4CapPence;
+            break;
+        case Key::Rule4WaivedBelow:
+            rules.rule4WaivedBelowPence = given.rule4WaivedBelowPence;
+            break;
+        case Key::Rule4BetweenBands:
+            rules.rule4BetweenBands = given.rule4BetweenBands;
+            break;
+        case Key::Rule4WinOnly:
+            rules.rule4WinOnly = given.rule4WinOnly;
+            break;
+        case Key::PlaceTermsRule:
+            rules.placeTermsByField = given.placeTermsByField;
+            break;
+        case Key::Bonus:
+            rules.luckyBonuses = given.luckyBonuses;
+            break;
+        case Key::BonusVoidCancels:
+            rules.bonusVoidCancels = given.bonusVoidCancels;
+            break;
+        case Key::MaxPayout:
+            rules.maxPayout = given.maxPayout;
+            break;
+        case Key::Rounding:
+            rules.rounding = given.rounding;
+            break;
+        case Key::EachWayRule:
+            rules.eachWayRule = given.eachWayRule;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 class SlipBuilder final : public JsonEvents {
 public:
-    explicit SlipBuilder(const RegionalSettings& environment)
-        : m_input{.slip = {}, .region = environment, .id = std::nullopt} {}
+    // A slip's builder, its rules starting from the defaults' profile where one is given.
+    SlipBuilder(const RegionalSettings& environment, const SlipDefaults& defaults)
+        : m_input{.slip = {}, .region = environment, .id = std::nullopt, .paid = defaults.paid} {
+        if (defaults.rules)
+            m_input.slip.rules = defaults.rules->rules;
+    }
+
+    // A rule profile's builder: the text's object is the profile's, and its messages begin with
+    // the label, such as "rules \"standard\"".
+    explicit SlipBuilder(std::string profileLabel)
+        : m_input{.slip = {}, .region = {}, .id = std::nullopt, .paid = std::nullopt}
+        , m_root(Object::Rules)
+        , m_profileLabel(std::move(profileLabel)) {}
 
     const std::optional<SlipId>& id() const { return m_input.id; }
 
@@ -318,12 +463,24 @@ public:
         if (!m_stakeGiven)
             m_input.slip.stake = DefaultStake(m_input.region.decimalSeparator);
         m_input.slip.decimalSeparator = m_input.region.decimalSeparator;
+        // The rules' rounding and each-way rule where the slip gives none of its own.
+        const Rules& rules = m_input.slip.rules;
+        if (!m_roundingGiven && rules.rounding)
+            m_input.slip.rounding = *rules.rounding;
+        if (!m_eachWayRuleGiven && rules.eachWayRule)
+            m_input.slip.eachWayRule = *rules.eachWayRule;
         return std::move(m_input);
+    }
+
+    RuleProfile finishProfile() {
+        if (!m_profileRead)
+            throw CliError(m_profileLabel + ": must be a JSON object");
+        return {m_input.slip.rules, std::bitset<32>(m_profileGiven)};
     }
 
     void startObject() override {
         if (m_frames.empty()) {
-            m_frames.push_back(Open(Object::Slip));
+            m_frames.push_back(Open(m_root));
             return;
         }
         Frame& top = m_frames.back();
@@ -333,12 +490,24 @@ public:
         }
         if (top.object == Object::Rule4List)
             refuse(top, Field::Rule4, Rule::OutOfRange);
+        if (top.object == Object::WithdrawnList)
+            throw CliError(Where(top) + "withdrawn must be a list of prices, not object");
         switch (top.field->key) {
         case Key::DeadHeat:
             m_frames.push_back(Open(Object::DeadHeat, top.selection));
             return;
         case Key::Region:
             m_frames.push_back(Open(Object::Region));
+            return;
+        case Key::Rules:
+            m_frames.push_back(Open(Object::Rules));
+            return;
+        case Key::Bonus:
+            m_frames.push_back(Open(Object::Bonus));
+            return;
+        case Key::BonusBet:
+            m_frames.push_back(
+                Open(Object::BonusBet, static_cast<int>(kBonusFieldIndex.indexOf(*top.field))));
             return;
         default:
             wrongType(top, "object");
@@ -348,6 +517,10 @@ public:
     void endObject() override {
         const Frame frame = m_frames.back();
         m_frames.pop_back();
+        if (frame.object == Object::Rules && m_frames.empty()) {
+            m_profileGiven = frame.seen;
+            m_profileRead = true;
+        }
         switch (frame.object) {
         case Object::Selection:
             endSelection(frame);
@@ -365,7 +538,7 @@ public:
 
     void startArray() override {
         if (m_frames.empty())
-            throw CliError("a slip must be a JSON object, not array");
+            throw CliError(TopLevel() + "array");
         Frame& top = m_frames.back();
         if (top.object == Object::Selections) {
             const Frame entry = Open(Object::Selection, static_cast<int>(top.seen) + 1);
@@ -373,6 +546,15 @@ public:
         }
         if (top.object == Object::Rule4List)
             refuse(top, Field::Rule4, Rule::OutOfRange);
+        if (top.object == Object::WithdrawnList)
+            throw CliError(Where(top) + "withdrawn must be a list of prices, not array");
+        if (top.field->key == Key::Withdrawn) {
+            Frame list = Open(Object::WithdrawnList, top.selection);
+            list.field = top.field;
+            m_frames.push_back(list);
+            m_selection.withdrawn.clear();
+            return;
+        }
         if (top.object != Object::Selections && top.field->key == Key::Selections) {
             m_frames.push_back(Open(Object::Selections));
             return;
@@ -409,7 +591,7 @@ public:
 
     void scalar(const Scalar& value) override {
         if (m_frames.empty())
-            throw CliError("a slip must be a JSON object, not " + std::string(value.typeName()));
+            throw CliError(TopLevel() + std::string(value.typeName()));
         Frame& top = m_frames.back();
         if (top.object == Object::Selections) {
             if (value.kind != Scalar::Kind::Null) {
@@ -428,12 +610,35 @@ public:
             m_selection.rule4Pence += value.number;
             return;
         }
+        if (top.object == Object::WithdrawnList) {
+            if (value.kind != Scalar::Kind::String)
+                throw CliError(Where(top) + "withdrawn must be a list of prices, each a string, not " +
+                               std::string(value.typeName()));
+            if (m_selection.withdrawn.size() == kMostWithdrawn)
+                throw CliError(Where(top) + "withdrawn: at most " +
+                               WholeNumberText(static_cast<long long>(kMostWithdrawn)) + " prices");
+            m_selection.withdrawn.emplace_back(value.text);
+            return;
+        }
         store(top, value);
     }
 
 private:
-    // Rule4List: a selection's "rule4" given as a list.
-    enum class Object { Slip, Selections, Selection, DeadHeat, Region, Rule4List };
+    // Rule4List: a selection's "rule4" given as a list; WithdrawnList: its "withdrawn". Rules: a
+    // profile's fields, a slip's "rules" or a profile's file; Bonus: its "bonus", BonusBet one
+    // bet's bonuses (`selection` holding the bet's place in kBonusBets).
+    enum class Object {
+        Slip,
+        Selections,
+        Selection,
+        DeadHeat,
+        Region,
+        Rule4List,
+        WithdrawnList,
+        Rules,
+        Bonus,
+        BonusBet
+    };
 
     struct Frame {
         Object object = Object::Slip;
@@ -466,6 +671,13 @@ private:
         std::size_t m_size = 0;
     };
 
+    // What a value other than an object at the top of the text is told: "a slip must be a JSON
+    // object, not ".
+    std::string TopLevel() const {
+        return m_root == Object::Rules ? m_profileLabel + ": must be a JSON object, not "
+                                       : std::string("a slip must be a JSON object, not ");
+    }
+
     static Frame Open(Object object, int selection = 0) {
         Frame frame;
         frame.object = object;
@@ -481,17 +693,46 @@ private:
             return kDeadHeatFieldIndex;
         case Object::Region:
             return kRegionFieldIndex;
+        case Object::Rules:
+            return kRuleFieldIndex;
+        case Object::Bonus:
+            return kBonusFieldIndex;
+        case Object::BonusBet:
+            return kBonusBetFieldIndex;
         default:
             return kSlipFieldIndex;
         }
     }
 
+    // The place of a rules object's fields: "" for the profile's own, "bonus", "bonus.lucky15".
+    static std::string RulesPath(const Frame& frame) {
+        switch (frame.object) {
+        case Object::Bonus:
+            return "bonus";
+        case Object::BonusBet:
+            return "bonus." + std::string(kBonusFields[static_cast<std::size_t>(frame.selection)].name);
+        default:
+            return {};
+        }
+    }
+
+    static bool IsRulesObject(Object object) {
+        return object == Object::Rules || object == Object::Bonus || object == Object::BonusBet;
+    }
+
     // What a message about the object's fields starts with.
-    static std::string Where(const Frame& frame) {
+    std::string Where(const Frame& frame) const {
+        if (IsRulesObject(frame.object)) {
+            const std::string path = RulesPath(frame);
+            if (!m_profileLabel.empty())
+                return m_profileLabel + (path.empty() ? "" : " " + path) + ": ";
+            return "rules" + (path.empty() ? "" : "." + path) + ": ";
+        }
         switch (frame.object) {
         case Object::Selection:
         case Object::DeadHeat:
         case Object::Rule4List:
+        case Object::WithdrawnList:
             return "selection " + WholeNumberText(frame.selection) + ": ";
         case Object::Region:
             return "region: ";
@@ -501,9 +742,18 @@ private:
     }
 
     // The message of the field's value: "stake: must be ...", "region.digits: must be ...",
-    // "selection 2: rule4 must be ...", "selection 2: dead_heat.tied must be ...".
-    static std::string About(const Frame& frame, std::string_view text) {
+    // "selection 2: rule4 must be ...", "selection 2: dead_heat.tied must be ...",
+    // "rules.rule4_cap: must be ...", "rules \"standard\": rule4_cap must be ...".
+    std::string About(const Frame& frame, std::string_view text) const {
         const std::string_view name = frame.field->name;
+        if (IsRulesObject(frame.object)) {
+            std::string path = RulesPath(frame);
+            path += path.empty() ? "" : ".";
+            path += name;
+            if (!m_profileLabel.empty())
+                return m_profileLabel + ": " + path + " " + std::string(text);
+            return "rules." + path + ": " + std::string(text);
+        }
         switch (frame.object) {
         case Object::Selection:
         case Object::Rule4List:
@@ -525,22 +775,40 @@ private:
         throw CliError(DescribeProblem({frame.selection, field, rule}, quoted));
     }
 
-    [[noreturn]] static void wrongType(const Frame& frame, std::string_view type) {
+    [[noreturn]] void wrongType(const Frame& frame, std::string_view type) const {
         std::string_view expected = "a string";
         switch (frame.field->key) {
         case Key::Selections:
             expected = "an array";
             break;
+        case Key::Withdrawn:
+            expected = "a list of prices";
+            break;
         case Key::DeadHeat:
         case Key::Region:
+        case Key::Bonus:
+        case Key::BonusBet:
             expected = "an object";
+            break;
+        case Key::Rules:
+            expected = "the name of a profile or an object";
             break;
         case Key::Stake:
         case Key::TotalStake:
         case Key::Id:
+        case Key::Paid:
+        case Key::MaxPayout:
             expected = "a string or a number";
             break;
+        case Key::OneWinner:
+        case Key::AllWinners:
+            expected = "a number";
+            break;
         case Key::FreeBet:
+        case Key::Handicap:
+        case Key::BestOdds:
+        case Key::Rule4WinOnly:
+        case Key::BonusVoidCancels:
             expected = "true or false";
             break;
         default:
@@ -549,20 +817,68 @@ private:
         throw CliError(About(frame, "must be " + std::string(expected) + ", not " + std::string(type)));
     }
 
-    static void RequireStringOrNumber(const Frame& frame, const Scalar& value) {
+    void RequireStringOrNumber(const Frame& frame, const Scalar& value) const {
         if (value.kind != Scalar::Kind::String && !value.isNumber())
             wrongType(frame, value.typeName());
     }
 
-    static std::string_view RequireString(const Frame& frame, const Scalar& value) {
+    std::string_view RequireString(const Frame& frame, const Scalar& value) const {
         if (value.kind != Scalar::Kind::String)
             wrongType(frame, value.typeName());
         return value.text;
     }
 
+    bool RequireBoolean(const Frame& frame, const Scalar& value) const {
+        if (value.kind != Scalar::Kind::Boolean)
+            wrongType(frame, value.typeName());
+        return value.boolean;
+    }
+
+    // Pence of a rule, a whole number from 0 to 90.
+    int rulePence(const Frame& frame, const Scalar& value) const {
+        if (const std::optional<int> pence = wholeNumber(value);
+            pence && *pence >= 0 && *pence <= kMostRule4CapPence)
+            return *pence;
+        throw CliError(
+            About(frame, "must be a whole number of pence from 0 to " + WholeNumberText(kMostRule4CapPence)));
+    }
+
+    // A bonus's number, as written, exactly, within its range: more than 1 and at most 100 for a
+    // multiple of the odds, 0 to 100 for a percentage.
+    Ratio bonusNumber(const Frame& frame, const Scalar& value) const {
+        const bool multiple = frame.field->key == Key::OneWinner;
+        const std::string range =
+            multiple ? "must be a number more than 1 and at most 100" : "must be a number from 0 to 100";
+        if (!value.isNumber())
+            wrongType(frame, value.typeName());
+        SmallFraction exact;
+        try {
+            if (!ToSmallFraction(ReadDecimalNumber(value.text, ".").exact, exact))
+                throw CliError(About(frame, range));
+        } catch (const ConversionError&) {
+            throw CliError(About(frame, range));
+        }
+        const bool inRange =
+            multiple ? exact.numerator > exact.denominator && exact.numerator <= 100 * exact.denominator
+                     : exact.numerator <= 100 * exact.denominator;
+        if (!inRange ||
+            exact.denominator > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() / 100))
+            throw CliError(About(frame, range));
+        return {static_cast<std::int64_t>(exact.numerator), static_cast<std::int64_t>(exact.denominator)};
+    }
+
+    // An amount of money with a "." point, 0 or more, as a string or a JSON number.
+    std::string_view amount(const Frame& frame, const Scalar& value) const {
+        RequireStringOrNumber(frame, value);
+        if (!ReadPaidAmount(value.text, "."))
+            throw CliError(
+                About(frame, "must be an amount of 0 or more, such as \"10.50\", with a \".\" point"));
+        return value.text;
+    }
+
     template <typename Value, std::size_t N>
-    static Value RequireWord(const Frame& frame, const Scalar& value,
-                             const std::array<Word<Value>, N>& words) {
+    Value RequireWord(const Frame& frame, const Scalar& value,
+                      const std::array<Word<Value>, N>& words) const {
         const std::string_view text = RequireString(frame, value);
         const auto found = std::ranges::find_if(
             words, [text](const Word<Value>& word) { return SameText(word.text, text); });
@@ -686,19 +1002,86 @@ private:
             m_stakeGiven = true;
             return;
         case Key::FreeBet:
-            if (value.kind != Scalar::Kind::Boolean)
-                wrongType(frame, value.typeName());
-            slip.freeBet = value.boolean;
+            slip.freeBet = RequireBoolean(frame, value);
             return;
         case Key::Mode:
             slip.mode = RequireWord(frame, value, kModes);
             return;
         case Key::Rounding:
+            if (frame.object == Object::Rules) {
+                slip.rules.rounding = RequireWord(frame, value, kRoundings);
+                return;
+            }
             slip.rounding = RequireWord(frame, value, kRoundings);
+            m_roundingGiven = true;
             return;
         case Key::EachWayRule:
+            if (frame.object == Object::Rules) {
+                slip.rules.eachWayRule = RequireWord(frame, value, kEachWayRules);
+                return;
+            }
             slip.eachWayRule = RequireWord(frame, value, kEachWayRules);
+            m_eachWayRuleGiven = true;
             return;
+        case Key::Rules: {
+            // A profile by its name: its fields over those the slip's rules hold so far.
+            const std::string_view name = RequireString(frame, value);
+            std::string message;
+            const std::optional<RuleProfile> profile = LoadRuleProfile(name, message);
+            if (!profile)
+                throw CliError(message);
+            ApplyGiven(slip.rules, *profile);
+            return;
+        }
+        case Key::Paid:
+            m_input.paid = std::string(amount(frame, value));
+            return;
+        case Key::StartingPrice:
+            if (value.kind != Scalar::Kind::Null)
+                m_selection.startingPrice = RequireString(frame, value);
+            return;
+        case Key::Runners:
+            m_selection.runners = selectionCount(frame, value, Field::Runners);
+            return;
+        case Key::Handicap:
+            m_selection.handicap = RequireBoolean(frame, value);
+            return;
+        case Key::BestOdds:
+            slip.rules.bestOdds = RequireBoolean(frame, value);
+            return;
+        case Key::Rule4Cap:
+            slip.rules.rule4CapPence = rulePence(frame, value);
+            return;
+        case Key::Rule4WaivedBelow:
+            slip.rules.rule4WaivedBelowPence = rulePence(frame, value);
+            return;
+        case Key::Rule4BetweenBands:
+            slip.rules.rule4BetweenBands = RequireWord(frame, value, kBetweenBands);
+            return;
+        case Key::Rule4WinOnly:
+            slip.rules.rule4WinOnly = RequireBoolean(frame, value);
+            return;
+        case Key::PlaceTermsRule:
+            slip.rules.placeTermsByField = RequireWord(frame, value, kPlaceTermsRules);
+            return;
+        case Key::BonusVoidCancels:
+            slip.rules.bonusVoidCancels = RequireBoolean(frame, value);
+            return;
+        case Key::MaxPayout:
+            slip.rules.maxPayout = amount(frame, value);
+            return;
+        case Key::OneWinner:
+            slip.rules.luckyBonuses[static_cast<std::size_t>(frame.selection)].oneWinner =
+                bonusNumber(frame, value);
+            return;
+        case Key::AllWinners:
+            slip.rules.luckyBonuses[static_cast<std::size_t>(frame.selection)].allWinnersPercent =
+                bonusNumber(frame, value);
+            return;
+        case Key::Withdrawn:
+        case Key::Bonus:
+        case Key::BonusBet:
+            wrongType(frame, value.typeName());
         case Key::Bet: {
             const std::string_view name = RequireString(frame, value);
             slip.bet = FindBet(name);
@@ -721,10 +1104,12 @@ private:
             m_selection.result = RequireWord(frame, value, kResults);
             return;
         case Key::Terms:
-            if (const std::optional<PlaceTerms> terms = ReadPlaceTerms(RequireString(frame, value)))
+            if (const std::optional<PlaceTerms> terms = ReadPlaceTerms(RequireString(frame, value))) {
                 m_selection.terms = *terms;
-            else
+                m_selection.termsGiven = true;
+            } else {
                 refuse(frame, Field::Terms, Rule::OutOfRange);
+            }
             return;
         case Key::Rule4:
             if (!value.isNumber())
@@ -774,9 +1159,17 @@ private:
 
     SlipInput m_input;
     FrameStack m_frames;
+    // The object of the text: a slip, or a profile's rules.
+    Object m_root = Object::Slip;
+    // A profile's builder: what its messages begin with; the fields it gave, once read.
+    std::string m_profileLabel;
+    unsigned m_profileGiven = 0;
+    bool m_profileRead = false;
     // The selection being read.
     Selection m_selection;
     bool m_stakeGiven = false;
+    bool m_roundingGiven = false;
+    bool m_eachWayRuleGiven = false;
     bool m_separatorGiven = false;
     std::string_view m_lastSeparator;
 };
@@ -789,8 +1182,14 @@ void AppendFieldHelp(std::string& help, std::span<const FieldRule> fields, std::
         std::string name = "\"" + std::string(field.name) + "\"";
         name.resize(std::max(width, name.size() + 1), ' ');
         std::string text(field.help);
+        // The slip's rounding and each-way rule; a profile's are the slip's defaults.
+        const bool slipField = fields.data() == kSlipFields.data();
         if (field.key == Key::Result)
             text = WordList(kResults, true);
+        else if (!slipField && (field.key == Key::EachWayRule || field.key == Key::Rounding))
+            text =
+                std::string(field.help) + ": " +
+                (field.key == Key::Rounding ? WordList(kRoundings, false) : WordList(kEachWayRules, false));
         else if (field.key == Key::EachWayRule)
             text = "how each-way multiples are settled: " + WordList(kEachWayRules, true) +
                    ", the whole return of a leg going on equally to win and to place, a leg only placed "
@@ -802,6 +1201,14 @@ void AppendFieldHelp(std::string& help, std::span<const FieldRule> fields, std::
                 WordList(kRoundings, true) + ", halves up, or fractions of a penny in the returns dropped";
         else if (field.key == Key::Bet)
             text += BetNameList() + " (the default, every fold size)";
+        else if (field.key == Key::Rule4BetweenBands)
+            text = "where a withdrawn runner's price between two bands of the scale falls: " +
+                   WordList(kBetweenBands, true) +
+                   ", the band of the longer prices as \"over 14/1\" reads, or of "
+                   "the shorter";
+        else if (field.key == Key::PlaceTermsRule)
+            text = "the terms and places of a selection: " + WordList(kPlaceTermsRules, true) +
+                   ", or from its \"runners\" and \"handicap\" by the standard each-way table";
         help.append(indent, ' ');
         help += name;
         // Words wrapped at kHelpColumns, continuation lines under the first.
@@ -831,6 +1238,10 @@ void AppendFieldHelp(std::string& help, std::span<const FieldRule> fields, std::
             AppendFieldHelp(help, kDeadHeatFields, indent + width, 12);
         else if (field.key == Key::Region)
             AppendFieldHelp(help, kRegionFields, indent + width, 13);
+        else if (field.key == Key::Rules)
+            AppendFieldHelp(help, kRuleFields, indent + width, 22);
+        else if (field.key == Key::Bonus)
+            AppendFieldHelp(help, kBonusBetFields, indent + 22, 14);
     }
 }
 
@@ -844,10 +1255,10 @@ void RefuseNul(std::string_view text) {
 
 } // namespace
 
-SlipInput ReadSlip(std::string_view text, const RegionalSettings& environment) {
+SlipInput ReadSlip(std::string_view text, const RegionalSettings& environment, const SlipDefaults& defaults) {
     RefuseNul(text);
     {
-        SlipBuilder builder(environment);
+        SlipBuilder builder(environment, defaults);
         try {
             if (ReadJsonEvents(text, builder))
                 return builder.finish();
@@ -857,18 +1268,47 @@ SlipInput ReadSlip(std::string_view text, const RegionalSettings& environment) {
     }
     // Not JSON as simdjson reads it: the parser says where it is wrong, after what the slip
     // gives before that place.
-    return ReadSlipThroughParser(text, environment);
+    return ReadSlipThroughParser(text, environment, defaults);
 }
 
-SlipInput ReadSlipThroughParser(std::string_view text, const RegionalSettings& environment) {
+SlipInput ReadSlipThroughParser(std::string_view text, const RegionalSettings& environment,
+                                const SlipDefaults& defaults) {
     RefuseNul(text);
-    SlipBuilder builder(environment);
+    SlipBuilder builder(environment, defaults);
     try {
         ParseJsonEvents(text, builder);
     } catch (const CliError& error) {
         throw SlipError(error.what(), builder.id());
     }
     return builder.finish();
+}
+
+SlipInput ReadSlip(std::string_view text, const RegionalSettings& environment) {
+    return ReadSlip(text, environment, SlipDefaults{});
+}
+
+SlipInput ReadSlipThroughParser(std::string_view text, const RegionalSettings& environment) {
+    return ReadSlipThroughParser(text, environment, SlipDefaults{});
+}
+
+RuleProfile ReadRuleProfile(std::string_view text, const std::string& label) {
+    if (const std::size_t nul = text.find('\0'); nul != text.npos)
+        throw CliError(label + ": a NUL character at byte " +
+                       WholeNumberText(static_cast<long long>(nul) + 1));
+    SlipBuilder builder(label);
+    {
+        SlipBuilder quick(label);
+        if (ReadJsonEvents(text, quick))
+            return quick.finishProfile();
+    }
+    try {
+        ParseJsonEvents(text, builder);
+    } catch (const CliError& error) {
+        // The parser's words after the profile's name.
+        const std::string what = error.what();
+        throw CliError(what.starts_with(label) ? what : label + ": " + what);
+    }
+    return builder.finishProfile();
 }
 
 std::string SlipFieldsHelp() {
@@ -881,7 +1321,9 @@ std::string SlipFieldNames() {
     std::string names;
     for (const std::span<const FieldRule> fields :
          {std::span<const FieldRule>(kSlipFields), std::span<const FieldRule>(kSelectionFields),
-          std::span<const FieldRule>(kDeadHeatFields), std::span<const FieldRule>(kRegionFields)}) {
+          std::span<const FieldRule>(kDeadHeatFields), std::span<const FieldRule>(kRegionFields),
+          std::span<const FieldRule>(kRuleFields), std::span<const FieldRule>(kBonusFields),
+          std::span<const FieldRule>(kBonusBetFields)}) {
         for (const FieldRule& field : fields) {
             names += field.name;
             names += '\n';

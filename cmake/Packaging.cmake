@@ -53,7 +53,8 @@ JSON or RTF. It needs no window system.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS "qt6-qpa-plugins")
 # The fonts the windows ask for first, and the opener of the links.
-set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS "fonts-dejavu-core, xdg-utils")
+# tallimo-cli's package holds the rule profiles that the settlement panel's Rules list offers.
+set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS "fonts-dejavu-core, xdg-utils, tallimo-cli")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_GENERATOR DEB)
 

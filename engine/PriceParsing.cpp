@@ -322,6 +322,17 @@ bool IsEvensPrice(std::string_view text) {
 
 } // namespace
 
+std::optional<Exact> ReadPaidAmount(std::string_view text, std::string_view decimalSeparator) {
+    try {
+        Exact amount = ExactValue(ReadDecimalNumberText(text, decimalSeparator));
+        if (sgn(amount) < 0)
+            return std::nullopt;
+        return amount;
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
+}
+
 bool IsNonRunnerPrice(std::string_view text) {
     return IsWordInAnyCase(text, "nr");
 }

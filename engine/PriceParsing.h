@@ -68,6 +68,10 @@ struct ReadNumber {
 // ConversionError.
 ReadNumber ReadDecimalNumber(std::string_view text, std::string_view decimalSeparator);
 
+// An amount of money paid, such as "33.64": a decimal number of 0 or more, read exactly as
+// ReadDecimalNumber reads it; nothing for any other text.
+std::optional<Exact> ReadPaidAmount(std::string_view text, std::string_view decimalSeparator);
+
 // "nr" in any case: the price of a non-runner, odds 1 in both passes.
 bool IsNonRunnerPrice(std::string_view text);
 

@@ -7,6 +7,7 @@
 #include "report/NumberFormat.h"
 #include "report/RegionalSettings.h"
 #include "report/RichTextView.h"
+#include "report/RulesApplied.h"
 
 #include <algorithm>
 #include <string>
@@ -113,6 +114,14 @@ void WriteReturnsReport(RichTextView& view, const Settlement& settlement, const 
         view.appendLine(TotalLine("Grand Total: ", *settlement.grandTotal, region));
         view.setStyle(TextStyle{});
     }
+}
+
+void WriteSettlementReport(RichTextView& view, const Settlement& settlement, const RegionalSettings& region,
+                           Rounding rounding, const std::vector<std::string>& notes) {
+    WriteReturnsReport(view, settlement, region);
+    if (settlement.betNamed)
+        AppendBetsLine(view, settlement, region, rounding);
+    AppendReportNotes(view, notes);
 }
 
 void WriteMoneyTexts(const Settlement& settlement, int digits, Rounding rounding, MoneyTexts& texts) {

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tallimo {
 
@@ -47,6 +48,13 @@ std::string WriteBetsLine(const Settlement& settlement, const RegionalSettings& 
 // with the grand total), else one added. Both lines are black, bold, at the totals' height.
 void AppendBetsLine(RichTextView& view, const Settlement& settlement, const RegionalSettings& region,
                     Rounding rounding = Rounding::Nearest);
+
+// The whole report as the results window shows it and tallimo-cli's text and RTF write it: the
+// returns report, a named bet's bets line rounded as `rounding` says, then the notes (the rules
+// that changed the settlement, an explanation, the range of a slip still running) as
+// AppendReportNotes writes them.
+void WriteSettlementReport(RichTextView& view, const Settlement& settlement, const RegionalSettings& region,
+                           Rounding rounding, const std::vector<std::string>& notes);
 
 // The settlement's exact money as decimal texts with the region's digits, rounded as the slip
 // asks: what the JSON's "money" gives and the bets line shows.

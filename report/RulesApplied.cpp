@@ -4,6 +4,7 @@
 #include "engine/NumberText.h"
 #include "engine/PriceParsing.h"
 #include "engine/Settle.h"
+#include "report/ExplanationText.h"
 #include "report/NumberFormat.h"
 #include "report/RegionalSettings.h"
 #include "report/RichTextView.h"
@@ -140,14 +141,31 @@ std::vector<std::string> RulesAppliedLines(const Settlement& settlement, const S
     return lines;
 }
 
+std::vector<std::string> ReportNotes(const Settlement& settlement, const Slip& slip,
+                                     const RegionalSettings& region, const Explanation* explanation,
+                                     const PendingRange* pending) {
+    std::vector<std::string> notes = RulesAppliedLines(settlement, slip, region);
+    if (explanation != nullptr) {
+        const std::vector<std::string> explained = ExplanationLines(*explanation, region);
+        notes.insert(notes.end(), explained.begin(), explained.end());
+    }
+    if (pending != nullptr)
+        notes.push_back(PendingLine(*pending, region, slip.rounding));
+    return notes;
+}
+
 void AppendRulesApplied(RichTextView& view, const Settlement& settlement, const Slip& slip,
                         const RegionalSettings& region) {
-    if (settlement.rulesApplied.empty())
+    AppendReportNotes(view, RulesAppliedLines(settlement, slip, region));
+}
+
+void AppendReportNotes(RichTextView& view, const std::vector<std::string>& lines) {
+    if (lines.empty())
         return;
     view.setColour(kBlack);
     view.setHeightPixels(kTotalsPixels);
     view.setStyle(TextStyle{});
-    for (const std::string& line : RulesAppliedLines(settlement, slip, region))
+    for (const std::string& line : lines)
         view.appendLine(line);
 }
 

@@ -12,6 +12,8 @@ namespace tallimo {
 
 class RichTextView;
 struct AppliedRule;
+struct Explanation;
+struct PendingRange;
 struct RegionalSettings;
 struct Settlement;
 
@@ -30,5 +32,16 @@ std::vector<std::string> RulesAppliedLines(const Settlement& settlement, const S
 // changed the settlement.
 void AppendRulesApplied(RichTextView& view, const Settlement& settlement, const Slip& slip,
                         const RegionalSettings& region);
+
+// The notes that follow a settlement's report: the lines of the rules that changed it, then of
+// the explanation of a paid amount and of the range of a slip still running, where there are
+// any.
+std::vector<std::string> ReportNotes(const Settlement& settlement, const Slip& slip,
+                                     const RegionalSettings& region, const Explanation* explanation,
+                                     const PendingRange* pending);
+
+// Appends lines that follow the report (the rules applied, the explanation of a paid amount,
+// the range of a slip still running) as AppendRulesApplied does.
+void AppendReportNotes(RichTextView& view, const std::vector<std::string>& lines);
 
 } // namespace tallimo

@@ -5,10 +5,14 @@
 #include "engine/Bets.h"
 #include "engine/Compare.h"
 #include "engine/Errors.h"
+#include "engine/Explain.h"
 #include "engine/PriceParsing.h"
 #include "engine/Settle.h"
 #include "report/ComparisonTable.h"
+#include "report/ExplanationText.h"
 #include "report/ReturnsReport.h"
+#include "report/RichTextView.h"
+#include "report/RulesApplied.h"
 #include "ui/BannerImage.h"
 #include "ui/Dialogs.h"
 #include "ui/EndRequest.h"
@@ -271,6 +275,8 @@ SettlementPanel& CalculatorWindow::settlementPanel() {
             setTabOrder(previous, input);
             previous = input;
         }
+        // And from the last, round to the window's first input again.
+        setTabOrder(previous, m_ui->calculateButton);
     }
     return *m_panel;
 }
@@ -310,8 +316,9 @@ Slip CalculatorWindow::readSlip() const {
     // With nothing checked, there is no place pass.
     slip.mode = m_ui->modeGroup->checked(Mode::WinOnly);
     // Hidden, the panel has no say, whatever it holds.
+    // A region that writes decimals with a comma lists the withdrawn prices with semicolons.
     if (panelShown())
-        m_panel->readInto(slip);
+        m_panel->readInto(slip, m_region.decimalSeparator == "," ? ';' : ',');
     return slip;
 }
 
@@ -320,20 +327,33 @@ bool CalculatorWindow::panelShown() const {
 }
 
 bool CalculatorWindow::calculateReturns() {
-    // No comparison outlives the press that made it: a slip refused leaves the table empty.
-    if (m_panel != nullptr)
+    // No comparison or explanation outlives the press that made it: a slip refused leaves
+    // them empty.
+    if (m_panel != nullptr) {
         m_panel->clearComparison();
+        m_panel->showExplanation({});
+    }
     const Slip slip = readSlip();
-    const Settlement settlement = Settle(slip);
     const PanelState panel = panelShown() ? PanelState::Shown : PanelState::Hidden;
+    std::optional<Exact> paid;
+    if (panel == PanelState::Shown && !m_panel->paidText().isEmpty()) {
+        paid = ReadPaidAmount(m_panel->paidText().toStdString(), m_region.decimalSeparator);
+        if (!paid) {
+            Dialogs::current().showPrompt(PaidMessage(m_region.decimalSeparator));
+            return false;
+        }
+    }
+    const Settlement settlement = Settle(slip);
     // The problems in the order the settlement met them: returns beyond range end the press
-    // in the error box; while the panel is hidden, each fractional price it cannot read shows
-    // the window's message and asks the program to end once the report is out; any other
-    // problem shows its message and ends the press with nothing calculated, the focus on the
-    // price it names.
+    // in the error box, as any error would; while the panel is hidden, each fractional price
+    // it cannot read shows the window's message and asks the program to end once the report is
+    // out; any other problem shows its message and ends the press with nothing calculated, the
+    // focus on the price it names.
     for (const Problem& problem : settlement.problems) {
-        if (IsOverflow(problem))
-            throw FloatingPointOverflow();
+        if (IsOverflow(problem)) {
+            Dialogs::current().showError(ErrorBoxText(QString::fromUtf8(FloatingPointOverflow().what())));
+            return false;
+        }
         Dialogs::current().showPrompt(ProblemMessage(problem, slip, panel));
         if (!EndsTheProgram(problem, slip, panel)) {
             focusPrice(problem);
@@ -341,13 +361,33 @@ bool CalculatorWindow::calculateReturns() {
         }
         RequestEnd();
     }
+    // Beyond the report: the rules that changed it, and with the panel the explanation of the
+    // amount paid and the range of a slip still running.
+    const std::optional<PendingRange> pending =
+        panel == PanelState::Shown ? SettlePending(slip) : std::optional<PendingRange>();
+    const std::optional<Explanation> explanation =
+        paid ? std::optional(ExplainPayout(slip, *paid, m_region.currencyDigits)) : std::nullopt;
+    const std::vector<std::string> notes = ReportNotes(
+        settlement, slip, m_region, explanation ? &*explanation : nullptr, pending ? &*pending : nullptr);
+    if (panel == PanelState::Shown) {
+        std::vector<std::string> explained;
+        if (explanation)
+            explained = ExplanationLines(*explanation, m_region);
+        if (pending)
+            explained.push_back(PendingLine(*pending, m_region, slip.rounding));
+        m_panel->showExplanation(explained);
+        showComparison(slip);
+    }
+    RichTextView& view = m_results.reportView();
+    // Every selection still to run: nothing is returned yet, and the range says what can be.
+    if (pending && pending->selections == EnteredSelections(slip)) {
+        view.clear();
+        AppendReportNotes(view, notes);
+        return true;
+    }
     if (!settlement.hasReport())
         return false;
-    WriteReturnsReport(m_results.reportView(), settlement, m_region);
-    if (settlement.betNamed)
-        AppendBetsLine(m_results.reportView(), settlement, m_region);
-    if (panel == PanelState::Shown)
-        showComparison(slip);
+    WriteSettlementReport(view, settlement, m_region, slip.rounding, notes);
     return true;
 }
 

@@ -43,6 +43,17 @@ public:
 
     void showError(const QString& text) override { ShowBox(QMessageBox::Critical, text); }
 
+    std::optional<QString> askOpenFileName(QWidget* parent, const QString& title,
+                                           const QString& filter) override {
+        QFileDialog dialog(parent, title);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilter(filter);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    }
+
     std::optional<SaveFileAnswer> askSaveFileName(QWidget* parent, const SaveFileRequest& request) override {
         QFileDialog dialog(parent, request.title);
         dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -35,6 +35,11 @@ public:
     // The error box: titled "Tallimo", an error icon, the text and one OK button.
     virtual void showError(const QString& text) = 0;
 
+    // The open-file dialog, titled, offering the filter's types; nothing when the user
+    // cancels.
+    virtual std::optional<QString> askOpenFileName(QWidget* parent, const QString& title,
+                                                   const QString& filter) = 0;
+
     // The save-file dialog; nothing when the user cancels.
     virtual std::optional<SaveFileAnswer> askSaveFileName(QWidget* parent,
                                                           const SaveFileRequest& request) = 0;

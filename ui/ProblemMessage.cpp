@@ -132,6 +132,11 @@ QString ProblemMessage(const Problem& problem, const Slip& slip, PanelState pane
         .arg(QString::number(problem.selection), SelectionProblem(problem, selection, slip));
 }
 
+QString PaidMessage(std::string_view decimalSeparator) {
+    return QStringLiteral("Paid: the amount paid must be a number of 0 or more, such as 33") +
+           FromView(decimalSeparator) + QStringLiteral("64.");
+}
+
 bool IsOverflow(const Problem& problem) {
     return problem.rule == Rule::TooLarge &&
            (problem.field == Field::Stake || problem.field == Field::Returns);

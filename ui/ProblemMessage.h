@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <string_view>
+
 namespace tallimo {
 
 // Whether the settlement panel shows: with it, a fractional price that cannot be read is told
@@ -20,6 +22,10 @@ enum class PanelState { Hidden, Shown };
 // Returns beyond range have no message here: they end the press in the error box (see
 // IsOverflow).
 QString ProblemMessage(const Problem& problem, const Slip& slip, PanelState panel = PanelState::Hidden);
+
+// The message for an amount paid that cannot be read, its example written with the region's
+// decimal separator.
+QString PaidMessage(std::string_view decimalSeparator);
 
 // Whether the problem is an amount beyond a double's range: a stake or returns too large.
 bool IsOverflow(const Problem& problem);

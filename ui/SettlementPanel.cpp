@@ -1,52 +1,55 @@
 #include "ui/SettlementPanel.h"
 
+#include "cli/RuleProfiles.h"
 #include "engine/Bets.h"
+#include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace tallimo {
 namespace {
 
-// The strips of the window's own layout, from the top: the link panel, four selection
-// panels that share their bevels, and the banner's panel.
-constexpr int kStripHeight = 25;
-constexpr int kBoxTop = 24;
-constexpr int kBoxPitch = 88;
-constexpr int kBoxHeight = 89;
-constexpr int kNotesTop = 376;
+// The height of the window's own layout, which the panel stands beside.
 constexpr int kPanelHeight = 443;
-// The second column: the stake's choices beside the top strip and the first box of
-// selections, then the comparison down to the foot.
-constexpr int kStakeBoxHeight = kBoxTop + kBoxHeight;
-constexpr std::array<int, 3> kStakeRowTops = {12, 46, 80};
-
-// Inside the strips: the margins, the space between neighbours and the height of an input,
-// that of the window's edits.
-constexpr int kMargin = 8;
-constexpr int kGap = 6;
-constexpr int kInputHeight = 21;
-constexpr int kCaptionHeight = 13;
-constexpr int kHeadingTop = 8;
-constexpr std::array<int, 2> kRowTops = {26, 56};
+// Inside the boxes: the margins and the space between neighbours.
+constexpr int kMargin = 6;
+constexpr int kGap = 4;
+// Between the rows of selections.
+constexpr int kRowGap = 2;
 // A button as the window's own: 75 x 25 at least.
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
+// The explanation's height in lines of text.
+constexpr int kExplanationLines = 4;
 
-// The outcome list's item data: the Result of "Lost" and "Void", and this for "As marked",
-// which leaves the result to the Won/Placed group.
+// The outcome list's item data: the Result of "Lost", "Void" and "Pending", and this for "As
+// marked", which leaves the result to the Won/Placed group.
 constexpr int kAsMarked = -1;
+
+// The Rules list's item data beside the profiles' names: none, and a file to choose.
+const QString kNoRules = QStringLiteral("");
+const QString kRulesFromFile = QStringLiteral("\x01file");
 
 QString FromView(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -79,8 +82,12 @@ QSpinBox* NumberBox(QWidget* parent, const QString& name, int minimum, int maxim
     return box;
 }
 
-int Width(const QWidget* widget) {
-    return widget->sizeHint().width();
+QGridLayout* Grid(QWidget* box, int rowSpacing = kGap) {
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    grid->setHorizontalSpacing(kGap + 2);
+    grid->setVerticalSpacing(rowSpacing);
+    return grid;
 }
 
 // A comparison cell: read-only, selectable so that a reader can move through the table.
@@ -94,6 +101,18 @@ QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment) {
 // The bet's name on the left, the numbers on the right, as tallimo-cli writes them.
 Qt::Alignment ColumnAlignment(std::size_t column) {
     return column == 0 ? Qt::AlignLeft : Qt::AlignRight;
+}
+
+// The withdrawn runners' prices of a list as typed: each between the separators, the spaces
+// around it left out, empty ones dropped.
+std::vector<std::string> PriceList(const QString& text, char separator) {
+    std::vector<std::string> prices;
+    for (const QString& price : text.split(QLatin1Char(separator))) {
+        const QString trimmed = price.trimmed();
+        if (!trimmed.isEmpty())
+            prices.push_back(trimmed.toStdString());
+    }
+    return prices;
 }
 
 } // namespace
@@ -118,97 +137,158 @@ SettlementPanel::SettlementPanel(QWidget* parent)
 SettlementPanel::~SettlementPanel() = default;
 
 void SettlementPanel::createInputs() {
-    m_betStrip = Box(this, QStringLiteral("betStrip"));
-    m_betLabel = Caption(m_betStrip, QStringLiteral("Bet"));
-    m_bet = new QComboBox(m_betStrip);
+    m_bet = new QComboBox(this);
     m_bet->setObjectName(QStringLiteral("betCombo"));
     for (const BetDefinition* bet : m_bets)
         m_bet->addItem(FromView(bet->title));
-    m_betLabel->setBuddy(m_bet);
 
-    m_pricesLabel = Caption(m_betStrip, QStringLiteral("Prices"));
-    m_prices = new QComboBox(m_betStrip);
+    m_prices = new QComboBox(this);
     m_prices->setObjectName(QStringLiteral("pricesCombo"));
     m_prices->addItem(QStringLiteral("Fractional"), static_cast<int>(PriceFormat::Fractional));
     m_prices->addItem(QStringLiteral("Decimal"), static_cast<int>(PriceFormat::Decimal));
     m_prices->addItem(QStringLiteral("American"), static_cast<int>(PriceFormat::American));
-    m_pricesLabel->setBuddy(m_prices);
 
-    for (std::size_t b = 0; b < m_boxes.size(); ++b) {
-        QWidget* box = Box(this, QStringLiteral("settlementRow%1").arg(b + 1));
-        m_boxes[b] = box;
-        for (const char* heading : {"Outcome", "Terms", "Places", "Rule 4", "Dead heat", "Position"})
-            m_headings[b].push_back(Caption(box, QString::fromLatin1(heading)));
-    }
-    for (std::size_t i = 0; i < m_selections.size(); ++i) {
-        QWidget* box = m_boxes[i / 2];
-        const QString n = QString::number(i + 1);
-        SelectionInputs& row = m_selections[i];
-        // Alt and the selection's number reach its row's first input.
-        row.caption = Caption(box, QStringLiteral("Selection &%1").arg(n));
-        row.outcome = new QComboBox(box);
-        row.outcome->setObjectName(QStringLiteral("outcomeCombo%1").arg(n));
-        row.outcome->addItem(QStringLiteral("As marked"), kAsMarked);
-        row.outcome->addItem(QStringLiteral("Lost"), static_cast<int>(Result::Lost));
-        row.outcome->addItem(QStringLiteral("Void"), static_cast<int>(Result::Void));
-        row.caption->setBuddy(row.outcome);
-        row.terms = new QComboBox(box);
-        row.terms->setObjectName(QStringLiteral("termsCombo%1").arg(n));
-        // The denominator of 1/d, 0 for the place-terms group's own.
-        row.terms->addItem(QStringLiteral("As marked"), 0);
-        for (int d = 1; d <= 10; ++d)
-            row.terms->addItem(QStringLiteral("1/%1").arg(d), d);
-        // 0 places: none given; 0 or 1 runners tied: no dead heat.
-        row.places = NumberBox(box, QStringLiteral("placesSpin%1").arg(n), 0, 99);
-        row.rule4 = NumberBox(box, QStringLiteral("rule4Spin%1").arg(n), 0, 90);
-        row.deadHeatTied = NumberBox(box, QStringLiteral("deadHeatTiedSpin%1").arg(n), 0, 99);
-        row.deadHeatPosition = NumberBox(box, QStringLiteral("deadHeatPositionSpin%1").arg(n), 1, 99);
-    }
+    m_rules = new QComboBox(this);
+    m_rules->setObjectName(QStringLiteral("rulesCombo"));
+    listRuleProfiles();
+    connect(m_rules, &QComboBox::activated, this, &SettlementPanel::chooseRules);
 
-    m_notesBox = Box(this, QStringLiteral("settlementNotes"));
+    m_bestOdds = new QCheckBox(QStringLiteral("Best odds guaranteed"), this);
+    m_bestOdds->setObjectName(QStringLiteral("bestOddsCheck"));
+    m_bestOdds->setFont(fonts::CaptionFont());
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("selectionTabs"));
+    m_tabs->tabBar()->setFont(fonts::CaptionFont());
+    m_tabs->addTab(createOutcomeTab(), QStringLiteral("Outcome"));
+    m_tabs->addTab(createRaceTab(), QStringLiteral("Race"));
+
     m_notes =
-        Caption(m_notesBox, QStringLiteral("As marked: the selection's Won/Placed and E/W odds groups "
-                                           "decide. Places: those paid, 0 for not given. Rule 4: the "
-                                           "deduction in pence. Dead heat: the runners tied (0 or 1 for "
-                                           "none) and the position they tied for."));
+        Caption(this, QStringLiteral("As marked: the selection's Won/Placed and E/W odds groups decide. "
+                                     "Places: those paid, 0 for not given. Rule 4: the deduction in "
+                                     "pence. Dead heat: the runners tied (0 or 1 for none) and the "
+                                     "position they tied for. Race: the SP, the runners that started "
+                                     "(0 for not given), and the withdrawn runners' prices, comma "
+                                     "separated."));
     m_notes->setObjectName(QStringLiteral("settlementNotesText"));
     m_notes->setWordWrap(true);
     m_notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
+QWidget* SettlementPanel::createOutcomeTab() {
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("outcomeTab"));
+    QGridLayout* grid = Grid(tab, kRowGap);
+    int column = 1;
+    for (const char* heading : {"Outcome", "Terms", "Places", "Rule 4", "Dead heat", "Position"})
+        grid->addWidget(Caption(tab, QString::fromLatin1(heading)), 0, column++);
+    for (std::size_t i = 0; i < m_selections.size(); ++i) {
+        const QString n = QString::number(i + 1);
+        const int row = static_cast<int>(i) + 1;
+        SelectionInputs& inputs = m_selections[i];
+        // Alt and the selection's number reach its row's first input.
+        inputs.caption = Caption(tab, QStringLiteral("Selection &%1").arg(n));
+        inputs.outcome = new QComboBox(tab);
+        inputs.outcome->setObjectName(QStringLiteral("outcomeCombo%1").arg(n));
+        inputs.outcome->addItem(QStringLiteral("As marked"), kAsMarked);
+        inputs.outcome->addItem(QStringLiteral("Lost"), static_cast<int>(Result::Lost));
+        inputs.outcome->addItem(QStringLiteral("Void"), static_cast<int>(Result::Void));
+        inputs.outcome->addItem(QStringLiteral("Pending"), static_cast<int>(Result::Pending));
+        inputs.caption->setBuddy(inputs.outcome);
+        inputs.terms = new QComboBox(tab);
+        inputs.terms->setObjectName(QStringLiteral("termsCombo%1").arg(n));
+        // The denominator of 1/d, 0 for the place-terms group's own.
+        inputs.terms->addItem(QStringLiteral("As marked"), 0);
+        for (int d = 1; d <= 10; ++d)
+            inputs.terms->addItem(QStringLiteral("1/%1").arg(d), d);
+        // 0 places: none given; 0 or 1 runners tied: no dead heat.
+        inputs.places = NumberBox(tab, QStringLiteral("placesSpin%1").arg(n), 0, 99);
+        inputs.rule4 = NumberBox(tab, QStringLiteral("rule4Spin%1").arg(n), 0, 90);
+        inputs.deadHeatTied = NumberBox(tab, QStringLiteral("deadHeatTiedSpin%1").arg(n), 0, 99);
+        inputs.deadHeatPosition = NumberBox(tab, QStringLiteral("deadHeatPositionSpin%1").arg(n), 1, 99);
+        column = 0;
+        for (QWidget* widget :
+             std::initializer_list<QWidget*>{inputs.caption, inputs.outcome, inputs.terms, inputs.places,
+                                             inputs.rule4, inputs.deadHeatTied, inputs.deadHeatPosition})
+            grid->addWidget(widget, row, column++);
+    }
+    grid->setRowStretch(static_cast<int>(m_selections.size()) + 1, 1);
+    return tab;
+}
+
+QWidget* SettlementPanel::createRaceTab() {
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("raceTab"));
+    QGridLayout* grid = Grid(tab, kRowGap);
+    int column = 1;
+    for (const char* heading : {"SP", "Runners", "Handicap", "Withdrawn"})
+        grid->addWidget(Caption(tab, QString::fromLatin1(heading)), 0, column++);
+    for (std::size_t i = 0; i < m_selections.size(); ++i) {
+        const QString n = QString::number(i + 1);
+        const int row = static_cast<int>(i) + 1;
+        SelectionInputs& inputs = m_selections[i];
+        // The same keys reach the row of this tab while it is shown: a hidden label's key is
+        // not in force.
+        inputs.raceCaption = Caption(tab, QStringLiteral("Selection &%1").arg(n));
+        inputs.startingPrice = new QLineEdit(tab);
+        inputs.startingPrice->setObjectName(QStringLiteral("spEdit%1").arg(n));
+        inputs.startingPrice->setMaxLength(std::numeric_limits<int>::max());
+        inputs.raceCaption->setBuddy(inputs.startingPrice);
+        // 0 runners: none given.
+        inputs.runners = NumberBox(tab, QStringLiteral("runnersSpin%1").arg(n), 0, 99);
+        inputs.handicap = new QCheckBox(tab);
+        inputs.handicap->setObjectName(QStringLiteral("handicapCheck%1").arg(n));
+        inputs.withdrawn = new QLineEdit(tab);
+        inputs.withdrawn->setObjectName(QStringLiteral("withdrawnEdit%1").arg(n));
+        inputs.withdrawn->setMaxLength(std::numeric_limits<int>::max());
+        grid->addWidget(inputs.raceCaption, row, 0);
+        grid->addWidget(inputs.startingPrice, row, 1);
+        grid->addWidget(inputs.runners, row, 2);
+        grid->addWidget(inputs.handicap, row, 3, Qt::AlignHCenter);
+        grid->addWidget(inputs.withdrawn, row, 4);
+    }
+    // The SP as wide as a price, the withdrawn prices taking the rest.
+    grid->setColumnStretch(4, 1);
+    grid->setRowStretch(static_cast<int>(m_selections.size()) + 1, 1);
+    return tab;
+}
+
 void SettlementPanel::createStakeChoices() {
-    m_stakeBox = Box(this, QStringLiteral("stakeBox"));
-    m_stakeIsLabel = Caption(m_stakeBox, QStringLiteral("Stake is"));
-    m_stakeIs = new QComboBox(m_stakeBox);
+    m_stakeIs = new QComboBox(this);
     m_stakeIs->setObjectName(QStringLiteral("stakeIsCombo"));
     m_stakeIs->addItem(QStringLiteral("Per line"), static_cast<int>(StakeIs::PerLine));
     m_stakeIs->addItem(QStringLiteral("Total"), static_cast<int>(StakeIs::Total));
-    m_stakeIsLabel->setBuddy(m_stakeIs);
 
-    m_freeBet = new QCheckBox(QStringLiteral("Free bet"), m_stakeBox);
+    m_freeBet = new QCheckBox(QStringLiteral("Free bet"), this);
     m_freeBet->setObjectName(QStringLiteral("freeBetCheck"));
     m_freeBet->setFont(fonts::CaptionFont());
 
-    m_eachWayRuleLabel = Caption(m_stakeBox, QStringLiteral("Each-way rule"));
-    m_eachWayRule = new QComboBox(m_stakeBox);
+    m_eachWayRule = new QComboBox(this);
     m_eachWayRule->setObjectName(QStringLiteral("eachWayRuleCombo"));
     m_eachWayRule->addItem(QStringLiteral("Win and place"), static_cast<int>(EachWayRule::WinAndPlace));
     m_eachWayRule->addItem(QStringLiteral("All each way"), static_cast<int>(EachWayRule::AllEachWay));
-    m_eachWayRuleLabel->setBuddy(m_eachWayRule);
 
-    m_newSlip = new QPushButton(QStringLiteral("&New slip"), m_stakeBox);
+    m_rounding = new QComboBox(this);
+    m_rounding->setObjectName(QStringLiteral("roundingCombo"));
+    m_rounding->addItem(QStringLiteral("To the nearest penny"), static_cast<int>(Rounding::Nearest));
+    m_rounding->addItem(QStringLiteral("Fractions dropped"), static_cast<int>(Rounding::Down));
+
+    m_paid = new QLineEdit(this);
+    m_paid->setObjectName(QStringLiteral("paidEdit"));
+    m_paid->setMaxLength(std::numeric_limits<int>::max());
+
+    m_newSlip = new QPushButton(QStringLiteral("&New slip"), this);
     m_newSlip->setObjectName(QStringLiteral("newSlipButton"));
     // Enter presses it while it has the focus, as the window's own buttons.
     m_newSlip->setAutoDefault(true);
+    m_newSlip->setMinimumWidth(kButtonWidth);
+    m_newSlip->setFixedHeight(kButtonHeight);
     connect(m_newSlip, &QPushButton::clicked, this, &SettlementPanel::newSlipRequested);
 }
 
 void SettlementPanel::createComparison() {
-    m_comparisonBox = Box(this, QStringLiteral("comparisonBox"));
-    m_comparisonLabel = Caption(m_comparisonBox, QStringLiteral("Comparison of bets"));
-    m_comparison = new QTableWidget(0, static_cast<int>(kComparisonColumns), m_comparisonBox);
+    m_comparison = new QTableWidget(0, static_cast<int>(kComparisonColumns), this);
     m_comparison->setObjectName(QStringLiteral("comparisonTable"));
-    m_comparisonLabel->setBuddy(m_comparison);
     for (std::size_t c = 0; c < kComparisonColumns; ++c)
         m_comparison->setHorizontalHeaderItem(static_cast<int>(c),
                                               Cell(FromView(kComparisonHeadings[c]), ColumnAlignment(c)));
@@ -221,6 +301,13 @@ void SettlementPanel::createComparison() {
     m_comparison->verticalHeader()->setDefaultSectionSize(m_comparison->fontMetrics().height() + 6);
     m_comparison->horizontalHeader()->setSectionsClickable(false);
     m_comparison->horizontalHeader()->setHighlightSections(false);
+
+    m_explanation = new QPlainTextEdit(this);
+    m_explanation->setObjectName(QStringLiteral("explanationText"));
+    m_explanation->setReadOnly(true);
+    // Tab leaves it, as it does every other input.
+    m_explanation->setTabChangesFocus(true);
+    m_explanation->setFont(fonts::CaptionFont());
 }
 
 void SettlementPanel::nameForAssistiveTechnology() {
@@ -232,6 +319,9 @@ void SettlementPanel::nameForAssistiveTechnology() {
     };
     nameList(m_bet, QStringLiteral("Bet"));
     nameList(m_prices, QStringLiteral("Prices"));
+    nameList(m_rules, QStringLiteral("Rules"));
+    m_tabs->tabBar()->setAccessibleName(QStringLiteral("Selection tabs"));
+    m_bestOdds->setAccessibleName(QStringLiteral("Best odds guaranteed"));
     for (std::size_t i = 0; i < m_selections.size(); ++i) {
         const SelectionInputs& row = m_selections[i];
         const QString selection = QStringLiteral("Selection %1 ").arg(i + 1);
@@ -241,82 +331,80 @@ void SettlementPanel::nameForAssistiveTechnology() {
         row.rule4->setAccessibleName(selection + QStringLiteral("Rule 4"));
         row.deadHeatTied->setAccessibleName(selection + QStringLiteral("dead heat"));
         row.deadHeatPosition->setAccessibleName(selection + QStringLiteral("dead heat position"));
+        row.startingPrice->setAccessibleName(selection + QStringLiteral("SP"));
+        row.runners->setAccessibleName(selection + QStringLiteral("runners"));
+        row.handicap->setAccessibleName(selection + QStringLiteral("handicap"));
+        row.withdrawn->setAccessibleName(selection + QStringLiteral("withdrawn"));
     }
     nameList(m_stakeIs, QStringLiteral("Stake is"));
     m_freeBet->setAccessibleName(QStringLiteral("Free bet"));
     nameList(m_eachWayRule, QStringLiteral("Each-way rule"));
+    nameList(m_rounding, QStringLiteral("Rounding"));
+    m_paid->setAccessibleName(QStringLiteral("Paid"));
     m_newSlip->setAccessibleName(QStringLiteral("New slip"));
     m_comparison->setAccessibleName(QStringLiteral("Comparison of bets"));
+    m_explanation->setAccessibleName(QStringLiteral("Explanation"));
 }
 
 void SettlementPanel::layOut() {
-    // Each column as wide as its widest input or its heading, the same in every box.
-    const SelectionInputs& first = m_selections.front();
-    const std::array<QWidget*, 6> columnInputs = {first.outcome, first.terms,        first.places,
-                                                  first.rule4,   first.deadHeatTied, first.deadHeatPosition};
-    int captionWidth = 0;
-    for (const SelectionInputs& row : m_selections)
-        captionWidth = std::max(captionWidth, Width(row.caption));
-    std::array<int, 6> columnWidths{};
-    std::array<int, 6> columnLefts{};
-    int left = kMargin + captionWidth + kGap;
-    for (std::size_t c = 0; c < columnInputs.size(); ++c) {
-        int width = Width(columnInputs[c]);
-        for (const std::vector<QLabel*>& headings : m_headings)
-            width = std::max(width, Width(headings[c]));
-        columnWidths[c] = width;
-        columnLefts[c] = left;
-        left += width + kGap;
-    }
-    const int rowsWidth = left - kGap + kMargin;
+    // The first column: the bet, the prices and the rules; the selections' tabs; the notes.
+    QFrame* top = Box(this, QStringLiteral("betStrip"));
+    QGridLayout* topGrid = Grid(top);
+    const auto labelled = [](QGridLayout* grid, QWidget* parent, const QString& text, QWidget* input, int row,
+                             int column) {
+        QLabel* label = Caption(parent, text);
+        label->setBuddy(input);
+        grid->addWidget(label, row, column);
+        grid->addWidget(input, row, column + 1);
+    };
+    labelled(topGrid, top, QStringLiteral("Bet"), m_bet, 0, 0);
+    labelled(topGrid, top, QStringLiteral("Prices"), m_prices, 0, 2);
+    labelled(topGrid, top, QStringLiteral("Rules"), m_rules, 1, 0);
+    topGrid->addWidget(m_bestOdds, 1, 2, 1, 2);
+    topGrid->setColumnStretch(1, 1);
+    topGrid->setColumnStretch(3, 1);
 
-    // The top strip: the bet, then the prices, each after its label.
-    const int captionTop = (kStripHeight - kCaptionHeight) / 2;
-    const int inputTop = (kStripHeight - kInputHeight) / 2;
-    int x = kMargin;
-    m_betLabel->setGeometry(x, captionTop, Width(m_betLabel), kCaptionHeight);
-    x += Width(m_betLabel) + kGap;
-    m_bet->setGeometry(x, inputTop, Width(m_bet), kInputHeight);
-    x += Width(m_bet) + 3 * kGap;
-    m_pricesLabel->setGeometry(x, captionTop, Width(m_pricesLabel), kCaptionHeight);
-    x += Width(m_pricesLabel) + kGap;
-    m_prices->setGeometry(x, inputTop, Width(m_prices), kInputHeight);
-    const int panelWidth = std::max(rowsWidth, x + Width(m_prices) + kMargin);
-    // The second column shares the line of the first column's bevels.
-    const int secondLeft = panelWidth - 1;
-    const int secondWidth = layOutSecondColumn(secondLeft);
+    QFrame* notes = Box(this, QStringLiteral("settlementNotes"));
+    auto* notesLayout = new QVBoxLayout(notes);
+    notesLayout->setContentsMargins(kMargin, kMargin - 2, kMargin, kMargin - 2);
+    notesLayout->addWidget(m_notes);
 
-    m_betStrip->setGeometry(0, 0, panelWidth, kStripHeight);
-    for (std::size_t b = 0; b < m_boxes.size(); ++b) {
-        m_boxes[b]->setGeometry(0, kBoxTop + static_cast<int>(b) * kBoxPitch, panelWidth, kBoxHeight);
-        for (std::size_t c = 0; c < columnWidths.size(); ++c)
-            m_headings[b][c]->setGeometry(columnLefts[c], kHeadingTop, columnWidths[c], kCaptionHeight);
-    }
-    for (std::size_t i = 0; i < m_selections.size(); ++i) {
-        const SelectionInputs& row = m_selections[i];
-        const int top = kRowTops[i % 2];
-        row.caption->setGeometry(kMargin, top + (kInputHeight - kCaptionHeight) / 2, captionWidth,
-                                 kCaptionHeight);
-        const std::array<QWidget*, 6> inputs = {row.outcome, row.terms,        row.places,
-                                                row.rule4,   row.deadHeatTied, row.deadHeatPosition};
-        for (std::size_t c = 0; c < inputs.size(); ++c)
-            inputs[c]->setGeometry(columnLefts[c], top, columnWidths[c], kInputHeight);
-    }
-    m_notesBox->setGeometry(0, kNotesTop, panelWidth, kPanelHeight - kNotesTop);
-    m_notes->setGeometry(kMargin, kMargin - 2, panelWidth - 2 * kMargin,
-                         kPanelHeight - kNotesTop - 2 * kMargin + 4);
+    auto* first = new QVBoxLayout;
+    first->setSpacing(kGap);
+    first->addWidget(top);
+    first->addWidget(m_tabs, 1);
+    first->addWidget(notes);
 
-    setFixedSize(secondLeft + secondWidth, kPanelHeight);
-}
+    // The second column: the stake's choices and New slip; the comparison; the explanation.
+    QFrame* stake = Box(this, QStringLiteral("stakeBox"));
+    QGridLayout* stakeGrid = Grid(stake);
+    labelled(stakeGrid, stake, QStringLiteral("Stake is"), m_stakeIs, 0, 0);
+    stakeGrid->addWidget(m_freeBet, 1, 1);
+    labelled(stakeGrid, stake, QStringLiteral("Each-way rule"), m_eachWayRule, 2, 0);
+    labelled(stakeGrid, stake, QStringLiteral("Rounding"), m_rounding, 3, 0);
+    labelled(stakeGrid, stake, QStringLiteral("Paid"), m_paid, 4, 0);
+    // New slip below the choices, at the right, as a dialog's buttons stand.
+    stakeGrid->addWidget(m_newSlip, 5, 1, Qt::AlignRight);
 
-int SettlementPanel::layOutSecondColumn(int left) {
-    // The choices: a column of labels, then one of inputs, the lists as wide as the wider.
-    const int labelWidth = std::max(Width(m_stakeIsLabel), Width(m_eachWayRuleLabel));
-    const int inputLeft = kMargin + labelWidth + kGap;
-    const int listWidth = std::max(Width(m_stakeIs), Width(m_eachWayRule));
-    // New slip at the right of the last row.
-    const int buttonWidth = std::max(kButtonWidth, Width(m_newSlip));
-    const int choicesWidth = inputLeft + std::max(listWidth, Width(m_freeBet)) + kGap + buttonWidth + kMargin;
+    QFrame* comparison = Box(this, QStringLiteral("comparisonBox"));
+    auto* comparisonLayout = new QVBoxLayout(comparison);
+    comparisonLayout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    comparisonLayout->setSpacing(kGap);
+    QLabel* comparisonLabel = Caption(comparison, QStringLiteral("Comparison of bets"));
+    comparisonLabel->setBuddy(m_comparison);
+    comparisonLayout->addWidget(comparisonLabel);
+    comparisonLayout->addWidget(m_comparison, 1);
+
+    QFrame* explanation = Box(this, QStringLiteral("explanationBox"));
+    auto* explanationLayout = new QVBoxLayout(explanation);
+    explanationLayout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    explanationLayout->setSpacing(kGap);
+    QLabel* explanationLabel = Caption(explanation, QStringLiteral("Explanation"));
+    explanationLabel->setBuddy(m_explanation);
+    explanationLayout->addWidget(explanationLabel);
+    explanationLayout->addWidget(m_explanation);
+    m_explanation->setFixedHeight(m_explanation->fontMetrics().lineSpacing() * kExplanationLines +
+                                  2 * (m_explanation->frameWidth() + 4));
 
     // The table as wide as its headings and a row of the widest bet title and of amounts of
     // three figures, with room for its scroll bar, so that the widened window fits a screen
@@ -342,54 +430,119 @@ int SettlementPanel::layOutSecondColumn(int left) {
         tableWidth += m_columnWidths[c];
     }
     clearComparison();
-    const int width = std::max(choicesWidth, kMargin + tableWidth + kMargin);
+    m_comparison->setMinimumWidth(tableWidth);
+    m_comparison->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    m_stakeBox->setGeometry(left, 0, width, kStakeBoxHeight);
-    const auto labelTop = [](int row) {
-        return kStakeRowTops[static_cast<std::size_t>(row)] + (kInputHeight - kCaptionHeight) / 2;
-    };
-    m_stakeIsLabel->setGeometry(kMargin, labelTop(0), labelWidth, kCaptionHeight);
-    m_stakeIs->setGeometry(inputLeft, kStakeRowTops[0], listWidth, kInputHeight);
-    m_freeBet->setGeometry(inputLeft, kStakeRowTops[1], Width(m_freeBet), kInputHeight);
-    m_eachWayRuleLabel->setGeometry(kMargin, labelTop(2), labelWidth, kCaptionHeight);
-    m_eachWayRule->setGeometry(inputLeft, kStakeRowTops[2], listWidth, kInputHeight);
-    m_newSlip->setGeometry(width - kMargin - buttonWidth,
-                           kStakeRowTops[2] + (kInputHeight - kButtonHeight) / 2, buttonWidth, kButtonHeight);
+    auto* second = new QVBoxLayout;
+    second->setSpacing(kGap);
+    second->addWidget(stake);
+    second->addWidget(comparison, 1);
+    second->addWidget(explanation);
 
-    // The comparison shares the line of the choices' bevel.
-    const int comparisonTop = kStakeBoxHeight - 1;
-    const int comparisonHeight = kPanelHeight - comparisonTop;
-    m_comparisonBox->setGeometry(left, comparisonTop, width, comparisonHeight);
-    m_comparisonLabel->setGeometry(kMargin, kHeadingTop, width - 2 * kMargin, kCaptionHeight);
-    const int tableTop = kHeadingTop + kCaptionHeight + kGap;
-    m_comparison->setGeometry(kMargin, tableTop, width - 2 * kMargin, comparisonHeight - tableTop - kMargin);
-    return width;
+    auto* columns = new QHBoxLayout(this);
+    columns->setContentsMargins(kGap, kGap, kGap, kGap);
+    columns->setSpacing(kGap);
+    columns->addLayout(first);
+    columns->addLayout(second);
+    // As wide as its columns need, as high as the window's own layout.
+    setFixedSize(columns->sizeHint().width(), kPanelHeight);
+}
+
+void SettlementPanel::listRuleProfiles() {
+    const QSignalBlocker quiet(m_rules);
+    m_rules->clear();
+    m_rules->addItem(QStringLiteral("None"), kNoRules);
+    for (const std::string& name : cli::InstalledRuleProfiles())
+        m_rules->addItem(QString::fromStdString(name), QString::fromStdString(name));
+    m_rules->addItem(QStringLiteral("From file…"), kRulesFromFile);
+    m_rulesIndex = 0;
+}
+
+void SettlementPanel::chooseRules(int index) {
+    const QString data = m_rules->itemData(index).toString();
+    if (data == kNoRules) {
+        m_profileRules.reset();
+        m_rulesIndex = index;
+        return;
+    }
+    std::string message;
+    std::optional<cli::RuleProfile> profile;
+    QString label = data;
+    if (data == kRulesFromFile) {
+        const std::optional<QString> file = Dialogs::current().askOpenFileName(
+            this, QStringLiteral("Rules"), QStringLiteral("Rule profiles (*.json);;All files (*)"));
+        if (!file) {
+            m_rules->setCurrentIndex(m_rulesIndex);
+            return;
+        }
+        profile = cli::LoadRuleProfileFile(file->toStdString(), message);
+        label = *file;
+    } else {
+        profile = cli::LoadRuleProfile(data.toStdString(), message);
+    }
+    if (!profile) {
+        Dialogs::current().showPrompt(QString::fromStdString(message));
+        m_rules->setCurrentIndex(m_rulesIndex);
+        return;
+    }
+    if (data == kRulesFromFile) {
+        // The file chosen stays in the list, before "From file…", to be chosen again.
+        const QSignalBlocker quiet(m_rules);
+        const int at = m_rules->count() - 1;
+        m_rules->insertItem(at, label, label);
+        index = at;
+        m_rules->setCurrentIndex(index);
+    }
+    m_profileRules = profile->rules;
+    m_rulesIndex = index;
+    m_bestOdds->setChecked(m_profileRules->bestOdds);
+    if (m_profileRules->rounding)
+        m_rounding->setCurrentIndex(m_rounding->findData(static_cast<int>(*m_profileRules->rounding)));
+    if (m_profileRules->eachWayRule)
+        m_eachWayRule->setCurrentIndex(
+            m_eachWayRule->findData(static_cast<int>(*m_profileRules->eachWayRule)));
 }
 
 std::vector<QWidget*> SettlementPanel::inputs() const {
-    std::vector<QWidget*> order = {m_bet, m_prices};
+    std::vector<QWidget*> order = {m_bet, m_prices, m_rules, m_bestOdds, m_tabs->tabBar()};
     for (const SelectionInputs& row : m_selections) {
         order.insert(order.end(),
                      {row.outcome, row.terms, row.places, row.rule4, row.deadHeatTied, row.deadHeatPosition});
     }
-    order.insert(order.end(), {m_stakeIs, m_freeBet, m_eachWayRule, m_newSlip, m_comparison});
+    for (const SelectionInputs& row : m_selections)
+        order.insert(order.end(), {row.startingPrice, row.runners, row.handicap, row.withdrawn});
+    order.insert(order.end(), {m_stakeIs, m_freeBet, m_eachWayRule, m_rounding, m_paid, m_newSlip,
+                               m_comparison, m_explanation});
     return order;
 }
 
 void SettlementPanel::reset() {
-    // The first item of every list is its default: every fold size, fractional prices, as
-    // marked, per line, win and place.
-    for (QComboBox* list : {m_bet, m_prices, m_stakeIs, m_eachWayRule})
+    // The first item of every list is its default: every fold size, fractional prices, no
+    // rules, as marked, per line, win and place, to the nearest penny.
+    for (QComboBox* list : {m_bet, m_prices, m_rules, m_stakeIs, m_eachWayRule, m_rounding})
         list->setCurrentIndex(0);
+    m_profileRules.reset();
+    m_rulesIndex = 0;
     for (const SelectionInputs& row : m_selections) {
         row.outcome->setCurrentIndex(0);
         row.terms->setCurrentIndex(0);
-        // No places, no Rule 4, no dead heat.
-        for (QSpinBox* number : {row.places, row.rule4, row.deadHeatTied, row.deadHeatPosition})
+        // No places, no Rule 4, no dead heat, no runners.
+        for (QSpinBox* number : {row.places, row.rule4, row.deadHeatTied, row.deadHeatPosition, row.runners})
             number->setValue(number->minimum());
+        row.startingPrice->clear();
+        row.withdrawn->clear();
+        row.handicap->setChecked(false);
     }
-    m_freeBet->setChecked(false);
+    for (QCheckBox* check : {m_bestOdds, m_freeBet})
+        check->setChecked(false);
+    m_paid->clear();
+    m_tabs->setCurrentIndex(0);
     clearComparison();
+    m_explanation->clear();
+}
+
+void SettlementPanel::showTab(int tab) {
+    m_tabs->setCurrentIndex(tab);
 }
 
 void SettlementPanel::showComparison(const std::vector<ComparisonCells>& rows) {
@@ -415,13 +568,29 @@ void SettlementPanel::clearComparison() {
         m_comparison->setColumnWidth(static_cast<int>(c), m_columnWidths[c]);
 }
 
-void SettlementPanel::readInto(Slip& slip) const {
+void SettlementPanel::showExplanation(const std::vector<std::string>& lines) {
+    QStringList text;
+    for (const std::string& line : lines)
+        text << QString::fromStdString(line);
+    m_explanation->setPlainText(text.join(QLatin1Char('\n')));
+}
+
+QString SettlementPanel::paidText() const {
+    return m_paid->text();
+}
+
+void SettlementPanel::readInto(Slip& slip, char listSeparator) const {
     // Every fold size is the slip without a bet, as the window settles it alone.
     const BetDefinition* bet = m_bets[static_cast<std::size_t>(std::max(m_bet->currentIndex(), 0))];
     slip.bet = bet == &DefaultBet() ? nullptr : bet;
+    if (m_profileRules)
+        slip.rules = *m_profileRules;
+    // The panel's own choices are the slip's: the profile has set them when it was chosen.
+    slip.rules.bestOdds = m_bestOdds->isChecked();
     slip.stakeIs = static_cast<StakeIs>(m_stakeIs->currentData().toInt());
     slip.freeBet = m_freeBet->isChecked();
     slip.eachWayRule = static_cast<EachWayRule>(m_eachWayRule->currentData().toInt());
+    slip.rounding = static_cast<Rounding>(m_rounding->currentData().toInt());
     const auto format = static_cast<PriceFormat>(m_prices->currentData().toInt());
     for (std::size_t i = 0; i < m_selections.size(); ++i) {
         if (!slip.selections[i])
@@ -431,13 +600,20 @@ void SettlementPanel::readInto(Slip& slip) const {
         selection.format = format;
         if (const int outcome = row.outcome->currentData().toInt(); outcome != kAsMarked)
             selection.result = static_cast<Result>(outcome);
-        if (const int denominator = row.terms->currentData().toInt(); denominator > 0)
+        if (const int denominator = row.terms->currentData().toInt(); denominator > 0) {
             selection.terms = PlaceTerms{1, denominator};
+            selection.termsGiven = true;
+        }
         if (row.places->value() > 0)
             selection.places = row.places->value();
         selection.rule4Pence = row.rule4->value();
         if (row.deadHeatTied->value() >= 2)
             selection.deadHeat = DeadHeat{row.deadHeatTied->value(), row.deadHeatPosition->value()};
+        selection.startingPrice = row.startingPrice->text().toStdString();
+        if (row.runners->value() > 0)
+            selection.runners = row.runners->value();
+        selection.handicap = row.handicap->isChecked();
+        selection.withdrawn = PriceList(row.withdrawn->text(), listSeparator);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QSet>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,7 +115,8 @@ std::map<std::string, QRect> OwnControls(const QWidget& window) {
     const auto* panel = window.findChild<QWidget*>(QStringLiteral("settlementPanel"));
     std::map<std::string, QRect> geometries;
     for (const QWidget* widget : window.findChildren<QWidget*>()) {
-        if (!widget->objectName().isEmpty() && widget != panel &&
+        // A list's drop-down is a window of its own.
+        if (!widget->objectName().isEmpty() && widget != panel && widget->window() == &window &&
             (panel == nullptr || !panel->isAncestorOf(widget)))
             geometries[widget->objectName().toStdString()] = widget->geometry();
     }
@@ -145,30 +147,45 @@ TEST_F(SettlementPanelTest, SettleWidensTheWindowByThePanelAndNarrowsItBackMovin
     EXPECT_EQ(OwnControls(calculator), before);
 }
 
-TEST_F(SettlementPanelTest, OpenPanelHasEveryTextInItsBoxAndNoOverlap) {
+TEST_F(SettlementPanelTest, OpenPanelHasEveryTextInItsBoxAndNoOverlapOnEitherTabAndFitsTheScreen) {
     calculator.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&calculator));
     OpenSettlementPanel(calculator);
-    ExpectTextsFitTheirBoxes(calculator);
-    ExpectNoOverlaps(calculator);
-    // Each box of two selections stands beside the window's panel of the same two.
-    for (int row = 1; row <= 4; ++row) {
-        SCOPED_TRACE(row);
-        const QRect own = control<QWidget>(QStringLiteral("selectionRow%1").arg(row))->geometry();
-        const QRect box = control<QWidget>(QStringLiteral("settlementRow%1").arg(row))->geometry();
-        EXPECT_EQ(box.top(), own.top());
-        EXPECT_EQ(box.height(), own.height());
+    // A screen 1280 pixels wide holds the widened window.
+    EXPECT_LE(calculator.width(), 1280);
+    auto* tabs = control<QTabWidget>("selectionTabs");
+    ASSERT_NE(tabs, nullptr);
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        SCOPED_TRACE(tabs->tabText(tab).toStdString());
+        tabs->setCurrentIndex(tab);
+        QApplication::processEvents();
+        ExpectTextsFitTheirBoxes(calculator);
+        ExpectNoOverlaps(calculator);
+        // Every input of the tab shown lies inside the panel.
+        for (QWidget* input : tabs->currentWidget()->findChildren<QWidget*>()) {
+            if (input->accessibleName().isEmpty())
+                continue;
+            EXPECT_TRUE(panel()->rect().contains(QRect(input->mapTo(panel(), QPoint()), input->size())))
+                << input->accessibleName().toStdString();
+        }
     }
 }
 
 TEST_F(SettlementPanelTest, TabGoesFromSettleThroughThePanelAndBackToCalculate) {
-    QStringList expected = {QStringLiteral("Settlement"), QStringLiteral("Bet"), QStringLiteral("Prices")};
+    // The Race tab's inputs are not reached while the Outcome tab shows.
+    QStringList expected = {QStringLiteral("Settlement"),
+                            QStringLiteral("Bet"),
+                            QStringLiteral("Prices"),
+                            QStringLiteral("Rules"),
+                            QStringLiteral("Best odds guaranteed"),
+                            QStringLiteral("Selection tabs")};
     for (int n = 1; n <= 8; ++n) {
         for (const char* field : {"outcome", "terms", "places", "Rule 4", "dead heat", "dead heat position"})
             expected << QStringLiteral("Selection %1 %2").arg(n).arg(QString::fromLatin1(field));
     }
     expected << QStringLiteral("Stake is") << QStringLiteral("Free bet") << QStringLiteral("Each-way rule")
-             << QStringLiteral("New slip") << QStringLiteral("Comparison of bets")
+             << QStringLiteral("Rounding") << QStringLiteral("Paid") << QStringLiteral("New slip")
+             << QStringLiteral("Comparison of bets") << QStringLiteral("Explanation")
              << QStringLiteral("calculateButton");
 
     calculator.show();
@@ -185,7 +202,7 @@ TEST_F(SettlementPanelTest, TabGoesFromSettleThroughThePanelAndBackToCalculate) 
         visited << (input->accessibleName().isEmpty() ? input->objectName() : input->accessibleName());
         QTest::keyClick(focus, Qt::Key_Tab);
     }
-    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(visited, expected) << visited.join(QLatin1Char('|')).toStdString();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -225,7 +242,7 @@ TEST_F(SettlementPanelTest, ListsAndNumbersStartAtTheirDefaults) {
         SCOPED_TRACE(n);
         const QString selection = QStringLiteral("Selection %1 ").arg(n);
         auto* outcome = Input<QComboBox>(calculator, selection + QStringLiteral("outcome"));
-        EXPECT_EQ(Items(outcome), (QStringList{"As marked", "Lost", "Void"}));
+        EXPECT_EQ(Items(outcome), (QStringList{"As marked", "Lost", "Void", "Pending"}));
         EXPECT_EQ(outcome->currentText(), QStringLiteral("As marked"));
         auto* termsList = Input<QComboBox>(calculator, selection + QStringLiteral("terms"));
         EXPECT_EQ(Items(termsList), terms);
@@ -234,7 +251,25 @@ TEST_F(SettlementPanelTest, ListsAndNumbersStartAtTheirDefaults) {
         EXPECT_EQ(Input<QSpinBox>(calculator, selection + QStringLiteral("Rule 4"))->value(), 0);
         EXPECT_EQ(Input<QSpinBox>(calculator, selection + QStringLiteral("Rule 4"))->maximum(), 90);
         EXPECT_LE(Input<QSpinBox>(calculator, selection + QStringLiteral("dead heat"))->value(), 1);
+        EXPECT_TRUE(Input<QLineEdit>(calculator, selection + QStringLiteral("SP"))->text().isEmpty());
+        EXPECT_EQ(Input<QSpinBox>(calculator, selection + QStringLiteral("runners"))->value(), 0);
+        EXPECT_FALSE(Input<QCheckBox>(calculator, selection + QStringLiteral("handicap"))->isChecked());
+        EXPECT_TRUE(Input<QLineEdit>(calculator, selection + QStringLiteral("withdrawn"))->text().isEmpty());
     }
+    // No rules at first, then the profiles installed by their names, then a file to choose.
+    auto* rules = Input<QComboBox>(calculator, QStringLiteral("Rules"));
+    const QStringList profiles = Items(rules);
+    ASSERT_GE(profiles.size(), 3);
+    EXPECT_EQ(profiles.front(), QStringLiteral("None"));
+    EXPECT_TRUE(profiles.contains(QStringLiteral("standard")));
+    EXPECT_TRUE(profiles.contains(QStringLiteral("double-odds-lucky")));
+    EXPECT_EQ(profiles.back(), QStringLiteral("From file…"));
+    EXPECT_EQ(rules->currentText(), QStringLiteral("None"));
+    EXPECT_FALSE(Input<QCheckBox>(calculator, QStringLiteral("Best odds guaranteed"))->isChecked());
+    auto* rounding = Input<QComboBox>(calculator, QStringLiteral("Rounding"));
+    EXPECT_EQ(Items(rounding), (QStringList{"To the nearest penny", "Fractions dropped"}));
+    EXPECT_EQ(rounding->currentText(), QStringLiteral("To the nearest penny"));
+    EXPECT_TRUE(Input<QLineEdit>(calculator, QStringLiteral("Paid"))->text().isEmpty());
     auto* stakeIs = Input<QComboBox>(calculator, QStringLiteral("Stake is"));
     EXPECT_EQ(Items(stakeIs), (QStringList{"Per line", "Total"}));
     EXPECT_EQ(stakeIs->currentText(), QStringLiteral("Per line"));
@@ -916,7 +951,11 @@ SlipEntry EveryInputChanged() {
                     .prices = "Decimal",
                     .stakeIs = "Total",
                     .freeBet = true,
-                    .eachWayRule = "All each way"};
+                    .eachWayRule = "All each way",
+                    .rules = "standard",
+                    .bestOdds = true,
+                    .rounding = "Fractions dropped",
+                    .paid = "12.34"};
     for (int n = 1; n <= 8; ++n) {
         entry.selections.push_back({.price = n % 2 == 0 ? "2.50" : "4",
                                     .placed = true,
@@ -926,7 +965,11 @@ SlipEntry EveryInputChanged() {
                                     .places = 2,
                                     .rule4 = 10,
                                     .deadHeat = 2,
-                                    .deadHeatPosition = 2});
+                                    .deadHeatPosition = 2,
+                                    .sp = "5.00",
+                                    .runners = 9,
+                                    .handicap = true,
+                                    .withdrawn = "3.00"});
     }
     return entry;
 }
@@ -987,22 +1030,23 @@ TEST_F(SettlementPanelTest, NewSlipPutsEveryInputBackAsTheWindowOpensAndClosesTh
     EXPECT_EQ(never.readAll(), saved);
 }
 
-TEST_F(SettlementPanelTest, NewSlipStandsBesideTheEachWayRuleAfterItInTheTabOrder) {
+TEST_F(SettlementPanelTest, NewSlipStandsBelowTheStakesChoicesAfterThemInTheTabOrder) {
+    calculator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&calculator));
     OpenSettlementPanel(calculator);
     QPushButton* newSlip = NewSlipButton(calculator);
     ASSERT_NE(newSlip, nullptr);
     EXPECT_EQ(newSlip->text(), QStringLiteral("&New slip"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(newSlip)->role(), QAccessible::Button);
-    auto* rule = Input<QComboBox>(calculator, QStringLiteral("Each-way rule"));
-    ASSERT_NE(rule, nullptr);
-    EXPECT_EQ(newSlip->parentWidget(), rule->parentWidget());
-    EXPECT_GT(newSlip->x(), rule->geometry().right());
-    EXPECT_LE(newSlip->geometry().top(), rule->geometry().top());
-    EXPECT_GE(newSlip->geometry().bottom(), rule->geometry().bottom());
+    auto* paid = Input<QLineEdit>(calculator, QStringLiteral("Paid"));
+    ASSERT_NE(paid, nullptr);
+    EXPECT_EQ(newSlip->parentWidget(), paid->parentWidget());
+    EXPECT_GT(newSlip->y(), paid->geometry().bottom());
+    EXPECT_GE(newSlip->geometry().right() + 1, paid->geometry().right());
     // As the window's own buttons: 25 high, at least 75 wide.
     EXPECT_EQ(newSlip->height(), 25);
     EXPECT_GE(newSlip->width(), 75);
-    EXPECT_EQ(rule->nextInFocusChain(), newSlip);
+    EXPECT_EQ(paid->nextInFocusChain(), newSlip);
 }
 
 // Waits (bounded) for a key's click: a button pressed by its access key clicks a moment later.

@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSlip{"PriceNumber", R"({"selections": [{"price": 2.5}]})",
                 "selection 1: price must be a string, not number"},
         BadSlip{"ResultUnknown", R"({"selections": [{"result": "lose"}]})",
-                "selection 1: result must be \"won\", \"placed\", \"lost\" or \"void\""},
+                "selection 1: result must be \"won\", \"placed\", \"lost\", \"void\" or \"pending\""},
         BadSlip{"TermsUnknown", R"({"selections": [{"terms": "2/5"}]})",
                 "selection 1: terms must be one of \"1/1\" to \"1/10\""},
         BadSlip{"RegionArray", R"({"region": []})", "region: must be an object, not array"},
@@ -364,6 +364,26 @@ void PrintTo(const AgreementSlip& value, std::ostream* out) {
     *out << value.what;
 }
 
+// Every rule as text.
+std::string RulesText(const Rules& rules) {
+    std::string text = std::to_string(static_cast<int>(rules.bestOdds)) + "," +
+                       std::to_string(rules.rule4CapPence) + "," +
+                       std::to_string(rules.rule4WaivedBelowPence) + "," +
+                       std::to_string(static_cast<int>(rules.rule4BetweenBands)) +
+                       std::to_string(static_cast<int>(rules.rule4WinOnly)) +
+                       std::to_string(static_cast<int>(rules.placeTermsByField)) +
+                       std::to_string(static_cast<int>(rules.bonusVoidCancels)) + "," + rules.maxPayout +
+                       "," + (rules.rounding ? std::to_string(static_cast<int>(*rules.rounding)) : "-") +
+                       (rules.eachWayRule ? std::to_string(static_cast<int>(*rules.eachWayRule)) : "-");
+    const auto ratio = [](const std::optional<Ratio>& value) {
+        return value ? std::to_string(value->numerator) + "/" + std::to_string(value->denominator)
+                     : std::string("-");
+    };
+    for (const LuckyBonus& bonus : rules.luckyBonuses)
+        text += "," + ratio(bonus.oneWinner) + ":" + ratio(bonus.allWinnersPercent);
+    return text;
+}
+
 // Every field of the slip as text, Rule 4 to the bit, or the message.
 std::string Outcome(SlipInput (*read)(std::string_view, const RegionalSettings&), const std::string& json) {
     try {
@@ -374,9 +394,17 @@ std::string Outcome(SlipInput (*read)(std::string_view, const RegionalSettings&)
                            std::to_string(static_cast<int>(input.slip.stakeIs)) +
                            std::to_string(static_cast<int>(input.slip.freeBet)) +
                            std::to_string(static_cast<int>(input.slip.rounding)) +
-                           std::to_string(static_cast<int>(input.slip.eachWayRule));
+                           std::to_string(static_cast<int>(input.slip.eachWayRule)) + "|" +
+                           input.paid.value_or("-") + "|" + RulesText(input.slip.rules);
         for (const std::optional<Selection>& selection : input.slip.selections) {
             text += "|";
+            if (selection) {
+                text += selection->startingPrice + "," + std::to_string(selection->runners.value_or(-1)) +
+                        "," + std::to_string(static_cast<int>(selection->handicap)) +
+                        std::to_string(static_cast<int>(selection->termsGiven)) + ",";
+                for (const std::string& price : selection->withdrawn)
+                    text += price + ";";
+            }
             if (selection)
                 text += selection->price + "," + std::to_string(static_cast<int>(selection->format)) + "," +
                         std::to_string(static_cast<int>(selection->result)) + "," +
@@ -530,6 +558,16 @@ const std::vector<AgreementSlip> kEscapedSlips{
     {"FarCharacters",
      R"({"id": "€ 💰 \"q\"", "region": {"currency": "💰", "thousands": " ", "decimal": "·"}})"},
     {"Rule4List", R"({"selections": [{"price": "11/10", "rule4": [25, 10.5]}]})"},
+    {"EveryRule",
+     R"({"bet": "lucky15", "paid": "12.50",
+         "rules": {"best_odds": true, "rule4_cap": 75, "rule4_waived_below": 10,
+                   "rule4_between_bands": "larger-deduction", "rule4_win_only": true, "place_terms": "by-field",
+                   "bonus": {"lucky15": {"one_winner": 2, "all_winners": 12.5}, "lucky31": {"one_winner": 1.5},
+                             "lucky63": {"all_winners": 10}},
+                   "bonus_void_cancels": false, "max_payout": "10000.00", "rounding": "down",
+                   "each_way_rule": "all-each-way"},
+         "selections": [{"price": "5/2", "sp": "3/1", "withdrawn": ["3/1", "14/1"], "runners": 8,
+                         "handicap": true, "result": "pending"}]})"},
     {"UnknownField", R"({"stake": "1", "stäke": "2"})"},
     {"FieldTwice", R"({"region": {"currency": "£", "currency": "€"}})"},
     {"WordNotAllowed", R"({"mode": "each way £"})"},

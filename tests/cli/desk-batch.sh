@@ -38,7 +38,7 @@ for format in totals csv; do
     for jobs in 1 2 16; do
         "$cli" --batch --jobs "$jobs" -f "$format" "$work/slips.jsonl" >"$work/batch.$format"
         if [ "$format" = csv ]; then
-            head -n 1 "$work/batch.csv" | grep -qx 'id,bet,bets,outlay,win,place,returns,profit,error'
+            head -n 1 "$work/batch.csv" | grep -qx 'id,bet,bets,outlay,win,place,returns,profit,paid,explained_by,error'
             tail -n +2 "$work/batch.csv" | cmp - "$work/alone.csv"
         else
             cmp "$work/batch.totals" "$work/alone.totals"

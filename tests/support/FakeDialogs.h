@@ -22,6 +22,15 @@ public:
     void showPrompt(const QString& text) override { prompts << text; }
     void showError(const QString& text) override { errors << text; }
 
+    std::optional<QString> askOpenFileName(QWidget*, const QString& title, const QString&) override {
+        openTitles << title;
+        if (openAnswers.empty())
+            return std::nullopt;
+        std::optional<QString> answer = openAnswers.front();
+        openAnswers.erase(openAnswers.begin());
+        return answer;
+    }
+
     std::optional<SaveFileAnswer> askSaveFileName(QWidget*, const SaveFileRequest& request) override {
         saveRequests.push_back(request);
         if (saveAnswers.empty())
@@ -32,6 +41,9 @@ public:
     }
 
     QStringList prompts;
+    QStringList openTitles;
+    // The open dialog's answers in order; std::nullopt, or an empty queue, is a cancel.
+    std::vector<std::optional<QString>> openAnswers;
     QStringList errors;
     std::vector<SaveFileRequest> saveRequests;
     // Answers in order; std::nullopt is a cancel. An empty queue cancels.

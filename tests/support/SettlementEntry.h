@@ -35,6 +35,11 @@ struct SelectionEntry {
     int rule4 = 0;
     int deadHeat = 0;
     int deadHeatPosition = 1;
+    // The Race tab.
+    const char* sp = "";
+    int runners = 0;
+    bool handicap = false;
+    const char* withdrawn = "";
 };
 
 struct SlipEntry {
@@ -46,6 +51,10 @@ struct SlipEntry {
     const char* stakeIs = "Per line";
     bool freeBet = false;
     const char* eachWayRule = "Win and place";
+    const char* rules = "None";
+    bool bestOdds = false;
+    const char* rounding = "To the nearest penny";
+    const char* paid = "";
     // From selection 1 on; the rest stay empty.
     std::vector<SelectionEntry> selections{};
 };
@@ -120,6 +129,13 @@ inline void Enter(const QWidget& window, const SlipEntry& slip) {
         if (QCheckBox* freeBet = Input<QCheckBox>(window, QStringLiteral("Free bet")); freeBet != nullptr)
             freeBet->setChecked(slip.freeBet);
         Choose(window, QStringLiteral("Each-way rule"), QString::fromUtf8(slip.eachWayRule));
+        Choose(window, QStringLiteral("Rules"), QString::fromUtf8(slip.rules));
+        if (QCheckBox* best = Input<QCheckBox>(window, QStringLiteral("Best odds guaranteed"));
+            best != nullptr)
+            best->setChecked(slip.bestOdds);
+        Choose(window, QStringLiteral("Rounding"), QString::fromUtf8(slip.rounding));
+        if (QLineEdit* paid = Input<QLineEdit>(window, QStringLiteral("Paid")); paid != nullptr)
+            paid->setText(QString::fromUtf8(slip.paid));
     }
     for (std::size_t i = 0; i < slip.selections.size(); ++i) {
         const SelectionEntry& entry = slip.selections[i];
@@ -137,6 +153,15 @@ inline void Enter(const QWidget& window, const SlipEntry& slip) {
         SetNumber(window, selection + QStringLiteral("Rule 4"), entry.rule4);
         SetNumber(window, selection + QStringLiteral("dead heat"), entry.deadHeat);
         SetNumber(window, selection + QStringLiteral("dead heat position"), entry.deadHeatPosition);
+        if (QLineEdit* sp = Input<QLineEdit>(window, selection + QStringLiteral("SP")); sp != nullptr)
+            sp->setText(QString::fromUtf8(entry.sp));
+        SetNumber(window, selection + QStringLiteral("runners"), entry.runners);
+        if (QCheckBox* handicap = Input<QCheckBox>(window, selection + QStringLiteral("handicap"));
+            handicap != nullptr)
+            handicap->setChecked(entry.handicap);
+        if (QLineEdit* withdrawn = Input<QLineEdit>(window, selection + QStringLiteral("withdrawn"));
+            withdrawn != nullptr)
+            withdrawn->setText(QString::fromUtf8(entry.withdrawn));
     }
 }
 
