@@ -175,41 +175,20 @@ bool CentsOfShortest(double value, const ShortestDecimal& decimal, std::uint64_t
         cents = decimal.digits * kPowersOfTen64[static_cast<std::size_t>(2 - decimal.scale)];
         return true;
     }
-    // The digits past the cents dropped, rounded half up: each power of ten a constant, so
-    // that its division is a multiplication.
-    const auto round = [&decimal, &cents]<int kDropped>() {
-        constexpr std::uint64_t kPower = kPowersOfTen64[kDropped];
-        const std::uint64_t rest = decimal.digits % kPower;
-        if (rest == kPower / 2)
-            return false; // a half cent exactly: the value may lie on either side
-        cents = decimal.digits / kPower + (rest > kPower / 2 ? 1 : 0);
-        return true;
-    };
-    switch (decimal.scale - 2) { // 1 to 17
-#define TALLIMO_ROUND_CASE(dropped)                                                                          \
-    case dropped:                                                                                            \
-        return round.template operator()<dropped>();
-        TALLIMO_ROUND_CASE(1)
-        TALLIMO_ROUND_CASE(2)
-        TALLIMO_ROUND_CASE(3)
-        TALLIMO_ROUND_CASE(4)
-        TALLIMO_ROUND_CASE(5)
-        TALLIMO_ROUND_CASE(6)
-        TALLIMO_ROUND_CASE(7)
-        TALLIMO_ROUND_CASE(8)
-        TALLIMO_ROUND_CASE(9)
-        TALLIMO_ROUND_CASE(10)
-        TALLIMO_ROUND_CASE(11)
-        TALLIMO_ROUND_CASE(12)
-        TALLIMO_ROUND_CASE(13)
-        TALLIMO_ROUND_CASE(14)
-        TALLIMO_ROUND_CASE(15)
-        TALLIMO_ROUND_CASE(16)
-        TALLIMO_ROUND_CASE(17)
-#undef TALLIMO_ROUND_CASE
-    default:
-        return false;
-    }
+    // The digits past the cents dropped, rounded half up. The quotient by 10^(scale - 2) is the
+    // value's hundredths, which a multiplication of the double gives within one, then put
+    // right by the product in 128 bits: no division.
+    const Wide power = kPowersOfTen64[static_cast<std::size_t>(decimal.scale - 2)];
+    auto quotient = static_cast<std::uint64_t>(value * 100.0);
+    if (Wide{quotient} * power > decimal.digits)
+        --quotient;
+    else if (Wide{quotient + 1} * power <= decimal.digits)
+        ++quotient;
+    const Wide twiceRest = (Wide{decimal.digits} - Wide{quotient} * power) * 2;
+    if (twiceRest == power)
+        return false; // a half cent exactly: the value may lie on either side
+    cents = quotient + (twiceRest > power ? 1 : 0);
+    return true;
 }
 
 char* WriteShortest(char* out, double value, const ShortestDecimal& decimal) {
