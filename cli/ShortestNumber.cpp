@@ -90,9 +90,7 @@ bool FindShortest(double value, std::uint64_t& digits, int& scale) {
     // below 1 the first decimal that is not zero, counted down from 0.
     int leading = 0;
     if (integer != 0) {
-        leading = 1;
-        while (leading < 16 && integer >= kPowersOfTen64[static_cast<std::size_t>(leading)])
-            ++leading;
+        leading = DigitCount(integer); // at most 16 below 2^53
     } else {
         const Wide fraction = m;
         leading = 0;
@@ -107,31 +105,27 @@ bool FindShortest(double value, std::uint64_t& digits, int& scale) {
     const Wide low = Wide{4 * m - (field == 0 && biased > 1 ? 1 : 2)} * power;
     const Wide high = Wide{4 * m + 2} * power;
     const Wide below = (Wide{1} << shift) - 1;
-    std::uint64_t first = 0;
-    std::uint64_t last = 0;
-    if (m % 2 == 0) { // the ends within
-        first = static_cast<std::uint64_t>((low + below) >> shift);
-        last = static_cast<std::uint64_t>(high >> shift);
-    } else {
-        first = static_cast<std::uint64_t>((low >> shift) + 1);
-        last = static_cast<std::uint64_t>((high - 1) >> shift);
-    }
+    // The ends within for an even m; chosen by selection, as m's last bit is anyone's guess.
+    const bool even = m % 2 == 0;
+    std::uint64_t first = even ? static_cast<std::uint64_t>((low + below) >> shift)
+                               : static_cast<std::uint64_t>((low >> shift) + 1);
+    std::uint64_t last =
+        even ? static_cast<std::uint64_t>(high >> shift) : static_cast<std::uint64_t>((high - 1) >> shift);
     if (first > last)
         return false;
     // The most decimals to drop, 16, 8, 4, 2 and 1 at a time: a multiple of 10^r among them is one
     // of 10^s too for every s below r.
     // Each step's power of ten is a constant, so that its divisions are multiplications.
+    // Each step is taken or not by selection rather than by a branch, which the digits of
+    // one return after another would seldom let the processor foretell.
     const auto drop = [&first, &last, &decimals]<int kStep>() {
         constexpr std::uint64_t kPower = kPowersOfTen64[kStep];
-        if (decimals - kStep < 1)
-            return;
         const std::uint64_t fewerFirst = (first + kPower - 1) / kPower;
         const std::uint64_t fewerLast = last / kPower;
-        if (fewerFirst > fewerLast)
-            return;
-        first = fewerFirst;
-        last = fewerLast;
-        decimals -= kStep;
+        const bool fewer = decimals - kStep >= 1 && fewerFirst <= fewerLast;
+        first = fewer ? fewerFirst : first;
+        last = fewer ? fewerLast : last;
+        decimals -= fewer ? kStep : 0;
     };
     drop.template operator()<16>();
     drop.template operator()<8>();
@@ -144,8 +138,7 @@ bool FindShortest(double value, std::uint64_t& digits, int& scale) {
     auto nearest = static_cast<std::uint64_t>(scaled >> p);
     const Wide rest = scaled & ((Wide{1} << p) - 1);
     const Wide half = Wide{1} << (p - 1);
-    if (rest > half || (rest == half && (nearest & 1) != 0))
-        ++nearest;
+    nearest += (rest > half || (rest == half && (nearest & 1) != 0)) ? 1 : 0;
     digits = nearest >= first && nearest <= last ? nearest : first;
     scale = decimals;
     return true;
