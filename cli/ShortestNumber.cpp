@@ -90,9 +90,7 @@ bool FindShortest(double value, std::uint64_t& digits, int& scale) {
     // below 1 the first decimal that is not zero, counted down from 0.
     int leading = 0;
     if (integer != 0) {
-        leading = 1;
-        while (leading < 16 && integer >= kPowersOfTen64[static_cast<std::size_t>(leading)])
-            ++leading;
+        leading = DigitCount(integer); // at most 16 below 2^53
     } else {
         const Wide fraction = m;
         leading = 0;
@@ -107,31 +105,27 @@ bool FindShortest(double value, std::uint64_t& digits, int& scale) {
     const Wide low = Wide{4 * m - (field == 0 && biased > 1 ? 1 : 2)} * power;
     const Wide high = Wide{4 * m + 2} * power;
     const Wide below = (Wide{1} << shift) - 1;
-    std::uint64_t first = 0;
-    std::uint64_t last = 0;
-    if (m % 2 == 0) { // the ends within
-        first = static_cast<std::uint64_t>((low + below) >> shift);
-        last = static_cast<std::uint64_t>(high >> shift);
-    } else {
-        first = static_cast<std::uint64_t>((low >> shift) + 1);
-        last = static_cast<std::uint64_t>((high - 1) >> shift);
-    }
+    // The ends within for an even m; chosen by selection, as m's last bit is anyone's guess.
+    const bool even = m % 2 == 0;
+    std::uint64_t first = even ? static_cast<std::uint64_t>((low + below) >> shift)
+                               : static_cast<std::uint64_t>((low >> shift) + 1);
+    std::uint64_t last =
+        even ? static_cast<std::uint64_t>(high >> shift) : static_cast<std::uint64_t>((high - 1) >> shift);
     if (first > last)
         return false;
     // The most decimals to drop, 16, 8, 4, 2 and 1 at a time: a multiple of 10^r among them is one
     // of 10^s too for every s below r.
     // Each step's power of ten is a constant, so that its divisions are multiplications.
+    // Each step is taken or not by selection rather than by a branch, which the digits of
+    // one return after another would seldom let the processor foretell.
     const auto drop = [&first, &last, &decimals]<int kStep>() {
         constexpr std::uint64_t kPower = kPowersOfTen64[kStep];
-        if (decimals - kStep < 1)
-            return;
         const std::uint64_t fewerFirst = (first + kPower - 1) / kPower;
         const std::uint64_t fewerLast = last / kPower;
-        if (fewerFirst > fewerLast)
-            return;
-        first = fewerFirst;
-        last = fewerLast;
-        decimals -= kStep;
+        const bool fewer = decimals - kStep >= 1 && fewerFirst <= fewerLast;
+        first = fewer ? fewerFirst : first;
+        last = fewer ? fewerLast : last;
+        decimals -= fewer ? kStep : 0;
     };
     drop.template operator()<16>();
     drop.template operator()<8>();
@@ -144,8 +138,7 @@ bool FindShortest(double value, std::uint64_t& digits, int& scale) {
     auto nearest = static_cast<std::uint64_t>(scaled >> p);
     const Wide rest = scaled & ((Wide{1} << p) - 1);
     const Wide half = Wide{1} << (p - 1);
-    if (rest > half || (rest == half && (nearest & 1) != 0))
-        ++nearest;
+    nearest += (rest > half || (rest == half && (nearest & 1) != 0)) ? 1 : 0;
     digits = nearest >= first && nearest <= last ? nearest : first;
     scale = decimals;
     return true;
@@ -175,41 +168,20 @@ bool CentsOfShortest(double value, const ShortestDecimal& decimal, std::uint64_t
         cents = decimal.digits * kPowersOfTen64[static_cast<std::size_t>(2 - decimal.scale)];
         return true;
     }
-    // The digits past the cents dropped, rounded half up: each power of ten a constant, so
-    // that its division is a multiplication.
-    const auto round = [&decimal, &cents]<int kDropped>() {
-        constexpr std::uint64_t kPower = kPowersOfTen64[kDropped];
-        const std::uint64_t rest = decimal.digits % kPower;
-        if (rest == kPower / 2)
-            return false; // a half cent exactly: the value may lie on either side
-        cents = decimal.digits / kPower + (rest > kPower / 2 ? 1 : 0);
-        return true;
-    };
-    switch (decimal.scale - 2) { // 1 to 17
-#define TALLIMO_ROUND_CASE(dropped)                                                                          \
-    case dropped:                                                                                            \
-        return round.template operator()<dropped>();
-        TALLIMO_ROUND_CASE(1)
-        TALLIMO_ROUND_CASE(2)
-        TALLIMO_ROUND_CASE(3)
-        TALLIMO_ROUND_CASE(4)
-        TALLIMO_ROUND_CASE(5)
-        TALLIMO_ROUND_CASE(6)
-        TALLIMO_ROUND_CASE(7)
-        TALLIMO_ROUND_CASE(8)
-        TALLIMO_ROUND_CASE(9)
-        TALLIMO_ROUND_CASE(10)
-        TALLIMO_ROUND_CASE(11)
-        TALLIMO_ROUND_CASE(12)
-        TALLIMO_ROUND_CASE(13)
-        TALLIMO_ROUND_CASE(14)
-        TALLIMO_ROUND_CASE(15)
-        TALLIMO_ROUND_CASE(16)
-        TALLIMO_ROUND_CASE(17)
-#undef TALLIMO_ROUND_CASE
-    default:
-        return false;
-    }
+    // The digits past the cents dropped, rounded half up. The quotient by 10^(scale - 2) is the
+    // value's hundredths, which a multiplication of the double gives within one, then put
+    // right by the product in 128 bits: no division.
+    const Wide power = kPowersOfTen64[static_cast<std::size_t>(decimal.scale - 2)];
+    auto quotient = static_cast<std::uint64_t>(value * 100.0);
+    if (Wide{quotient} * power > decimal.digits)
+        --quotient;
+    else if (Wide{quotient + 1} * power <= decimal.digits)
+        ++quotient;
+    const Wide twiceRest = (Wide{decimal.digits} - Wide{quotient} * power) * 2;
+    if (twiceRest == power)
+        return false; // a half cent exactly: the value may lie on either side
+    cents = quotient + (twiceRest > power ? 1 : 0);
+    return true;
 }
 
 char* WriteShortest(char* out, double value, const ShortestDecimal& decimal) {
