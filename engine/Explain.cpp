@@ -178,6 +178,15 @@ ConventionSet Settled(const ConventionSet& set) {
     return settled;
 }
 
+// Whether every convention of `fewer` is among those of `more`, and they are fewer.
+bool IsSubset(const ConventionSet& fewer, const ConventionSet& more) {
+    if (fewer.count >= more.count)
+        return false;
+    return std::ranges::all_of(fewer.conventions(), [&](Convention convention) {
+        return more.contains(convention) && (convention != Convention::Places || fewer.places == more.places);
+    });
+}
+
 mpz_class Shown(const ExactMoney& money, const ConventionSet& set, Rounding rounding, int digits) {
     if (set.contains(Convention::RoundingDownEachPart)) {
         const Exact rest = money.returns - money.win - money.place;
@@ -296,12 +305,23 @@ Explanation ExplainPayout(const Slip& slip, const Exact& paid, int digits) {
         }
         every.push_back(explained(set, found->second));
     }
+    // A set is kept only where each of its conventions changes what is shown: one that shows
+    // what a set of fewer of its conventions shows says nothing more (rounding down returns
+    // already whole pennies, say).
+    std::vector<ExplainedReturns> telling;
     for (const ExplainedReturns& returns : every) {
+        const bool sameAsFewer = std::ranges::any_of(telling, [&](const ExplainedReturns& fewer) {
+            return fewer.shown == returns.shown && IsSubset(fewer.conventions, returns.conventions);
+        });
+        if (!sameAsFewer)
+            telling.push_back(returns);
+    }
+    for (const ExplainedReturns& returns : telling) {
         if (returns.difference == 0)
             explanation.matches.push_back(returns);
     }
     if (explanation.matches.empty()) {
-        std::vector<ExplainedReturns> byDistance = every;
+        std::vector<ExplainedReturns> byDistance = telling;
         std::ranges::stable_sort(byDistance, [](const ExplainedReturns& a, const ExplainedReturns& b) {
             return abs(a.difference) < abs(b.difference);
         });

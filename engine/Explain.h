@@ -64,7 +64,9 @@ struct Explanation {
     mpz_class paid;
     // The slip as written.
     ExplainedReturns asWritten;
-    // Every set whose returns are the amount paid, fewest conventions first.
+    // Every set whose returns are the amount paid, fewest conventions first; a set is left out
+    // where a set of fewer of its conventions shows the same amount, as its others change
+    // nothing.
     std::vector<ExplainedReturns> matches;
     // Without a match, the three sets whose returns lie closest to it, closest first.
     std::vector<ExplainedReturns> closest;
