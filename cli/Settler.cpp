@@ -58,7 +58,7 @@ const SettledSlip& Settler::settle(const SlipInput& input, SettledFor purpose) {
     if (input.paid) {
         // Read when the slip was: an amount with a "." point, 0 or more.
         if (const std::optional<Exact> paid = ReadPaidAmount(*input.paid, "."))
-            out.explanation = ExplainPayout(input.slip, *paid, input.region.currencyDigits);
+            out.explanation = ExplainPayout(input.slip, settlement, *paid, input.region.currencyDigits);
     }
     if (purpose != SettledFor::Document) {
         out.report.paragraphs.clear();

@@ -81,9 +81,8 @@ std::optional<int> SharedPlaces(const Slip& slip, const Settlement& settlement) 
     return differ ? std::nullopt : shared;
 }
 
-// The conventions the slip's fields make possible, alone.
-std::vector<ConventionSet> Singles(const Slip& slip, const Settlement& asWritten) {
-    std::vector<ConventionSet> singles;
+// The conventions the slip's fields make possible, alone, added to `singles`.
+void AddSingles(const Slip& slip, const Settlement& asWritten, std::vector<ConventionSet>& singles) {
     bool rule4 = false;
     bool oneNumber = false;
     bool startingPrice = false;
@@ -148,11 +147,12 @@ std::vector<ConventionSet> Singles(const Slip& slip, const Settlement& asWritten
         singles.push_back(One(Convention::NoBonus));
     if (deadHeat)
         singles.push_back(One(Convention::NoDeadHeat));
-    return singles;
 }
 
-std::vector<ConventionSet> SinglesAndPairs(const Slip& slip, const Settlement& asWritten) {
-    std::vector<ConventionSet> sets = Singles(slip, asWritten);
+// The conventions the slip's fields make possible, alone and in pairs, into `sets`.
+void SinglesAndPairs(const Slip& slip, const Settlement& asWritten, std::vector<ConventionSet>& sets) {
+    sets.clear();
+    AddSingles(slip, asWritten, sets);
     const std::size_t singles = sets.size();
     for (std::size_t i = 0; i < singles; ++i) {
         for (std::size_t j = i + 1; j < singles; ++j) {
@@ -165,7 +165,6 @@ std::vector<ConventionSet> SinglesAndPairs(const Slip& slip, const Settlement& a
             sets.push_back(pair);
         }
     }
-    return sets;
 }
 
 // The set without its rounding convention: the settlement it is shown from.
@@ -179,13 +178,12 @@ ConventionSet Settled(const ConventionSet& set) {
     return settled;
 }
 
-// Whether every convention of `fewer` is among those of `more`, and they are fewer.
-bool IsSubset(const ConventionSet& fewer, const ConventionSet& more) {
-    if (fewer.count >= more.count)
-        return false;
-    return std::ranges::all_of(fewer.conventions(), [&](Convention convention) {
-        return more.contains(convention) && (convention != Convention::Places || fewer.places == more.places);
-    });
+// The conventions of a set, one bit each.
+unsigned BitsOf(const ConventionSet& set) {
+    unsigned bits = 0;
+    for (const Convention convention : set.conventions())
+        bits |= 1u << static_cast<unsigned>(convention);
+    return bits;
 }
 
 // A set's settlement shown each way a rounding convention shows it: with the slip's own
@@ -212,8 +210,8 @@ const ExactMoney& MoneyOf(const Settlement& settlement, ExactMoney& wide) {
     return wide;
 }
 
-SettledShown ShownOf(const ConventionSet& base, const Settlement& settlement, Rounding rounding, int digits) {
-    SettledShown shown;
+void ShowSettled(const ConventionSet& base, const Settlement& settlement, Rounding rounding, int digits,
+                 SettledShown& shown) {
     shown.base = base;
     // 128-bit money rounded in 128 bits, where its units fit them.
     if (settlement.moneyIsWide) {
@@ -229,7 +227,7 @@ SettledShown ShownOf(const ConventionSet& base, const Settlement& settlement, Ro
             SetWide(shown.asRounded, nearest);
             SetWide(shown.down, down);
             SetWide(shown.eachPartDown, win + place);
-            return shown;
+            return;
         }
     }
     thread_local ExactMoney wide;
@@ -240,7 +238,6 @@ SettledShown ShownOf(const ConventionSet& base, const Settlement& settlement, Ro
     shown.eachPartDown = RoundToUnits(money.win, digits, Rounding::Down) +
                          RoundToUnits(money.place, digits, Rounding::Down) +
                          RoundToUnits(rest, digits, Rounding::Down);
-    return shown;
 }
 
 } // namespace
@@ -250,7 +247,9 @@ bool ConventionSet::contains(Convention convention) const {
 }
 
 std::vector<ConventionSet> PossibleConventions(const Slip& slip) {
-    return SinglesAndPairs(slip, Settle(slip));
+    std::vector<ConventionSet> sets;
+    SinglesAndPairs(slip, Settle(slip), sets);
+    return sets;
 }
 
 Slip WithConventions(const Slip& slip, const ConventionSet& set) {
@@ -320,79 +319,119 @@ void ApplyConventions(Slip& changed, const ConventionSet& set) {
 }
 
 Explanation ExplainPayout(const Slip& slip, const Exact& paid, int digits) {
+    Settlement asWritten;
+    Settle(slip, asWritten, SettleMode::Totals);
+    return ExplainPayout(slip, asWritten, paid, digits);
+}
+
+Explanation ExplainPayout(const Slip& slip, const Settlement& asWritten, const Exact& paid, int digits) {
     Explanation explanation;
     explanation.paid = RoundToUnits(paid, digits, Rounding::Nearest);
-    // Every settlement for its money alone, the tables left out, through one settlement's
-    // storage and one slip's for the slips changed.
-    thread_local Settlement settlement;
-    thread_local Slip changed;
-    Settle(slip, settlement, SettleMode::Totals);
-    if (!settlement.problems.empty() || !settlement.moneyKnown) {
-        explanation.problems = settlement.problems;
+    if (!asWritten.problems.empty() || !asWritten.moneyKnown) {
+        explanation.problems = asWritten.problems;
         return explanation;
     }
-    const std::vector<ConventionSet> sets = SinglesAndPairs(slip, settlement);
-
+    thread_local std::vector<ConventionSet> sets;
+    SinglesAndPairs(slip, asWritten, sets);
+    // Every other settlement for its money alone, the tables left out, through one
+    // settlement's storage and one slip's for the slips changed.
+    thread_local Settlement settlement;
+    thread_local Slip changed;
     // Each set settled once, its returns shown each way a rounding convention shows them: a
-    // rounding convention only shows another set's money another way.
+    // rounding convention only shows another set's money another way. The storage of every
+    // slip's amounts is kept from one slip to the next, its numbers' too.
     thread_local std::vector<SettledShown> settled;
-    settled.clear();
-    settled.reserve(sets.size() + 1);
-    settled.push_back(ShownOf(ConventionSet{}, settlement, slip.rounding, digits));
-    std::vector<ExplainedReturns>& every = explanation.matches; // all of them, matches kept below
-    every.reserve(sets.size() + 1);
-    const auto explained = [&](const ConventionSet& set, const SettledShown& shown) {
-        ExplainedReturns& returns = every.emplace_back();
-        returns.conventions = set;
-        returns.shown = shown.under(set);
-        returns.difference = returns.shown - explanation.paid;
+    std::size_t settledCount = 0;
+    const auto shownOf = [&](const ConventionSet& base, const Settlement& from) -> std::size_t {
+        if (settledCount == settled.size())
+            settled.emplace_back();
+        ShowSettled(base, from, slip.rounding, digits, settled[settledCount]);
+        return settledCount++;
     };
-    explained({}, settled.front());
+    struct Candidate {
+        ConventionSet conventions;
+        unsigned bits = 0; // BitsOf(conventions)
+        const mpz_class* shown = nullptr;
+    };
+    thread_local std::vector<Candidate> every;
+    every.clear();
+    every.reserve(sets.size() + 1);
+    every.push_back({ConventionSet{}, 0, nullptr});
+    // The settled amounts' addresses stay put once every set is settled.
+    thread_local std::vector<std::size_t> shownIndex;
+    shownIndex.assign(1, shownOf(ConventionSet{}, asWritten));
     for (const ConventionSet& set : sets) {
         const ConventionSet base = Settled(set);
-        auto found =
-            std::ranges::find_if(settled, [&](const SettledShown& entry) { return entry.base == base; });
-        if (found == settled.end()) {
+        std::size_t found = 0;
+        while (found < settledCount && !(settled[found].base == base))
+            ++found;
+        if (found == settledCount) {
             changed = slip;
             ApplyConventions(changed, base);
             Settle(changed, settlement, SettleMode::Totals);
             if (!settlement.problems.empty() || !settlement.moneyKnown)
                 continue;
-            settled.push_back(ShownOf(base, settlement, slip.rounding, digits));
-            found = std::prev(settled.end());
+            found = shownOf(base, settlement);
         }
-        explained(set, *found);
+        every.push_back({set, BitsOf(set), nullptr});
+        shownIndex.push_back(found);
     }
-    explanation.asWritten = every.front();
+    for (std::size_t i = 0; i < every.size(); ++i)
+        every[i].shown = &settled[shownIndex[i]].under(every[i].conventions);
+    const auto returnsOf = [&](const Candidate& candidate) {
+        ExplainedReturns returns;
+        returns.conventions = candidate.conventions;
+        returns.shown = *candidate.shown;
+        returns.difference = returns.shown - explanation.paid;
+        return returns;
+    };
+    explanation.asWritten = returnsOf(every.front());
     // A set is kept only where each of its conventions changes what is shown: one that shows
     // what a set of fewer of its conventions shows says nothing more (rounding down returns
     // already whole pennies, say).
-    std::vector<std::size_t> telling;
-    telling.reserve(every.size());
+    thread_local std::vector<std::size_t> telling;
+    telling.clear();
     for (std::size_t i = 0; i < every.size(); ++i) {
         const bool sameAsFewer = std::ranges::any_of(telling, [&](std::size_t fewer) {
-            return every[fewer].shown == every[i].shown &&
-                   IsSubset(every[fewer].conventions, every[i].conventions);
+            const Candidate& other = every[fewer];
+            return other.conventions.count < every[i].conventions.count &&
+                   (other.bits & ~every[i].bits) == 0 &&
+                   (other.conventions.places == 0 ||
+                    other.conventions.places == every[i].conventions.places) &&
+                   *other.shown == *every[i].shown;
         });
         if (!sameAsFewer)
             telling.push_back(i);
     }
-    std::vector<std::size_t> matches;
-    std::ranges::copy_if(telling, std::back_inserter(matches),
-                         [&](std::size_t i) { return every[i].difference == 0; });
-    if (matches.empty()) {
-        std::ranges::stable_sort(telling, [&](std::size_t a, std::size_t b) {
-            return abs(every[a].difference) < abs(every[b].difference);
-        });
-        telling.resize(std::min<std::size_t>(telling.size(), 3));
-        for (const std::size_t i : telling)
-            explanation.closest.push_back(every[i]);
+    for (const std::size_t i : telling) {
+        if (*every[i].shown == explanation.paid)
+            explanation.matches.push_back(returnsOf(every[i]));
     }
-    std::vector<ExplainedReturns> kept;
-    kept.reserve(matches.size());
-    for (const std::size_t i : matches)
-        kept.push_back(std::move(every[i]));
-    explanation.matches = std::move(kept);
+    if (explanation.matches.empty()) {
+        // The three closest, the earlier of two as close first: each set's distance from the
+        // amount paid worked out once, in numbers kept from one slip to the next.
+        thread_local std::vector<mpz_class> distances;
+        if (distances.size() < telling.size())
+            distances.resize(telling.size());
+        for (std::size_t n = 0; n < telling.size(); ++n)
+            mpz_sub(distances[n].get_mpz_t(), every[telling[n]].shown->get_mpz_t(),
+                    explanation.paid.get_mpz_t());
+        std::array<std::size_t, 3> closest{};
+        const std::size_t wanted = std::min<std::size_t>(telling.size(), 3);
+        for (std::size_t pick = 0; pick < wanted; ++pick) {
+            std::optional<std::size_t> best;
+            for (std::size_t n = 0; n < telling.size(); ++n) {
+                if (std::find(closest.begin(), closest.begin() + static_cast<std::ptrdiff_t>(pick), n) !=
+                    closest.begin() + static_cast<std::ptrdiff_t>(pick))
+                    continue;
+                if (!best || mpz_cmpabs(distances[n].get_mpz_t(), distances[*best].get_mpz_t()) < 0)
+                    best = n;
+            }
+            closest[pick] = *best;
+        }
+        for (std::size_t pick = 0; pick < wanted; ++pick)
+            explanation.closest.push_back(returnsOf(every[telling[closest[pick]]]));
+    }
     return explanation;
 }
 

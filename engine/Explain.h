@@ -11,6 +11,7 @@
 
 #include "engine/Exact.h"
 #include "engine/Problem.h"
+#include "engine/Settle.h"
 #include "engine/Slip.h"
 
 #include <array>
@@ -85,6 +86,8 @@ void ApplyConventions(Slip& slip, const ConventionSet& set);
 // Explains the amount paid (at least 0) by the slip's conventions, with `digits` decimals of
 // money.
 Explanation ExplainPayout(const Slip& slip, const Exact& paid, int digits);
+// The same from the slip as written settled already (in either mode) and without problems.
+Explanation ExplainPayout(const Slip& slip, const Settlement& asWritten, const Exact& paid, int digits);
 
 // ---------------------------------------------------------------------------------------
 // A slip still running: every way its pending selections can end (won or lost, and placed too

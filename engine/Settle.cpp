@@ -11,6 +11,7 @@
 #include "engine/WideMoney.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numeric>
 #include <variant>
@@ -272,8 +273,7 @@ private:
                 m_out.problems.push_back(*found);
                 return false;
             }
-            entered.price = ReadPrice(entered.selection->price, entered.selection->format,
-                                      m_slip.decimalSeparator, m_scratch.prices[indexOf(entered)]);
+            entered.price = readPrice(entered);
             if (!entered.selection->startingPrice.empty() && !readStartingPrice(entered))
                 return false;
             if (entered.selection->format == PriceFormat::Fractional)
@@ -292,6 +292,27 @@ private:
             }
         }
         return true;
+    }
+
+    // The selection's price as ReadPrice reads it. A price read as a fraction of whole numbers
+    // is kept for the selection's place on this thread, as the next slip settled there often
+    // has the same (an explanation settles one slip many ways); a price read exactly is not,
+    // as its exact value lives in the scratch that later steps reuse.
+    PriceReading readPrice(const Entered& entered) {
+        const Selection& selection = *entered.selection;
+        ExactScratch::KeptPrice& kept = m_scratch.keptPrices[indexOf(entered)];
+        if (kept.reading.small && kept.format == selection.format && kept.text == selection.price &&
+            kept.decimalSeparator == m_slip.decimalSeparator)
+            return kept.reading;
+        const PriceReading reading = ReadPrice(selection.price, selection.format, m_slip.decimalSeparator,
+                                               m_scratch.prices[indexOf(entered)]);
+        kept.reading = reading;
+        if (reading.small) {
+            kept.text = selection.price;
+            kept.format = selection.format;
+            kept.decimalSeparator = m_slip.decimalSeparator;
+        }
+        return reading;
     }
 
     bool checkBet() {
@@ -461,16 +482,21 @@ private:
                     counting[countingCount++] = m_smallOdds[p][i];
                 if (!m_odds[0][i] && !m_odds[1][i])
                     continue;
-                // The leg's factor: the average of its win and place odds.
-                WideFraction factor;
-                for (const std::size_t either : {std::size_t{0}, std::size_t{1}}) {
-                    if (const std::optional<SmallFraction> odds = small(either, i);
-                        odds && !AddWide(factor, {odds->numerator, odds->denominator}))
-                        return false;
-                }
-                if (!MultiplyWide(factor, WideFraction{1, 2}))
+                // The leg's factor: the average of its win and place odds, a/b and c/d (0 for
+                // either it does not have), (ad + cb) / 2bd.
+                const std::optional<SmallFraction> win = small(0, i);
+                const std::optional<SmallFraction> place = small(1, i);
+                const Wide a = win ? win->numerator : 0;
+                const Wide b = win ? win->denominator : 1;
+                const Wide c = place ? place->numerator : 0;
+                const Wide d = place ? place->denominator : 1;
+                Wide ad = 0;
+                Wide sum = 0;
+                Wide twice = 0;
+                if (__builtin_mul_overflow(a, d, &ad) || __builtin_mul_overflow(c, b, &sum) ||
+                    __builtin_add_overflow(ad, sum, &sum) || __builtin_mul_overflow(2 * b, d, &twice))
                     return false;
-                factors[legCount] = factor;
+                factors[legCount] = Reduced(sum, twice);
                 last[legCount++] = small(p, i);
             }
             const FoldSizes singles = PartFoldSizes(part, size, 1);
@@ -490,89 +516,131 @@ private:
                 continue;
             }
             // The multiples: over each leg t as a line's last, its odds times the sums of the
-            // products of the factors of every set of the legs before it.
+            // products of the factors of every set of the legs before it. With the factors a_i /
+            // d_i, those sums over the legs before t are the coefficients of the product of
+            // (d_i + a_i x) over the product of their d_i: whole numbers, each leg's sum put
+            // over the legs' common denominator.
+            const std::span<const std::optional<SmallFraction>> lastOdds = std::span(last).first(legCount);
+            LegsDenominator common;
+            if (!CommonDenominator(std::span(factors).first(legCount), lastOdds, common))
+                return false;
             const FoldSizes sizes = PartFoldSizes(part, size, static_cast<int>(legCount));
-            std::array<WideFraction, kMaxSelections + 1> e{};
-            e[0] = {1, 1};
-            WideFraction multiples;
+            std::array<Wide, kMaxSelections + 1> coefficients{};
+            coefficients[0] = 1;
+            Wide multiples = 0;
             for (std::size_t t = 0; t < legCount; ++t) {
                 if (last[t]) {
-                    WideFraction carried;
+                    Wide carried = 0;
                     for (int k = 2; k <= static_cast<int>(t) + 1; ++k) {
-                        if (!sizes.contains(k) || e[static_cast<std::size_t>(k - 1)].numerator == 0)
+                        const Wide coefficient = coefficients[static_cast<std::size_t>(k - 1)];
+                        if (!sizes.contains(k) || coefficient == 0)
                             continue;
                         out.folds.add(k);
-                        if (!AddWide(carried, e[static_cast<std::size_t>(k - 1)]))
+                        if (__builtin_add_overflow(carried, coefficient, &carried))
                             return false;
                     }
-                    if (!MultiplyWide(carried, {last[t]->numerator, last[t]->denominator}) ||
-                        !AddWide(multiples, carried))
+                    Wide lines = 0;
+                    if (__builtin_mul_overflow(carried, common.lastPart[t], &lines) ||
+                        __builtin_add_overflow(multiples, lines, &multiples))
                         return false;
                 }
+                const WideFraction& factor = factors[t];
                 for (std::size_t j = t + 1; j >= 1; --j) {
-                    WideFraction term = e[j - 1];
-                    if (!MultiplyWide(term, factors[t]) || !AddWide(e[j], term))
+                    Wide kept = 0;
+                    Wide added = 0;
+                    if (__builtin_mul_overflow(coefficients[j], factor.denominator, &kept) ||
+                        __builtin_mul_overflow(coefficients[j - 1], factor.numerator, &added) ||
+                        __builtin_add_overflow(kept, added, &coefficients[j]))
                         return false;
                 }
+                if (__builtin_mul_overflow(coefficients[0], factor.denominator, &coefficients[0]))
+                    return false;
             }
-            if (!MultiplyWide(multiples, {m_smallStakeValue.numerator, m_smallStakeValue.denominator}) ||
-                !AddWide(total, multiples))
+            if (multiples == 0)
+                continue;
+            WideFraction lines = Reduced(multiples, common.common);
+            if (!MultiplyWide(lines, {m_smallStakeValue.numerator, m_smallStakeValue.denominator}) ||
+                !AddWide(total, lines))
                 return false;
         }
         return true;
     }
 
-    // A free bet's lines all each way, line by line, as each pays what it returns over its
-    // stake: the legs' factors, and each leg's odds in the pass where it counts there.
+    // The common denominator of a part's lines all each way: with the legs' factors a_i / d_i
+    // and the last legs' odds n / m, the product of the d_i times the least common multiple of
+    // the m. A line of the legs S before a last leg t is then the product over S of a_i, over
+    // the legs before t not in S of d_i, and lastPart[t], over it.
+    struct LegsDenominator {
+        Wide common = 0;
+        // Leg t's odds as a line's last over the common denominator, with the denominators of
+        // leg t and the legs after it.
+        std::array<Wide, kMaxSelections> lastPart{};
+    };
+    // False where the common denominator, or a last leg's part, passes 128 bits.
+    static bool CommonDenominator(std::span<const WideFraction> factors,
+                                  std::span<const std::optional<SmallFraction>> last, LegsDenominator& out) {
+        Wide lastCommon = 1;
+        for (const std::optional<SmallFraction>& odds : last) {
+            if (odds && __builtin_mul_overflow(lastCommon / WideGcd(lastCommon, odds->denominator),
+                                               Wide{odds->denominator}, &lastCommon))
+                return false;
+        }
+        // The product of the denominators of leg t and the legs after it.
+        Wide from = 1;
+        for (std::size_t t = factors.size(); t-- > 0;) {
+            if (__builtin_mul_overflow(from, factors[t].denominator, &from))
+                return false;
+            if (last[t] && (__builtin_mul_overflow(Wide{last[t]->numerator},
+                                                   lastCommon / last[t]->denominator, &out.lastPart[t]) ||
+                            __builtin_mul_overflow(out.lastPart[t], from, &out.lastPart[t])))
+                return false;
+        }
+        return !__builtin_mul_overflow(from, lastCommon, &out.common);
+    }
+
+    // A free bet's lines all each way, as each pays what it returns over its stake where that
+    // is above 0: the legs' factors, and each leg's odds in the pass where it counts there.
+    // Every line is worked out over the legs' common denominator, the products of the legs
+    // before a last leg, chosen (a_i) or not (d_i), built one leg at a time for every choice
+    // of them.
     bool wideFreeAllEachWay(std::span<const WideFraction> factors,
                             std::span<const std::optional<SmallFraction>> last, FoldSizes sizes,
                             PassSettlement& out, WideFraction& total) {
-        const WideFraction stake{m_smallStakeValue.numerator, m_smallStakeValue.denominator};
+        LegsDenominator common;
+        if (!CommonDenominator(factors, last, common))
+            return false;
         const std::size_t legCount = factors.size();
-        for (int k = 2; k <= static_cast<int>(legCount); ++k) {
-            if (!sizes.contains(k))
-                continue;
-            // Every k-combination of the legs, in lexicographic order.
-            std::array<std::size_t, kMaxSelections> pick{};
-            for (int j = 0; j < k; ++j)
-                pick[static_cast<std::size_t>(j)] = static_cast<std::size_t>(j);
-            while (true) {
-                if (const std::optional<SmallFraction>& odds = last[pick[static_cast<std::size_t>(k - 1)]]) {
+        std::array<Wide, std::size_t{1} << kMaxSelections> products;
+        products[0] = 1;
+        Wide paying = 0; // the sum, over the lines that pay, of what they return less the stake
+        for (std::size_t t = 0; t < legCount; ++t) {
+            const std::size_t choices = std::size_t{1} << t;
+            if (last[t]) {
+                const Wide lastPart = common.lastPart[t];
+                for (std::size_t chosen = 1; chosen < choices; ++chosen) {
+                    const int k = std::popcount(chosen) + 1;
+                    if (!sizes.contains(k))
+                        continue;
                     out.folds.add(k);
-                    WideFraction line = stake;
-                    for (int j = 0; j + 1 < k; ++j) {
-                        if (!MultiplyWide(line, factors[pick[static_cast<std::size_t>(j)]]))
-                            return false;
-                    }
-                    if (!MultiplyWide(line, {odds->numerator, odds->denominator}))
+                    Wide line = 0;
+                    if (__builtin_mul_overflow(products[chosen], lastPart, &line))
                         return false;
-                    // What the line returns over its stake, a/b - c/d, where that is above 0.
-                    Wide over = 0;
-                    Wide stakes = 0;
-                    Wide denominator = 0;
-                    if (__builtin_mul_overflow(line.numerator, stake.denominator, &over) ||
-                        __builtin_mul_overflow(stake.numerator, line.denominator, &stakes) ||
-                        __builtin_mul_overflow(line.denominator, stake.denominator, &denominator))
+                    if (line > common.common && __builtin_add_overflow(paying, line - common.common, &paying))
                         return false;
-                    if (over > stakes) {
-                        const Wide paysNumerator = over - stakes;
-                        const Wide divisor = WideGcd(paysNumerator, denominator);
-                        if (!AddWide(total, {paysNumerator / divisor, denominator / divisor}))
-                            return false;
-                    }
                 }
-                int j = k - 1;
-                while (j >= 0 &&
-                       pick[static_cast<std::size_t>(j)] == legCount - static_cast<std::size_t>(k - j))
-                    --j;
-                if (j < 0)
-                    break;
-                ++pick[static_cast<std::size_t>(j)];
-                for (int next = j + 1; next < k; ++next)
-                    pick[static_cast<std::size_t>(next)] = pick[static_cast<std::size_t>(next - 1)] + 1;
+            }
+            const WideFraction& factor = factors[t];
+            for (std::size_t chosen = 0; chosen < choices; ++chosen) {
+                if (__builtin_mul_overflow(products[chosen], factor.numerator, &products[chosen + choices]) ||
+                    __builtin_mul_overflow(products[chosen], factor.denominator, &products[chosen]))
+                    return false;
             }
         }
-        return true;
+        if (paying == 0)
+            return true;
+        WideFraction pays = Reduced(paying, common.common);
+        return MultiplyWide(pays, {m_smallStakeValue.numerator, m_smallStakeValue.denominator}) &&
+               AddWide(total, pays);
     }
 
     // settleMoney and takeTotalsFromExactMoney in 128-bit fractions.
@@ -1185,6 +1253,14 @@ private:
         // All each way, the legs' factors, and the sums of their products.
         std::array<Exact, kMaxSelections> legFactors;
         std::array<Exact, kMaxSelections + 1> foldSums;
+        // Each selection's place's last price read as a fraction of whole numbers.
+        struct KeptPrice {
+            std::string text;
+            PriceFormat format = PriceFormat::Fractional;
+            std::string decimalSeparator;
+            PriceReading reading;
+        };
+        std::array<KeptPrice, kMaxSelections> keptPrices;
     };
     static ExactScratch& Scratch() {
         thread_local ExactScratch scratch;

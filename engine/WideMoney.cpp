@@ -14,17 +14,12 @@ namespace tallimo {
 namespace {
 
 static_assert(sizeof(mp_limb_t) == sizeof(std::uint64_t), "GMP's limbs are 64 bits");
+static_assert(sizeof(unsigned long) == sizeof(std::uint64_t), "mpz_set_ui takes 64 bits");
 
 int BitLength(Wide value) {
     const auto high = static_cast<std::uint64_t>(value >> 64);
     return high != 0 ? 128 - std::countl_zero(high)
                      : 64 - std::countl_zero(static_cast<std::uint64_t>(value));
-}
-
-// The fraction a / b of two whole numbers of 128 bits, b above 0, in lowest terms.
-WideFraction Reduced(Wide numerator, Wide denominator) {
-    const Wide divisor = WideGcd(numerator, denominator);
-    return {numerator / divisor, denominator / divisor};
 }
 
 // The double nearest to q * 2^-shift for q of 64 bits or more and sticky whether anything
@@ -125,7 +120,16 @@ Wide WideGcd(Wide a, Wide b) {
     return a << shift;
 }
 
+WideFraction Reduced(Wide numerator, Wide denominator) {
+    const Wide divisor = WideGcd(numerator, denominator);
+    return {numerator / divisor, denominator / divisor};
+}
+
 void SetWide(mpz_class& value, Wide wide) {
+    if ((wide >> 64) == 0) {
+        mpz_set_ui(value.get_mpz_t(), static_cast<unsigned long>(wide));
+        return;
+    }
     const std::array<std::uint64_t, 2> words{static_cast<std::uint64_t>(wide),
                                              static_cast<std::uint64_t>(wide >> 64)};
     mpz_import(value.get_mpz_t(), 2, -1, sizeof(std::uint64_t), 0, 0, words.data());

@@ -27,6 +27,9 @@ struct WideFraction {
 // The greatest common divisor of two 128-bit numbers, not both 0.
 Wide WideGcd(Wide a, Wide b);
 
+// The fraction numerator / denominator, the denominator above 0, in lowest terms.
+WideFraction Reduced(Wide numerator, Wide denominator);
+
 // The whole number into value, reusing its storage.
 void SetWide(mpz_class& value, Wide wide);
 

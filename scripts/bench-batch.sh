@@ -5,17 +5,20 @@
 # engine's command too, given the slips' file as its last argument. Prints each one's median
 # wall time, slips a second, and the ratios.
 #   scripts/bench-batch.sh [--all-won | --desk] [--escaped] [--format json|totals|csv]
-#                          [--peer COMMAND] OLD_BINARY NEW_BINARY [RUNS]
+#                          [--paid AMOUNT] [--peer COMMAND] OLD_BINARY NEW_BINARY [RUNS]
 # The slips are eight selections each way, won and placed, settled as every fold size; with
 # --all-won every selection won; with --desk a settlement desk's mix of bets. With --escaped
 # they are written as Python's json.dumps writes them, the "£" as \u00a3. Both builds write
 # FORMAT (default json), checked first: the new build's JSON against the old build's; its
 # totals against its own full report's, the money the same and each number within 1e-12 of
-# the report's; its CSV against its own totals' money.
+# the report's; its CSV against its own totals' money. With --paid, the new build is timed over
+# the same slips each giving "paid": AMOUNT, each one's payout explained (checked first): give
+# one binary as both to see what explaining costs.
 set -euo pipefail
 workload=()
 format=json
 peer=
+paid=
 while [[ $# -gt 0 && $1 == --* ]]; do
     case $1 in
     --all-won | --desk | --escaped) workload+=("$1") ;;
@@ -27,6 +30,10 @@ while [[ $# -gt 0 && $1 == --* ]]; do
         peer=${2:-}
         shift
         ;;
+    --paid)
+        paid=${2:-}
+        shift
+        ;;
     *)
         echo "unknown option $1" >&2
         exit 2
@@ -34,8 +41,8 @@ while [[ $# -gt 0 && $1 == --* ]]; do
     esac
     shift
 done
-if [[ $# -lt 2 || ! $format =~ ^(json|totals|csv)$ ]]; then
-    echo "usage: $0 [--all-won | --desk] [--escaped] [--format json|totals|csv] [--peer COMMAND] OLD_BINARY NEW_BINARY [RUNS]" >&2
+if [[ $# -lt 2 || ! $format =~ ^(json|totals|csv)$ || ! $paid =~ ^([0-9]+(\.[0-9]+)?)?$ ]]; then
+    echo "usage: $0 [--all-won | --desk] [--escaped] [--format json|totals|csv] [--paid AMOUNT] [--peer COMMAND] OLD_BINARY NEW_BINARY [RUNS]" >&2
     exit 2
 fi
 old=$1
@@ -81,6 +88,24 @@ if [[ $format == csv ]]; then
     "$new" --batch -f csv <"$work/slips.jsonl" | cmp - "$work/expected.csv"
 fi
 
+# The slips the new build is timed over: with --paid, each explaining its amount paid.
+newSlips=$work/slips.jsonl
+if [[ -n $paid ]]; then
+    newSlips=$work/paid.jsonl
+    sed "s/^{/{\"paid\": \"$paid\", /" "$work/slips.jsonl" >"$newSlips"
+    "$new" --batch -f "$format" <"$newSlips" >"$work/paid.out"
+    if [[ $format == csv ]]; then
+        tail -n +2 "$work/paid.out" | awk -F, -v p="$paid" '$9 != p { print "no paid column: " $0; exit 1 }'
+    else
+        python3 - "$work/paid.out" <<'PY'
+import json, sys
+for line in open(sys.argv[1], encoding="utf-8"):
+    slip = json.loads(line)
+    assert "error" in slip or "explanation" in slip, slip
+PY
+    fi
+fi
+
 # Milliseconds of one run of the command over the slips, output discarded.
 time_ms() {
     local start end
@@ -99,8 +124,8 @@ read -r -a peerCommand <<<"$peer"
 for ((run = 0; run < runs; run++)); do
     time_ms "$old" --batch -f "$format" --jobs 1 "$work/slips.jsonl" >>"$work/oldOne.ms"
     time_ms "$old" --batch -f "$format" "$work/slips.jsonl" >>"$work/old.ms"
-    time_ms "$new" --batch -f "$format" --jobs 1 "$work/slips.jsonl" >>"$work/one.ms"
-    time_ms "$new" --batch -f "$format" "$work/slips.jsonl" >>"$work/all.ms"
+    time_ms "$new" --batch -f "$format" --jobs 1 "$newSlips" >>"$work/one.ms"
+    time_ms "$new" --batch -f "$format" "$newSlips" >>"$work/all.ms"
     [[ -z $peer ]] || time_ms "${peerCommand[@]}" "$work/slips.jsonl" >>"$work/peer.ms"
 done
 oldMs=$(median <"$work/old.ms")
@@ -110,7 +135,7 @@ allMs=$(median <"$work/all.ms")
 peerMs=$([[ -z $peer ]] && echo 0 || median <"$work/peer.ms")
 cores=$(getconf _NPROCESSORS_ONLN)
 awk -v p="$oldOneMs" -v o="$oldMs" -v s="$oneMs" -v a="$allMs" -v q="$peerMs" -v n="$slips" -v r="$runs" \
-    -v c="$cores" -v f="$format" -v w="${workload[*]:-won and placed}" 'BEGIN {
+    -v c="$cores" -v f="$format" -v w="${workload[*]:-won and placed}${paid:+, the new build given paid $paid}" 'BEGIN {
     printf "%d slips (%s), -f %s, median of %d runs each, %d online cores\n", n, w, f, r, c
     printf "  old --batch --jobs 1         %7.0f ms  %8.0f slips/s\n", p, n / p * 1000
     printf "  old --batch (default)        %7.0f ms  %8.0f slips/s\n", o, n / o * 1000

@@ -366,7 +366,7 @@ bool CalculatorWindow::calculateReturns() {
     const std::optional<PendingRange> pending =
         panel == PanelState::Shown ? SettlePending(slip) : std::optional<PendingRange>();
     const std::optional<Explanation> explanation =
-        paid ? std::optional(ExplainPayout(slip, *paid, m_region.currencyDigits)) : std::nullopt;
+        paid ? std::optional(ExplainPayout(slip, settlement, *paid, m_region.currencyDigits)) : std::nullopt;
     const std::vector<std::string> notes = ReportNotes(
         settlement, slip, m_region, explanation ? &*explanation : nullptr, pending ? &*pending : nullptr);
     if (panel == PanelState::Shown) {

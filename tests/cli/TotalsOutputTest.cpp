@@ -140,6 +140,15 @@ TEST(TotalsOutput, GivesTheReportsMoneyAndTotalsOverADesksMix) {
         ExpectTotalsOfTheReport(DeskSlip(n));
 }
 
+TEST(TotalsOutput, GivesTheReportsMoneyAllEachWayAndAsAFreeBetOverADesksMix) {
+    // The each-way slips of the mix, their multiples all each way, as they stand and free.
+    for (int n = 1; n < 400; n += 2) {
+        const std::string slip = DeskSlip(n);
+        ExpectTotalsOfTheReport(R"({"each_way_rule": "all-each-way", )" + slip.substr(1));
+        ExpectTotalsOfTheReport(R"({"each_way_rule": "all-each-way", "free_bet": true, )" + slip.substr(1));
+    }
+}
+
 TEST(TotalsOutput, GivesTheReportsMoneyAndTotalsForSlipsThatTakeTheReportsWay) {
     for (const std::string& slip : kOtherSlips)
         ExpectTotalsOfTheReport(slip);

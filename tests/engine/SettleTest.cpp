@@ -530,6 +530,35 @@ TEST_F(SettleTest, ASettlementSettledIntoAgainIsOverwrittenWhole) {
     EXPECT_TRUE(settlement.problems.empty());
 }
 
+// One settlement after another on the thread, the same text in a selection's place is read
+// again wherever its format says to read it another way.
+TEST_F(SettleTest, APriceTextIsReadInEachSlipsOwnFormat) {
+    struct Case {
+        const char* price;
+        PriceFormat format;
+        std::optional<double> returns;
+    };
+    const Case cases[] = {
+        {"5", PriceFormat::Fractional, 6.0},         {"5", PriceFormat::Decimal, 5.0},
+        {"5", PriceFormat::Fractional, 6.0},         {"5/2", PriceFormat::Fractional, 3.5},
+        {"5/2", PriceFormat::Decimal, std::nullopt}, {"5/2", PriceFormat::Fractional, 3.5},
+    };
+    for (const SettleMode mode : {SettleMode::Report, SettleMode::Totals}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.price) +
+                         (c.format == PriceFormat::Decimal ? " decimal" : " fractional"));
+            Select(1, c.price, kWon, kFifth, c.format);
+            Settle(slip, settlement, mode);
+            if (!c.returns) {
+                EXPECT_EQ(settlement.problems, (Problems{{1, Field::Price, Rule::Unreadable}}));
+                continue;
+            }
+            EXPECT_TRUE(settlement.problems.empty());
+            EXPECT_EQ(settlement.returned(), *c.returns);
+        }
+    }
+}
+
 TEST_F(SettleTest, EightFoldsAreClearedByEverySettlement) {
     slip.mode = kEachWay;
     for (int s = 1; s <= 8; ++s)
