@@ -39,8 +39,9 @@ const SettledSlip& Settler::settle(const SlipInput& input, SettledFor purpose) {
     // alone need none of them.
     if (purpose != SettledFor::Totals)
         out.region = input.region;
+    // A named bet's report, as text, RTF or JSON lines, shows every amount from the exact money.
     Settle(input.slip, out.settlement,
-           purpose == SettledFor::Totals ? SettleMode::Totals : SettleMode::Report);
+           purpose == SettledFor::Totals ? SettleMode::Totals : SettleMode::ExactReport);
     const Settlement& settlement = out.settlement;
     out.usageError = DescribeProblems(settlement.problems, input.slip, out.messages);
     if (out.messages.empty()) {

@@ -130,7 +130,7 @@ TEST(NamedBet, WhoseSelectionsAllLostIsSettledWithNothingToPay) {
 
     const Outcome text = RunSlip({}, slip);
     ASSERT_EQ(text.status, kExitReport) << text.err;
-    EXPECT_EQ(text.out, "RETURNS\n\nBets: 4  Outlay: £6.00  Profit: -£6.00\n");
+    EXPECT_EQ(text.out, "RETURNS\n\nBets: 4  Outlay: £6.00  Returns: £0.00  Profit: -£6.00\n");
 }
 
 TEST(NamedBet, TextGivesTheBetsLineAfterTheReportOnlyWhenTheSlipNamesABet) {
@@ -138,8 +138,9 @@ TEST(NamedBet, TextGivesTheBetsLineAfterTheReportOnlyWhenTheSlipNamesABet) {
         {"price": "4/1", "result": "lost"}], )" +
                                    kPounds;
     const Outcome named = RunSlip({}, R"({"bet": "trixie", )" + selections + "}");
-    EXPECT_EQ(named.out, "RETURNS\n\nDoubles (1)\n12.00\nTotal value of Win Doubles: £12.00\n\n"
-                         "Total Win Return: £12.00\n\nBets: 4  Outlay: £4.00  Profit: £8.00\n");
+    EXPECT_EQ(named.out,
+              "RETURNS\n\nDoubles (1)\n12.00\nTotal value of Win Doubles: £12.00\n\n"
+              "Total Win Return: £12.00\n\nBets: 4  Outlay: £4.00  Returns: £12.00  Profit: £8.00\n");
     const Outcome all = RunSlip({}, "{" + selections + "}");
     EXPECT_EQ(all.out.find("Bets:"), std::string::npos) << all.out;
 }
