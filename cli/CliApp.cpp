@@ -15,6 +15,7 @@
 #include "engine/Compare.h"
 #include "engine/NumberText.h"
 #include "engine/PriceParsing.h"
+#include "engine/Utf8.h"
 #include "report/ReturnsReport.h"
 #include "report/RtfWriter.h"
 
@@ -62,6 +63,15 @@ int ReadJobs(std::string_view text) {
 
 constexpr std::string_view kPrefix = "tallimo-cli: ";
 
+// A message on standard error: one line after the program's name, bytes that are not UTF-8
+// written as U+FFFD.
+void WriteMessage(std::ostream& errors, std::string_view message) {
+    std::string line(kPrefix);
+    AppendValidUtf8(line, message);
+    line += '\n';
+    errors << line;
+}
+
 // Opens FILE for reading with read(2), or gives nothing for standard input. Throws CliError
 // when it cannot be opened; a folder opens, and its first read fails with its reason.
 std::unique_ptr<FileDescriptorBuffer> OpenInput(const std::string& file) {
@@ -81,13 +91,12 @@ void CheckWritten(std::ostream& output) {
 }
 
 int RunSingle(OutputFormat format, std::istream& input, std::ostream& output, std::ostream& errors,
-              const RegionalSettings& environment, const SlipDefaults& defaults) {
+              const RegionalSettings& environment, const SlipDefaults& defaults, bool csvHeader) {
     const SlipInput slip = ReadSlip(ReadSlipText(input), environment, defaults);
     Settler settler;
     const SettledSlip& settled = settler.settle(slip, SettledForFormat(format));
     if (settled.rejected()) {
-        for (const std::string& message : settled.messages)
-            errors << kPrefix << message << '\n';
+        WriteMessage(errors, settled.joinedMessages());
         return settled.usageError ? kExitUsage : kExitRejected;
     }
     const Document& report = settled.report;
@@ -104,7 +113,7 @@ int RunSingle(OutputFormat format, std::istream& input, std::ostream& output, st
     }
     case OutputFormat::Totals:
     case OutputFormat::Csv: {
-        std::string line(format == OutputFormat::Csv ? kCsvHeader : "");
+        std::string line(format == OutputFormat::Csv && csvHeader ? kCsvHeader : "");
         AppendResultLine(line, format, settled, slip);
         output << line << '\n';
         break;
@@ -123,7 +132,7 @@ int RunCompare(OutputFormat format, std::istream& input, std::ostream& output, s
     SlipInput slip = ReadSlip(ReadSlipText(input), environment, defaults);
     const int entered = EnteredSelections(slip.slip);
     if (entered == 0) {
-        errors << kPrefix << kNothingCountsMessage << '\n';
+        WriteMessage(errors, kNothingCountsMessage);
         return kExitRejected;
     }
     const Comparison comparison = CompareBets(slip.slip);
@@ -133,13 +142,13 @@ int RunCompare(OutputFormat format, std::istream& input, std::ostream& output, s
         refused.bet = comparison.refusedBet;
         std::vector<std::string> messages;
         const bool usage = DescribeProblems(comparison.problems, refused, messages);
-        for (const std::string& message : messages)
-            errors << kPrefix << message << '\n';
+        WriteMessage(errors, JoinMessages(messages));
         return usage ? kExitUsage : kExitRejected;
     }
     const Rounding rounding = slip.slip.rounding;
     output << (format == OutputFormat::Json
-                   ? WriteComparisonJson(comparison.rows, slip.region.currencyDigits, rounding) + '\n'
+                   ? WriteComparisonJson(comparison.rows, slip.region.currencyDigits, rounding, slip.id) +
+                         '\n'
                    : WriteComparisonText(comparison.rows, slip.region, rounding));
     return kExitReport;
 }
@@ -157,13 +166,20 @@ Options ParseOptions(std::span<const std::string> arguments) {
         argv.push_back(argument.data());
     argv.push_back(nullptr);
 
-    enum : int { kListBets = 256, kCompare, kRules, kPaid };
+    enum : int { kListBets = 256, kCompare, kRules, kPaid, kIgnoreUnknown, kNoHeader };
     static const option kLongOptions[] = {
-        {"format", required_argument, nullptr, 'f'}, {"batch", no_argument, nullptr, 'b'},
-        {"jobs", required_argument, nullptr, 'j'},   {"list-bets", no_argument, nullptr, kListBets},
-        {"compare", no_argument, nullptr, kCompare}, {"rules", required_argument, nullptr, kRules},
-        {"paid", required_argument, nullptr, kPaid}, {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
+        {"format", required_argument, nullptr, 'f'},
+        {"batch", no_argument, nullptr, 'b'},
+        {"jobs", required_argument, nullptr, 'j'},
+        {"list-bets", no_argument, nullptr, kListBets},
+        {"compare", no_argument, nullptr, kCompare},
+        {"rules", required_argument, nullptr, kRules},
+        {"paid", required_argument, nullptr, kPaid},
+        {"ignore-unknown", no_argument, nullptr, kIgnoreUnknown},
+        {"no-header", no_argument, nullptr, kNoHeader},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},
+        {nullptr, 0, nullptr, 0},
     };
     Options options;
     bool formatGiven = false;
@@ -194,6 +210,12 @@ Options ParseOptions(std::span<const std::string> arguments) {
             break;
         case kCompare:
             options.compare = true;
+            break;
+        case kIgnoreUnknown:
+            options.ignoreUnknown = true;
+            break;
+        case kNoHeader:
+            options.noHeader = true;
             break;
         case kRules:
             if (std::string_view(optarg).empty())
@@ -244,12 +266,23 @@ Options ParseOptions(std::span<const std::string> arguments) {
         throw CliError("--compare settles one slip: leave out --batch");
     if (options.compare && options.format != OutputFormat::Text && options.format != OutputFormat::Json)
         throw CliError("--compare writes a table: --format must be text or json, or left out");
+    if (options.listBets && !options.help && !options.version) {
+        if (options.format != OutputFormat::Text && options.format != OutputFormat::Json)
+            throw CliError("--list-bets writes a list: --format must be text or json, or left out");
+        if (!options.file.empty())
+            throw CliError("--list-bets reads no slip: leave out " + QuoteInput(options.file));
+        if (options.compare)
+            throw CliError("--list-bets and --compare both given: give one or the other");
+    }
+    if (options.noHeader && options.format != OutputFormat::Csv)
+        throw CliError("--no-header leaves out the CSV header: give -f csv too");
     return options;
 }
 
 SlipDefaults ReadSlipDefaults(const Options& options) {
     SlipDefaults defaults;
     defaults.paid = options.paid;
+    defaults.ignoreUnknown = options.ignoreUnknown;
     if (options.rules.empty())
         return defaults;
     // A name, unless the text names a file.
@@ -286,13 +319,13 @@ private:
 
 } // namespace
 
-bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings& environment, int jobs,
-              OutputFormat format, const SlipDefaults& defaults) {
+BatchOutcome RunBatch(std::istream& input, std::ostream& output, const RegionalSettings& environment,
+                      int jobs, OutputFormat format, const SlipDefaults& defaults, bool csvHeader) {
     StreamLines lines(input);
-    if (format == OutputFormat::Csv)
+    if (format == OutputFormat::Csv && csvHeader)
         output << kCsvHeader;
     // Each piece is flushed, so that a line's answer is out before an endless next line.
-    SettleLines(
+    const BatchOutcome outcome = SettleLines(
         lines,
         [&](std::string_view text) {
             output.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -302,7 +335,15 @@ bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings&
             return true;
         },
         environment, jobs, format, BatchLimits{}, defaults);
-    return !input.bad();
+    if (input.bad())
+        throw CliError("cannot read the input");
+    return outcome;
+}
+
+std::string RejectedLinesText(const BatchOutcome& outcome) {
+    return WholeNumberText(static_cast<long long>(outcome.rejected)) + " of " +
+           WholeNumberText(static_cast<long long>(outcome.lines)) +
+           (outcome.lines == 1 ? " line rejected" : " lines rejected");
 }
 
 namespace {
@@ -323,13 +364,20 @@ int RunOptions(const Options& options, std::istream& standardInput, std::ostream
     const SlipDefaults defaults = ReadSlipDefaults(options);
     if (options.batch) {
         const int jobs = options.jobs > 0 ? options.jobs : DefaultJobs();
-        if (!RunBatch(input, output, environment, jobs, options.format, defaults))
-            throw CliError("cannot read the input");
-    } else if (options.compare) {
-        status = RunCompare(options.format, input, output, errors, environment, defaults);
-    } else {
-        status = RunSingle(options.format, input, output, errors, environment, defaults);
+        const BatchOutcome outcome =
+            RunBatch(input, output, environment, jobs, options.format, defaults, !options.noHeader);
+        CheckWritten(output);
+        // Each line's error is in its output line; the batch's outcome, after the last of them.
+        if (outcome.rejected > 0) {
+            WriteMessage(errors, RejectedLinesText(outcome));
+            return kExitRejected;
+        }
+        return kExitReport;
     }
+    if (options.compare)
+        status = RunCompare(options.format, input, output, errors, environment, defaults);
+    else
+        status = RunSingle(options.format, input, output, errors, environment, defaults, !options.noHeader);
     CheckWritten(output);
     return status;
 }
@@ -480,19 +528,20 @@ int RunCli(std::span<const std::string> arguments, std::istream& standardInput, 
     try {
         options = ParseOptions(arguments);
     } catch (const CliError& error) {
-        errors << kPrefix << error.what() << '\n' << kUsage << '\n';
+        WriteMessage(errors, error.what());
+        errors << kUsage << '\n';
         return kExitUsage;
     } catch (const std::bad_alloc&) {
-        errors << kPrefix << kOutOfMemoryMessage << '\n';
+        WriteMessage(errors, kOutOfMemoryMessage);
         return kExitUsage;
     }
     try {
         return RunOptions(options, standardInput, output, errors, environment);
     } catch (const CliError& error) {
-        errors << kPrefix << error.what() << '\n';
+        WriteMessage(errors, error.what());
         return kExitUsage;
     } catch (const std::bad_alloc&) {
-        errors << kPrefix << kOutOfMemoryMessage << '\n';
+        WriteMessage(errors, kOutOfMemoryMessage);
         return kExitUsage;
     }
 }

@@ -1,6 +1,7 @@
 #include "cli/Output.h"
 
 #include "engine/ExactMoney.h"
+#include "engine/Utf8.h"
 #include "report/ExplanationText.h"
 
 #include "cli/JsonWriter.h"
@@ -295,9 +296,16 @@ void WriteId(JsonWriter& out, const std::optional<SlipId>& id) {
         out.key("id").raw(id->json);
 }
 
-// A CSV field: as it is, or in double quotes with each quote doubled when it holds a comma,
-// a quote or a line break.
-void AppendCsvField(std::string& out, std::string_view field) {
+// A CSV text field: bytes that are not UTF-8 written as U+FFFD; after a "'" when a
+// spreadsheet would take it for a formula (it begins with "=", "+", "-", "@", a tab or a
+// carriage return), as OWASP advises for CSV; then as it is, or in double quotes with each
+// quote doubled when it holds a comma, a quote or a line break.
+void AppendCsvField(std::string& out, std::string_view text) {
+    thread_local std::string field;
+    field.clear();
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
+        field += '\'';
+    AppendValidUtf8(field, text);
     if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
         out += field;
         return;
@@ -345,13 +353,15 @@ std::string WriteComparisonText(const std::vector<ComparedBet>& rows, const Regi
     return text;
 }
 
-std::string WriteComparisonJson(const std::vector<ComparedBet>& rows, int digits, Rounding rounding) {
+std::string WriteComparisonJson(const std::vector<ComparedBet>& rows, int digits, Rounding rounding,
+                                const std::optional<SlipId>& id) {
     std::string text;
     JsonWriter out(text);
     out.open('[');
     MoneyTexts money;
     for (const ComparedBet& row : rows) {
         out.open('{');
+        WriteId(out, id);
         out.key("bet").text(row.bet->name);
         out.key("bets").number(static_cast<int>(row.lines));
         out.key("outlay").amount(row.outlay);
@@ -544,16 +554,18 @@ std::string WriteJsonOutput(const SettledSlip& settled, const std::optional<Slip
     return text;
 }
 
-void AppendJsonError(std::string& output, std::string_view message, const std::optional<SlipId>& id) {
+void AppendJsonError(std::string& output, std::string_view message, const std::optional<SlipId>& id,
+                     ErrorCode code) {
     JsonWriter out(output);
     out.open('{');
     WriteId(out, id);
+    out.key("error_code").word(ErrorCodeName(code));
     out.key("error").text(message).close('}');
 }
 
-std::string WriteJsonError(std::string_view message) {
+std::string WriteJsonError(std::string_view message, ErrorCode code) {
     std::string text;
-    AppendJsonError(text, message);
+    AppendJsonError(text, message, {}, code);
     return text;
 }
 
@@ -606,13 +618,16 @@ void AppendCsvRow(std::string& out, const SettledSlip& settled, const SlipInput&
     } else {
         out += ',';
     }
-    out += ',';
+    out += ",,";
 }
 
-void AppendCsvError(std::string& out, std::string_view message, const std::optional<SlipId>& id) {
+void AppendCsvError(std::string& out, std::string_view message, const std::optional<SlipId>& id,
+                    ErrorCode code) {
     if (id)
         AppendCsvField(out, id->text);
     out += ",,,,,,,,,,";
+    out += ErrorCodeName(code);
+    out += ',';
     AppendCsvField(out, message);
 }
 
@@ -629,11 +644,11 @@ void AppendResultLine(std::string& out, OutputFormat format, const SettledSlip& 
 }
 
 void AppendErrorLine(std::string& out, OutputFormat format, std::string_view message,
-                     const std::optional<SlipId>& id) {
+                     const std::optional<SlipId>& id, ErrorCode code) {
     if (format == OutputFormat::Csv)
-        AppendCsvError(out, message, id);
+        AppendCsvError(out, message, id, code);
     else
-        AppendJsonError(out, message, id);
+        AppendJsonError(out, message, id, code);
 }
 
 } // namespace tallimo::cli

@@ -116,7 +116,7 @@ std::string DescribeProblem(const Problem& problem, const Slip& slip) {
 
     std::string message = "selection " + WholeNumberText(problem.selection) + ": ";
     if (problem.field == Field::Price && selection != nullptr && selection->format == PriceFormat::Fractional)
-        return message + std::string(kPriceMessage);
+        return message + std::string(kCliPriceMessage);
     message += field;
     message += ' ';
     // A withdrawn runner's price is named by its place in the list.
@@ -174,8 +174,53 @@ bool IsUsageProblem(const Problem& problem, const Slip& slip) {
     return true;
 }
 
-bool DescribeProblems(std::span<const Problem> problems, const Slip& slip,
-                      std::vector<std::string>& messages) {
+ErrorCode ProblemCode(const Problem& problem) {
+    switch (problem.field) {
+    case Field::Stake:
+        return problem.rule == Rule::TooLarge ? ErrorCode::Overflow : ErrorCode::Stake;
+    case Field::Price:
+        return ErrorCode::Price;
+    case Field::Result:
+        return ErrorCode::Result;
+    case Field::Terms:
+        return ErrorCode::Terms;
+    case Field::Places:
+        return ErrorCode::Places;
+    case Field::Rule4:
+        return ErrorCode::Rule4;
+    case Field::DeadHeatTied:
+    case Field::DeadHeatPosition:
+        return ErrorCode::DeadHeat;
+    case Field::Bet:
+        return ErrorCode::Bet;
+    case Field::Returns:
+        return ErrorCode::Overflow;
+    case Field::StartingPrice:
+        return ErrorCode::Sp;
+    case Field::Withdrawn:
+        return ErrorCode::Withdrawn;
+    case Field::Runners:
+        return ErrorCode::Runners;
+    case Field::MaxPayout:
+        return ErrorCode::Rules;
+    }
+    return ErrorCode::Usage;
+}
+
+std::string JoinMessages(std::span<const std::string> messages) {
+    std::string joined;
+    for (const std::string& message : messages) {
+        if (!joined.empty())
+            joined += "; ";
+        joined += message;
+    }
+    return joined;
+}
+
+bool DescribeProblems(std::span<const Problem> problems, const Slip& slip, std::vector<std::string>& messages,
+                      ErrorCode* code) {
+    if (code != nullptr && !problems.empty())
+        *code = ProblemCode(problems.front());
     bool usage = false;
     for (const Problem& problem : problems) {
         std::string message = DescribeProblem(problem, slip);

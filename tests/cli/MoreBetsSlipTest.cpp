@@ -251,10 +251,10 @@ TEST_P(CsvMoney, ComesFromTheExactMoneyWithTheSlipsRounding) {
 INSTANTIATE_TEST_SUITE_P(
     Rule4EachWay, CsvMoney,
     testing::Values(
-        CsvMoneyRow{"PlacedNearest", "placed", "nearest", ",singles,2,20.00,0.00,12.28,12.28,-7.72,,,"},
-        CsvMoneyRow{"PlacedDown", "placed", "down", ",singles,2,20.00,0.00,12.27,12.27,-7.73,,,"},
-        CsvMoneyRow{"WonNearest", "won", "nearest", ",singles,2,20.00,21.38,12.28,33.65,13.65,,,"},
-        CsvMoneyRow{"WonDown", "won", "down", ",singles,2,20.00,21.37,12.27,33.65,13.65,,,"}),
+        CsvMoneyRow{"PlacedNearest", "placed", "nearest", ",singles,2,20.00,0.00,12.28,12.28,-7.72,,,,"},
+        CsvMoneyRow{"PlacedDown", "placed", "down", ",singles,2,20.00,0.00,12.27,12.27,-7.73,,,,"},
+        CsvMoneyRow{"WonNearest", "won", "nearest", ",singles,2,20.00,21.38,12.28,33.65,13.65,,,,"},
+        CsvMoneyRow{"WonDown", "won", "down", ",singles,2,20.00,21.37,12.27,33.65,13.65,,,,"}),
     [](const testing::TestParamInfo<CsvMoneyRow>& info) { return std::string(info.param.name); });
 
 TEST(Money, MakesTheBetsLineAddUpAsPrinted) {

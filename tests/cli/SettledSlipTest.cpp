@@ -157,7 +157,8 @@ TEST(NamedBet, BatchCarriesTheSettlementLineByLine) {
                                                  "\n"
                                                  R"({"bet": "yankee", "selections": [{"price": "2/1"}]})"
                                                  "\n");
-    ASSERT_EQ(outcome.status, kExitReport);
+    ASSERT_EQ(outcome.status, kExitRejected);
+    EXPECT_EQ(outcome.err, "tallimo-cli: 1 of 2 lines rejected\n");
     std::istringstream lines(outcome.out);
     std::string first;
     std::string second;
@@ -241,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageError{"DecimalBelowOne", R"({"selections": [{"decimal": "0.90"}]})",
                    "selection 1: decimal odds below 1"},
         UsageError{"DecimalInAnotherRegion",
-                   R"({"selections": [{"decimal": "2.50"}], "region": {"decimal": ",", "thousands": "."}})",
+                   R"({"selections": [{"decimal": "2;50"}], "region": {"decimal": ",", "thousands": "."}})",
                    "selection 1: decimal must be decimal odds of 1 or more, such as \"3,50\""},
         UsageError{
             "AmericanBelowAHundred", R"({"selections": [{"american": "+99"}]})",
