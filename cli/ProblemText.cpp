@@ -90,6 +90,11 @@ std::string Expected(Field field, const Selection* selection, std::string_view d
     }
 }
 
+std::string TooManyDigitsText() {
+    return "more than " + WholeNumberText(static_cast<long long>(kMaxNumberDigits)) +
+           " digits: a number is read with at most " + WholeNumberText(static_cast<long long>(kMaxNumberDigits));
+}
+
 } // namespace
 
 std::string DescribeProblem(const Problem& problem, const Slip& slip) {
@@ -99,6 +104,8 @@ std::string DescribeProblem(const Problem& problem, const Slip& slip) {
         selection = &*slip.selections[static_cast<std::size_t>(problem.selection - 1)];
     const std::string_view field = FieldName(problem.field, selection);
 
+    if (problem.rule == Rule::TooManyDigits && problem.field == Field::Stake)
+        return std::string(slip.stakeIs == StakeIs::Total ? "total_stake" : "stake") + ": " + TooManyDigitsText();
     if (problem.field == Field::Stake && problem.rule != Rule::TooLarge)
         return StakeMessage(slip.decimalSeparator);
     if (problem.rule == Rule::TooLarge && (problem.field == Field::Stake || problem.field == Field::Returns))
@@ -155,6 +162,9 @@ std::string DescribeProblem(const Problem& problem, const Slip& slip) {
         break;
     case Rule::GivenWithRule4:
         message += "and rule4 both given: a selection gives one or the other";
+        break;
+    case Rule::TooManyDigits:
+        message += "has " + TooManyDigitsText();
         break;
     case Rule::WrongSelectionCount:
         break;

@@ -182,6 +182,8 @@ DecimalNumberText ReadDecimalNumberText(std::string_view text, std::string_view 
     }
     if (!anyMantissa)
         Reject("no mantissa");
+    if (number.whole.size() + number.fraction.size() > kMaxNumberDigits)
+        throw TooManyDigitsError();
 
     if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
         ++pos;
@@ -382,6 +384,8 @@ std::variant<ReadNumber, Rule> ReadDecimalOddsFraction(std::string_view text,
     ReadNumber odds;
     try {
         odds = ReadDecimalNumber(text, decimalSeparator);
+    } catch (const TooManyDigitsError&) {
+        return Rule::TooManyDigits;
     } catch (const ConversionError&) {
         return Rule::Unreadable;
     }
@@ -436,6 +440,8 @@ PriceReading ReadPrice(std::string_view text, PriceFormat format, std::string_vi
                 return read;
             }
             reading = ReadPriceFraction(text, decimalSeparator);
+        } catch (const TooManyDigitsError&) {
+            reading = Rule::TooManyDigits;
         } catch (...) {
             // Whatever went wrong, the calculator names the one price problem.
         }

@@ -313,7 +313,10 @@ private:
                                       m_slip.decimalSeparator, m_scratch.prices[indexOf(entered)]);
             if (!entered.selection->startingPrice.empty() && !readStartingPrice(entered))
                 return false;
-            if (entered.selection->format == PriceFormat::Fractional)
+            // A fractional price that cannot be read counts with odds 0, as the calculator has it,
+            // but for one of more digits than any price has, which no pass takes.
+            if (entered.selection->format == PriceFormat::Fractional &&
+                entered.price.failure != Rule::TooManyDigits)
                 continue;
             if (!entered.price.fraction) {
                 problem(entered.number, Field::Price, entered.price.failure);
@@ -352,6 +355,9 @@ private:
                                     SmallDecimalValue(number, m_smallReadStake);
             if (!m_smallReadStakeKnown)
                 m_exactStake = ExactValue(number);
+        } catch (const TooManyDigitsError&) {
+            problem(0, Field::Stake, Rule::TooManyDigits);
+            return false;
         } catch (const ConversionError&) {
             problem(0, Field::Stake, Rule::Unreadable);
             return false;
