@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -55,21 +56,26 @@ struct Chunk {
     }
 
     // Settles the lines not yet settled, from the first of them, until every one is settled
-    // or the output holds at least outputBytes; at least one line.
-    void settle(LineSettler& settler, std::size_t outputBytes) {
+    // or the output holds at least outputBytes; at least one line. Each line's output is
+    // counted into the batch's output in flight as it is settled.
+    void settle(LineSettler& settler, std::size_t outputBytes, std::atomic<std::size_t>& outputInFlight) {
         const std::string_view lines = input;
         while (settled < ends.size()) {
             const std::size_t begin = settled == 0 ? 0 : ends[settled - 1];
+            const std::size_t before = output.size();
             if (settler.settle(lines.substr(begin, ends[settled] - begin), output))
                 ++rejected;
             ++settled;
+            outputInFlight += output.size() - before;
             if (output.size() >= outputBytes)
                 return;
         }
         if (endsTooLong && settled == ends.size()) {
+            const std::size_t before = output.size();
             settler.settleTooLong(output);
             ++rejected;
             ++settled;
+            outputInFlight += output.size() - before;
         }
     }
 
@@ -143,6 +149,10 @@ public:
             std::rethrow_exception(m_failure);
     }
 
+    // The bytes of output settled and not yet written, over every chunk.
+    std::size_t outputInFlight() const { return m_outputInFlight; }
+    void written(std::size_t bytes) { m_outputInFlight -= bytes; }
+
     bool isStopped(const Chunk& chunk) {
         const std::lock_guard lock(m_mutex);
         if (m_failure)
@@ -177,7 +187,7 @@ private:
                 m_queue.pop_front();
             }
             try {
-                chunk->settle(settler, chunkOutputBytes);
+                chunk->settle(settler, chunkOutputBytes, m_outputInFlight);
             } catch (...) {
                 const std::lock_guard lock(m_mutex);
                 if (!m_failure)
@@ -197,6 +207,7 @@ private:
     std::deque<Chunk*> m_queue; // chunks to settle, the first in input order after any resumed
     bool m_stopping = false;
     std::exception_ptr m_failure;
+    std::atomic<std::size_t> m_outputInFlight = 0;
     std::vector<std::thread> m_workers;
 };
 
@@ -312,6 +323,7 @@ BatchOutcome SettleOnWorkers(LineSource& source, const OutputSink& write, const 
         chunk.written = chunk.settled;
         if (!chunk.output.empty() && !write(chunk.output))
             return false;
+        pool.written(chunk.output.size());
         chunk.output.clear();
         outcome.lines += answered;
         // A chunk's rejected lines are counted once, when its last output is written.
@@ -328,10 +340,12 @@ BatchOutcome SettleOnWorkers(LineSource& source, const OutputSink& write, const 
         return true;
     };
     // No room for one more chunk: the window is full, the input of the chunks in flight and
-    // of the next may pass the input limit, or their output the output limit by the estimate.
+    // of the next may pass the input limit, or their output the output limit, by the estimate
+    // or by the bytes already settled.
     const auto full = [&] {
         return inFlight.size() >= sizes.window || inputInFlight + sizes.inputBytes > limits.inputBytes ||
-               estimate.of(linesInFlight, inputInFlight) >= static_cast<double>(limits.outputBytes);
+               estimate.of(linesInFlight, inputInFlight) >= static_cast<double>(limits.outputBytes) ||
+               pool.outputInFlight() >= limits.outputBytes;
     };
 
     BatchLine read = BatchLine::Line;

@@ -343,7 +343,7 @@ BatchOutcome RunBatch(std::istream& input, std::ostream& output, const RegionalS
 std::string RejectedLinesText(const BatchOutcome& outcome) {
     return WholeNumberText(static_cast<long long>(outcome.rejected)) + " of " +
            WholeNumberText(static_cast<long long>(outcome.lines)) +
-           (outcome.lines == 1 ? " line rejected" : " lines rejected");
+           " lines rejected";
 }
 
 namespace {
@@ -384,6 +384,33 @@ int RunOptions(const Options& options, std::istream& standardInput, std::ostream
 
 } // namespace
 
+namespace {
+
+// The codes, quoted, separated by ", ", in lines of at most 88 columns after the first's
+// `column` columns.
+std::string ErrorCodeList(std::size_t column) {
+    std::string list;
+    for (const ErrorCode code : kErrorCodes) {
+        const std::string quoted = "\"" + std::string(ErrorCodeName(code)) + "\"";
+        if (!list.empty()) {
+            list += ',';
+            ++column;
+            if (column + quoted.size() + 2 > 88) {
+                list += '\n';
+                column = 0;
+            } else {
+                list += ' ';
+                ++column;
+            }
+        }
+        list += quoted;
+        column += quoted.size();
+    }
+    return list;
+}
+
+} // namespace
+
 // The help gives the batch's limits.
 static_assert(BatchLimits{}.inputBytes == std::size_t{16} << 20 &&
               BatchLimits{}.outputBytes == std::size_t{16} << 20);
@@ -405,12 +432,17 @@ Options:
   -j, --jobs N          settle a batch with N threads (default: the number of online cores)
   --compare             settle the slip's selections as every bet that fits their number, one
                         row a bet: its lines, outlay, returns and profit (text or json)
-  --list-bets           list every bet with its selections and lines, and exit
+  --list-bets [-f json]
+                        list every bet with its selections and lines, as text or json, and
+                        exit; with -f csv, a FILE or --compare it is a usage error
   --rules NAME|FILE     settle every slip by a rule profile (see RULE PROFILES), by its name
                         or a file's (a "/" in it, or ".json" at its end); a slip's own
                         "rules" and fields are laid over it
   --paid AMOUNT         explain AMOUNT, such as 33.64 with a "." point, as the amount paid
                         of a slip that gives no "paid"
+  --ignore-unknown      let fields that tallimo-cli does not know pass without a word, at
+                        the top of a slip and in its selections (without it, a usage error)
+  --no-header           leave out the CSV header (-f csv), for blocks that are joined
   -h, --help            show this help and exit
   -V, --version         show the version and exit
 
@@ -441,25 +473,43 @@ amount paid: the slip as written ({}), then each of these alone and in pairs, wh
 slip's fields make it possible: "rounding": "down" or "down-each-part", "rule4": "none" or
 "win-only", "each_way_rule": "all-each-way", "free_bet": true, "price_read_as": "decimal",
 "paid_at": "sp", "terms": "1/4" or "1/5", "places": N (one more or one fewer), "bonus":
-"none", "dead_heat": "none";
-    without one, the three closest.JSON : "explanation";
-CSV: the
-columns paid and explained_by.
+"none", "dead_heat": "none"; without one, the three closest. JSON: "explanation"; CSV:
+the columns paid and explained_by.
 "result": "pending": a race still to be run. The report is the returns so far, the pending
 selections settled as losers, followed by "Still to run: N selections. Returns from A to B;
 C if all win.", every way they can still end settled; JSON: "pending".
+
+Money: a named bet's report (each line's return, each total, the grand total and the
+bets line "Bets: N  Outlay: X  Returns: R  Profit: P"), JSON "money", the CSV and --compare
+give every amount from the exact money, rounded to the region's digits by the slip's
+"rounding". "returns" is the exact total rounded, as published settlements show it: the
+win and place parts rounded on their own may add up to a penny more or less. A report
+without a named bet is the calculator's own.
+
+Numbers: a JSON number has a "." point whatever the region; "decimal", "american" and
+"sp" take a "." point as well as the region's. For the same figures on every host, give
+each slip its "region", or set LC_ALL. A number is read with at most )help" +
+            WholeNumberText(static_cast<long long>(kMaxNumberDigits)) + R"help( digits, so that
+no slip's exact money takes long; one of more is refused, naming its field.
 
 A slip, and a line of a batch, holds at most )help" +
             std::string(kMaxSlipText) + R"(.
 Whatever N, a batch holds at most 16 MiB of lines read and 16 MiB of results not yet
 written, besides two lines a thread.
 
+Errors: each rejected slip's line in a batch carries its message, one line with problems
+joined by "; ", and a stable code: JSON "error_code", the CSV's error_code column. The
+codes: )" + ErrorCodeList(std::string_view("codes: ").size()) + R"(.
+
 Exit status:
-  0  the report was written; in a batch, every line was answered
-  1  the slip was rejected or nothing counted (the message on standard error)
+  0  the report was written; in a batch, every line was settled
+  1  the slip was rejected or nothing counted (the message on standard error); in a
+     batch, a line was rejected: each line's error is in its output line, and
+     "tallimo-cli: N of M lines rejected" on standard error
   2  a usage error, a field of the slip out of range or at odds with another, an input
      that cannot be read or an output that cannot be written
   130, 143  ended by SIGINT or SIGTERM, after a whole output line
+  141  ended by SIGPIPE: the reader of the output stopped (| head)
 )";
     return help;
 }

@@ -300,10 +300,10 @@ void WriteId(JsonWriter& out, const std::optional<SlipId>& id) {
 // spreadsheet would take it for a formula (it begins with "=", "+", "-", "@", a tab or a
 // carriage return), as OWASP advises for CSV; then as it is, or in double quotes with each
 // quote doubled when it holds a comma, a quote or a line break.
-void AppendCsvField(std::string& out, std::string_view text) {
+void AppendCsvField(std::string& out, std::string_view text, bool number = false) {
     thread_local std::string field;
     field.clear();
-    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
+    if (!number && !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
         field += '\'';
     AppendValidUtf8(field, text);
     if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -317,6 +317,12 @@ void AppendCsvField(std::string& out, std::string_view text) {
         out += c;
     }
     out += '"';
+}
+
+// A slip's id: a string as a text field, a number (which no spreadsheet takes for a formula,
+// "-5" among them) as it is written.
+void AppendCsvId(std::string& out, const SlipId& id) {
+    AppendCsvField(out, id.text, !id.json.starts_with('"'));
 }
 
 // An amount of the exact money, with the region's currency digits after a "." and nothing
@@ -592,7 +598,7 @@ void AppendTotalsOutput(std::string& output, const SettledSlip& settled, const s
 void AppendCsvRow(std::string& out, const SettledSlip& settled, const SlipInput& input) {
     const Settlement& settlement = settled.settlement;
     if (input.id)
-        AppendCsvField(out, input.id->text);
+        AppendCsvId(out, *input.id);
     out += ',';
     out += settlement.bet->name;
     out += ',';
@@ -624,7 +630,7 @@ void AppendCsvRow(std::string& out, const SettledSlip& settled, const SlipInput&
 void AppendCsvError(std::string& out, std::string_view message, const std::optional<SlipId>& id,
                     ErrorCode code) {
     if (id)
-        AppendCsvField(out, id->text);
+        AppendCsvId(out, *id);
     out += ",,,,,,,,,,";
     out += ErrorCodeName(code);
     out += ',';

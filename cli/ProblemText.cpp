@@ -122,7 +122,8 @@ std::string DescribeProblem(const Problem& problem, const Slip& slip) {
     }
 
     std::string message = "selection " + WholeNumberText(problem.selection) + ": ";
-    if (problem.field == Field::Price && selection != nullptr && selection->format == PriceFormat::Fractional)
+    if (problem.field == Field::Price && selection != nullptr && selection->format == PriceFormat::Fractional &&
+        problem.rule != Rule::TooManyDigits)
         return message + std::string(kCliPriceMessage);
     message += field;
     message += ' ';

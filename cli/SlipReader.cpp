@@ -87,11 +87,12 @@ struct FieldRule {
 constexpr std::array kSlipFields{
     FieldRule{
         "id", Key::Id,
-        "the slip's own id, a string or a number of at most 256 bytes, repeated first in every output of "
-        "the slip"},
+        "the slip's own id, a string of at most 256 bytes without control or bidirectional characters, "
+        "or a number, repeated as written first in the JSON, totals, CSV and --compare json outputs "
+        "and in a batch's error lines (not in text or rtf)"},
     FieldRule{"stake", Key::Stake,
-              "the stake per line as text, or a JSON number read as it is written (default \"0.50\", "
-              "written with the region's decimal separator)"},
+              "the stake per line as text with the region's decimal separator, or a JSON number with a "
+              "\".\" point whatever the region (default \"0.50\")"},
     FieldRule{"total_stake", Key::TotalStake,
               "instead of \"stake\", the whole stake as text or a JSON number, split exactly over the "
               "lines (each way over both parts)"},
@@ -117,7 +118,8 @@ constexpr std::array kSelectionFields{
     FieldRule{"price", Key::Price,
               "the price as typed: \"6/4\", \"6-4\", \"1.50\", \"evs\" or \"evens\" for 1/1, \"nr\" for a "
               "non-runner"},
-    FieldRule{"decimal", Key::Decimal, "decimal odds instead of \"price\": \"2.50\""},
+    FieldRule{"decimal", Key::Decimal,
+              "decimal odds instead of \"price\": \"2.50\", with a \".\" point or the region's"},
     FieldRule{"american", Key::American, "American odds instead of \"price\": \"+150\", \"-200\""},
     FieldRule{"result", Key::Result, ""},
     FieldRule{"terms", Key::Terms, "the place terms, \"1/1\" to \"1/10\" (default \"1/5\")"},
@@ -127,8 +129,8 @@ constexpr std::array kSelectionFields{
     FieldRule{"places", Key::Places, "the places paid, 1 or more: a dead heat in the place pass needs them"},
     FieldRule{"dead_heat", Key::DeadHeat, "a dead heat, an object of:"},
     FieldRule{"sp", Key::StartingPrice,
-              "the starting price, written as the price is: with the rules' best odds the longer of the "
-              "two is paid"},
+              "the starting price, written as the price is (a \".\" point taken as well as the region's): "
+              "with the rules' best odds the longer of the two is paid"},
     FieldRule{"withdrawn", Key::Withdrawn,
               "a list of the prices, written as the price is, of the runners withdrawn from the race: the "
               "Rule 4 deduction from the published scale, instead of \"rule4\""},
@@ -180,9 +182,11 @@ constexpr std::array kBonusBetFields{
 };
 
 constexpr std::array kRegionFields{
-    FieldRule{"decimal", Key::DecimalSeparator, "the decimal separator, one character"},
+    FieldRule{"decimal", Key::DecimalSeparator,
+              "the decimal separator, one character, no control or bidirectional character"},
     FieldRule{"thousands", Key::Thousands, "the thousands separator, one character or \"\" for none"},
-    FieldRule{"currency", Key::Currency, "the currency symbol"},
+    FieldRule{"currency", Key::Currency,
+              "the currency symbol, at most 16 characters, no control or bidirectional character"},
     FieldRule{"layout", Key::Layout, "0 \"£1\", 1 \"1£\", 2 \"£ 1\", 3 \"1 £\""},
     FieldRule{"digits", Key::Digits, "the decimals of money amounts, 0 to 99"},
 };
@@ -1433,10 +1437,8 @@ void AppendFieldHelp(std::string& help, std::span<const FieldRule> fields, std::
                    ", the whole return of a leg going on equally to win and to place, a leg only placed "
                    "returning through its place part; singles the same either way";
         else if (field.key == Key::Rounding)
-            text =
-                "how the money's decimal texts (JSON \"money\", the bets line) are rounded to the region's "
-                "digits: " +
-                WordList(kRoundings, true) + ", halves up, or fractions of a penny in the returns dropped";
+            text = "how a named bet's amounts are rounded to the region's digits: " + WordList(kRoundings, true) +
+                   ", a half up, or \"down\", the fractions of a penny dropped";
         else if (field.key == Key::Bet)
             text += BetNameList() + " (the default, every fold size)";
         else if (field.key == Key::Rule4BetweenBands)
