@@ -293,7 +293,10 @@ std::string HostileSlip(int kind) {
     for (int i = 0; i < 8; ++i) {
         slip += i ? ", " : "";
         slip += R"({"decimal": ")" + price + R"(", "terms": "1/4", "result": ")" +
-                (kind == 4 ? "pending" : i % 2 ? "won" : "placed") + R"("})";
+                (kind == 4 ? "pending"
+                 : i % 2   ? "won"
+                           : "placed") +
+                R"("})";
     }
     slip += R"(], "region": {"currency": "£", "digits": 2}})";
     return slip;
@@ -308,7 +311,8 @@ void BM_HostileSlip(benchmark::State& state) {
         try {
             const tallimo::cli::SlipInput input = tallimo::cli::ReadSlip(slip, environment);
             const tallimo::cli::SettledSlip& settled = settler.settle(input);
-            out = settled.rejected() ? settled.joinedMessages() : tallimo::cli::WriteTextOutput(settled.report);
+            out =
+                settled.rejected() ? settled.joinedMessages() : tallimo::cli::WriteTextOutput(settled.report);
         } catch (const tallimo::cli::CliError& error) {
             out = error.what();
         }

@@ -342,8 +342,7 @@ BatchOutcome RunBatch(std::istream& input, std::ostream& output, const RegionalS
 
 std::string RejectedLinesText(const BatchOutcome& outcome) {
     return WholeNumberText(static_cast<long long>(outcome.rejected)) + " of " +
-           WholeNumberText(static_cast<long long>(outcome.lines)) +
-           " lines rejected";
+           WholeNumberText(static_cast<long long>(outcome.lines)) + " lines rejected";
 }
 
 namespace {
@@ -489,8 +488,9 @@ without a named bet is the calculator's own.
 Numbers: a JSON number has a "." point whatever the region; "decimal", "american" and
 "sp" take a "." point as well as the region's. For the same figures on every host, give
 each slip its "region", or set LC_ALL. A number is read with at most )help" +
-            WholeNumberText(static_cast<long long>(kMaxNumberDigits)) + R"help( digits, so that
-no slip's exact money takes long; one of more is refused, naming its field.
+            WholeNumberText(static_cast<long long>(kMaxNumberDigits)) + R"help( digits (leading
+zeros aside), so that no slip's exact money takes long; one of more is refused, naming its
+field.
 
 A slip, and a line of a batch, holds at most )help" +
             std::string(kMaxSlipText) + R"(.
@@ -499,7 +499,8 @@ written, besides two lines a thread.
 
 Errors: each rejected slip's line in a batch carries its message, one line with problems
 joined by "; ", and a stable code: JSON "error_code", the CSV's error_code column. The
-codes: )" + ErrorCodeList(std::string_view("codes: ").size()) + R"(.
+codes: )" + ErrorCodeList(std::string_view("codes: ").size()) +
+            R"(.
 
 Exit status:
   0  the report was written; in a batch, every line was settled

@@ -92,7 +92,8 @@ std::string Expected(Field field, const Selection* selection, std::string_view d
 
 std::string TooManyDigitsText() {
     return "more than " + WholeNumberText(static_cast<long long>(kMaxNumberDigits)) +
-           " digits: a number is read with at most " + WholeNumberText(static_cast<long long>(kMaxNumberDigits));
+           " digits: a number is read with at most " +
+           WholeNumberText(static_cast<long long>(kMaxNumberDigits));
 }
 
 } // namespace
@@ -105,7 +106,8 @@ std::string DescribeProblem(const Problem& problem, const Slip& slip) {
     const std::string_view field = FieldName(problem.field, selection);
 
     if (problem.rule == Rule::TooManyDigits && problem.field == Field::Stake)
-        return std::string(slip.stakeIs == StakeIs::Total ? "total_stake" : "stake") + ": " + TooManyDigitsText();
+        return std::string(slip.stakeIs == StakeIs::Total ? "total_stake" : "stake") + ": " +
+               TooManyDigitsText();
     if (problem.field == Field::Stake && problem.rule != Rule::TooLarge)
         return StakeMessage(slip.decimalSeparator);
     if (problem.rule == Rule::TooLarge && (problem.field == Field::Stake || problem.field == Field::Returns))
@@ -122,8 +124,8 @@ std::string DescribeProblem(const Problem& problem, const Slip& slip) {
     }
 
     std::string message = "selection " + WholeNumberText(problem.selection) + ": ";
-    if (problem.field == Field::Price && selection != nullptr && selection->format == PriceFormat::Fractional &&
-        problem.rule != Rule::TooManyDigits)
+    if (problem.field == Field::Price && selection != nullptr &&
+        selection->format == PriceFormat::Fractional && problem.rule != Rule::TooManyDigits)
         return message + std::string(kCliPriceMessage);
     message += field;
     message += ' ';

@@ -85,11 +85,10 @@ struct FieldRule {
 };
 
 constexpr std::array kSlipFields{
-    FieldRule{
-        "id", Key::Id,
-        "the slip's own id, a string of at most 256 bytes without control or bidirectional characters, "
-        "or a number, repeated as written first in the JSON, totals, CSV and --compare json outputs "
-        "and in a batch's error lines (not in text or rtf)"},
+    FieldRule{"id", Key::Id,
+              "the slip's own id, a string of at most 256 bytes without control or bidirectional characters, "
+              "or a number, repeated as written first in the JSON, totals, CSV and --compare json outputs "
+              "and in a batch's error lines (not in text or rtf)"},
     FieldRule{"stake", Key::Stake,
               "the stake per line as text with the region's decimal separator, or a JSON number with a "
               "\".\" point whatever the region (default \"0.50\")"},
@@ -1437,8 +1436,8 @@ void AppendFieldHelp(std::string& help, std::span<const FieldRule> fields, std::
                    ", the whole return of a leg going on equally to win and to place, a leg only placed "
                    "returning through its place part; singles the same either way";
         else if (field.key == Key::Rounding)
-            text = "how a named bet's amounts are rounded to the region's digits: " + WordList(kRoundings, true) +
-                   ", a half up, or \"down\", the fractions of a penny dropped";
+            text = "how a named bet's amounts are rounded to the region's digits: " +
+                   WordList(kRoundings, true) + ", a half up, or \"down\", the fractions of a penny dropped";
         else if (field.key == Key::Bet)
             text += BetNameList() + " (the default, every fold size)";
         else if (field.key == Key::Rule4BetweenBands)

@@ -182,7 +182,10 @@ DecimalNumberText ReadDecimalNumberText(std::string_view text, std::string_view 
     }
     if (!anyMantissa)
         Reject("no mantissa");
-    if (number.whole.size() + number.fraction.size() > kMaxNumberDigits)
+    // Leading zeros add nothing to the number; every other digit, a fraction's trailing zeros
+    // among them, adds to its exact value's size.
+    const std::size_t leadingZeros = std::min(number.whole.find_first_not_of('0'), number.whole.size());
+    if (number.whole.size() - leadingZeros + number.fraction.size() > kMaxNumberDigits)
         throw TooManyDigitsError();
 
     if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {

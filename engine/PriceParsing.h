@@ -42,9 +42,9 @@ struct DecimalNumberText {
     int exponent = 0;
 };
 
-// The most digits, before and after the decimal separator together, of a decimal number that
-// a stake, a price or an amount is read from: far beyond any real one, and few enough that the
-// exact money of any slip takes milliseconds.
+// The most digits, before and after the decimal separator together and leading zeros aside, of
+// a decimal number that a stake, a price or an amount is read from: far beyond any real one,
+// and few enough that the exact money of any slip takes milliseconds.
 inline constexpr std::size_t kMaxNumberDigits = 40;
 
 // Reads the whole text as one decimal number: leading and trailing spaces, an optional sign,

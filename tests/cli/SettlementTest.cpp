@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(JsonOutput, AnOutlayBeyondADoubleIsNullWhileTheReturnsAreSettled) {
     // A 309-digit stake each way at 1.50 placed: the place return, 1.3E308, is in range, the
     // outlay of twice the stake is not.
-    const std::string stake = "1" + std::string(308, '0');
+    const std::string stake = "1e308";
     const json result =
         JsonOf(R"({"stake": ")" + stake +
                R"(", "mode": "each-way", "selections": [{"price": "1.50", "result": "placed"}]})");
