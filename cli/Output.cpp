@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -382,6 +383,14 @@ std::string WriteComparisonJson(const std::vector<ComparedBet>& rows, int digits
     return text;
 }
 
+// Pence as a whole number where they are one, as deductions are: 25, or 12.5.
+void WritePence(JsonWriter& out, double pence) {
+    if (pence == std::floor(pence) && pence >= 0.0 && pence <= 1000.0)
+        out.number(static_cast<int>(pence));
+    else
+        out.number(pence);
+}
+
 // The rules that changed the settlement, each with its selection and its figures.
 void WriteRulesApplied(JsonWriter& out, const Settlement& settlement, const SlipInput& input) {
     const int digits = input.region.currencyDigits;
@@ -398,10 +407,12 @@ void WriteRulesApplied(JsonWriter& out, const Settlement& settlement, const Slip
         case AppliedRule::Kind::Rule4:
             out.key("rule").text("rule4");
             out.key("selection").number(rule.selection);
-            out.key("pence").number(rule.rule4.pence);
-            out.key("total_pence").number(rule.rule4.total);
-            out.key("capped").word(rule.rule4.capped() ? "true" : "false");
-            out.key("waived").word(rule.rule4.waived ? "true" : "false");
+            out.key("pence");
+            WritePence(out, rule.rule4.pence);
+            out.key("total_pence");
+            WritePence(out, rule.rule4.total);
+            out.key("capped").boolean(rule.rule4.capped());
+            out.key("waived").boolean(rule.rule4.waived);
             if (rule.fromWithdrawn && selection != nullptr) {
                 out.key("withdrawn").open('[');
                 for (const std::string& price : selection->withdrawn)
@@ -420,11 +431,11 @@ void WriteRulesApplied(JsonWriter& out, const Settlement& settlement, const Slip
             out.key("selection").number(rule.selection);
             if (selection != nullptr && selection->runners)
                 out.key("runners").number(*selection->runners);
-            out.key("handicap").word(selection != nullptr && selection->handicap ? "true" : "false");
+            out.key("handicap").boolean(selection != nullptr && selection->handicap);
             out.key("terms").text(WholeNumberText(rule.field.terms.numerator) + "/" +
                                   WholeNumberText(rule.field.terms.denominator));
             out.key("places").number(rule.field.places);
-            out.key("win_only").word(rule.field.winOnly ? "true" : "false");
+            out.key("win_only").boolean(rule.field.winOnly);
             break;
         }
         case AppliedRule::Kind::OneWinnerBonus:
@@ -461,7 +472,7 @@ void WriteConventions(JsonWriter& out, const ConventionSet& set) {
         const ConventionName name = NameOf(convention, set);
         out.key(name.key);
         if (name.isTrue)
-            out.word("true");
+            out.boolean(true);
         else if (name.text.empty())
             out.number(name.number);
         else

@@ -61,13 +61,13 @@ const SettledSlip& Settler::settle(const SlipInput& input, SettledFor purpose) {
         if (const std::optional<Exact> paid = ReadPaidAmount(*input.paid, "."))
             out.explanation = ExplainPayout(input.slip, *paid, input.region.currencyDigits);
     }
-    out.notes =
-        ReportNotes(settlement, input.slip, input.region, out.explanation ? &*out.explanation : nullptr,
-                    out.pending ? &*out.pending : nullptr);
     if (purpose != SettledFor::Document) {
         out.report.paragraphs.clear();
         return out;
     }
+    out.notes =
+        ReportNotes(settlement, input.slip, input.region, out.explanation ? &*out.explanation : nullptr,
+                    out.pending ? &*out.pending : nullptr);
     PlainTextView& view = m_scratch->view;
     if (out.allPending) {
         view.clear();

@@ -45,8 +45,8 @@ struct SettledSlip {
     // slip's returns.
     std::optional<Explanation> explanation;
     std::optional<PendingRange> pending;
-    // The lines after the report: the rules that changed the settlement, the explanation and
-    // the range, as the results window shows them.
+    // The lines after the report (settled for SettledFor::Document): the rules that changed the
+    // settlement, the explanation and the range, as the results window shows them.
     std::vector<std::string> notes;
     // Every selection is still to run: there are no returns yet to report, only the range.
     bool allPending = false;

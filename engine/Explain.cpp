@@ -3,6 +3,7 @@
 #include "engine/Bets.h"
 #include "engine/ExactMoney.h"
 #include "engine/Settle.h"
+#include "engine/WideMoney.h"
 
 #include <algorithm>
 
@@ -178,14 +179,68 @@ ConventionSet Settled(const ConventionSet& set) {
     return settled;
 }
 
-mpz_class Shown(const ExactMoney& money, const ConventionSet& set, Rounding rounding, int digits) {
-    if (set.contains(Convention::RoundingDownEachPart)) {
-        const Exact rest = money.returns - money.win - money.place;
-        return RoundToUnits(money.win, digits, Rounding::Down) +
-               RoundToUnits(money.place, digits, Rounding::Down) + RoundToUnits(rest, digits, Rounding::Down);
+// Whether every convention of `fewer` is among those of `more`, and they are fewer.
+bool IsSubset(const ConventionSet& fewer, const ConventionSet& more) {
+    if (fewer.count >= more.count)
+        return false;
+    return std::ranges::all_of(fewer.conventions(), [&](Convention convention) {
+        return more.contains(convention) && (convention != Convention::Places || fewer.places == more.places);
+    });
+}
+
+// A set's settlement shown each way a rounding convention shows it: with the slip's own
+// rounding, rounded down, and each part rounded down on its own.
+struct SettledShown {
+    ConventionSet base;
+    mpz_class asRounded;
+    mpz_class down;
+    mpz_class eachPartDown;
+
+    const mpz_class& under(const ConventionSet& set) const {
+        if (set.contains(Convention::RoundingDownEachPart))
+            return eachPartDown;
+        return set.contains(Convention::RoundingDown) ? down : asRounded;
     }
-    return RoundToUnits(money.returns, digits,
-                        set.contains(Convention::RoundingDown) ? Rounding::Down : rounding);
+};
+
+// The settlement's exact money, settled for its totals alone: no tables, and in 128-bit
+// fractions where the slip allows, made an ExactMoney here.
+const ExactMoney& MoneyOf(const Settlement& settlement, ExactMoney& wide) {
+    if (!settlement.moneyIsWide)
+        return settlement.money;
+    SetExact(settlement.wideMoney, wide);
+    return wide;
+}
+
+SettledShown ShownOf(const ConventionSet& base, const Settlement& settlement, Rounding rounding, int digits) {
+    SettledShown shown;
+    shown.base = base;
+    // 128-bit money rounded in 128 bits, where its units fit them.
+    if (settlement.moneyIsWide) {
+        const WideMoney& money = settlement.wideMoney;
+        Wide nearest = 0;
+        Wide down = 0;
+        Wide win = 0;
+        Wide place = 0;
+        if (WideUnits(money.returns, digits, rounding, nearest) &&
+            WideUnits(money.returns, digits, Rounding::Down, down) &&
+            WideUnits(money.win, digits, Rounding::Down, win) &&
+            WideUnits(money.place, digits, Rounding::Down, place) && win + place >= win) {
+            SetWide(shown.asRounded, nearest);
+            SetWide(shown.down, down);
+            SetWide(shown.eachPartDown, win + place);
+            return shown;
+        }
+    }
+    thread_local ExactMoney wide;
+    const ExactMoney& money = MoneyOf(settlement, wide);
+    shown.asRounded = RoundToUnits(money.returns, digits, rounding);
+    shown.down = RoundToUnits(money.returns, digits, Rounding::Down);
+    const Exact rest = money.returns - money.win - money.place;
+    shown.eachPartDown = RoundToUnits(money.win, digits, Rounding::Down) +
+                         RoundToUnits(money.place, digits, Rounding::Down) +
+                         RoundToUnits(rest, digits, Rounding::Down);
+    return shown;
 }
 
 } // namespace
@@ -200,6 +255,11 @@ std::vector<ConventionSet> PossibleConventions(const Slip& slip) {
 
 Slip WithConventions(const Slip& slip, const ConventionSet& set) {
     Slip changed = slip;
+    ApplyConventions(changed, set);
+    return changed;
+}
+
+void ApplyConventions(Slip& changed, const ConventionSet& set) {
     for (const Convention convention : set.conventions()) {
         switch (convention) {
         case Convention::RoundingDown:
@@ -257,57 +317,82 @@ Slip WithConventions(const Slip& slip, const ConventionSet& set) {
             break;
         }
     }
-    return changed;
 }
 
 Explanation ExplainPayout(const Slip& slip, const Exact& paid, int digits) {
     Explanation explanation;
     explanation.paid = RoundToUnits(paid, digits, Rounding::Nearest);
-    Settlement settlement;
-    Settle(slip, settlement);
+    // Every settlement for its money alone, the tables left out, through one settlement's
+    // storage and one slip's for the slips changed.
+    thread_local Settlement settlement;
+    thread_local Slip changed;
+    Settle(slip, settlement, SettleMode::Totals);
     if (!settlement.problems.empty() || !settlement.moneyKnown) {
         explanation.problems = settlement.problems;
         return explanation;
     }
-    const auto explained = [&](const ConventionSet& set, const ExactMoney& money) {
-        ExplainedReturns returns;
-        returns.conventions = set;
-        returns.returns = money.returns;
-        returns.shown = Shown(money, set, slip.rounding, digits);
-        returns.difference = returns.shown - explanation.paid;
-        return returns;
-    };
-    explanation.asWritten = explained({}, settlement.money);
     const std::vector<ConventionSet> sets = SinglesAndPairs(slip, settlement);
 
-    // Each settled set once: a rounding convention only shows another's money another way.
-    std::vector<std::pair<ConventionSet, ExactMoney>> settled;
-    settled.emplace_back(ConventionSet{}, settlement.money);
-    std::vector<ExplainedReturns> every{explanation.asWritten};
+    // Each set settled once, its returns shown each way a rounding convention shows them: a
+    // rounding convention only shows another set's money another way.
+    thread_local std::vector<SettledShown> settled;
+    settled.clear();
+    settled.reserve(sets.size() + 1);
+    settled.push_back(ShownOf(ConventionSet{}, settlement, slip.rounding, digits));
+    std::vector<ExplainedReturns>& every = explanation.matches; // all of them, matches kept below
+    every.reserve(sets.size() + 1);
+    const auto explained = [&](const ConventionSet& set, const SettledShown& shown) {
+        ExplainedReturns& returns = every.emplace_back();
+        returns.conventions = set;
+        returns.shown = shown.under(set);
+        returns.difference = returns.shown - explanation.paid;
+    };
+    explained({}, settled.front());
     for (const ConventionSet& set : sets) {
         const ConventionSet base = Settled(set);
-        auto found = std::ranges::find_if(settled, [&](const auto& entry) { return entry.first == base; });
+        auto found =
+            std::ranges::find_if(settled, [&](const SettledShown& entry) { return entry.base == base; });
         if (found == settled.end()) {
-            Settle(WithConventions(slip, base), settlement);
+            changed = slip;
+            ApplyConventions(changed, base);
+            Settle(changed, settlement, SettleMode::Totals);
             if (!settlement.problems.empty() || !settlement.moneyKnown)
                 continue;
-            settled.emplace_back(base, settlement.money);
+            settled.push_back(ShownOf(base, settlement, slip.rounding, digits));
             found = std::prev(settled.end());
         }
-        every.push_back(explained(set, found->second));
+        explained(set, *found);
     }
-    for (const ExplainedReturns& returns : every) {
-        if (returns.difference == 0)
-            explanation.matches.push_back(returns);
-    }
-    if (explanation.matches.empty()) {
-        std::vector<ExplainedReturns> byDistance = every;
-        std::ranges::stable_sort(byDistance, [](const ExplainedReturns& a, const ExplainedReturns& b) {
-            return abs(a.difference) < abs(b.difference);
+    explanation.asWritten = every.front();
+    // A set is kept only where each of its conventions changes what is shown: one that shows
+    // what a set of fewer of its conventions shows says nothing more (rounding down returns
+    // already whole pennies, say).
+    std::vector<std::size_t> telling;
+    telling.reserve(every.size());
+    for (std::size_t i = 0; i < every.size(); ++i) {
+        const bool sameAsFewer = std::ranges::any_of(telling, [&](std::size_t fewer) {
+            return every[fewer].shown == every[i].shown &&
+                   IsSubset(every[fewer].conventions, every[i].conventions);
         });
-        byDistance.resize(std::min<std::size_t>(byDistance.size(), 3));
-        explanation.closest = std::move(byDistance);
+        if (!sameAsFewer)
+            telling.push_back(i);
     }
+    std::vector<std::size_t> matches;
+    std::ranges::copy_if(telling, std::back_inserter(matches),
+                         [&](std::size_t i) { return every[i].difference == 0; });
+    if (matches.empty()) {
+        std::ranges::stable_sort(telling, [&](std::size_t a, std::size_t b) {
+            return abs(every[a].difference) < abs(every[b].difference);
+        });
+        telling.resize(std::min<std::size_t>(telling.size(), 3));
+        for (const std::size_t i : telling)
+            explanation.closest.push_back(every[i]);
+    }
+    std::vector<ExplainedReturns> kept;
+    kept.reserve(matches.size());
+    for (const std::size_t i : matches)
+        kept.push_back(std::move(every[i]));
+    explanation.matches = std::move(kept);
     return explanation;
 }
 
@@ -329,6 +414,7 @@ std::optional<PendingRange> SettlePending(const Slip& slip) {
     PendingRange range;
     range.selections = static_cast<int>(pending.size());
     Settlement settlement;
+    ExactMoney wide;
     bool first = true;
     while (true) {
         bool allWin = true;
@@ -338,10 +424,10 @@ std::optional<PendingRange> SettlePending(const Slip& slip) {
             outcome.selections[pending[j]]->result = result;
             allWin = allWin && result == Result::Won;
         }
-        Settle(outcome, settlement);
+        Settle(outcome, settlement, SettleMode::Totals);
         if (!settlement.problems.empty() || !settlement.moneyKnown)
             return std::nullopt;
-        const Exact& returns = settlement.money.returns;
+        const Exact& returns = MoneyOf(settlement, wide).returns;
         if (first || returns < range.least)
             range.least = returns;
         if (first || returns > range.most)

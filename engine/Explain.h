@@ -49,12 +49,11 @@ struct ConventionSet {
     bool operator==(const ConventionSet&) const = default;
 };
 
-// The slip's returns under a set of conventions: exactly, and in units of the region's last
-// digit as they are shown, with the rounding the set gives (the slip's own, unless the set
+// The slip's returns under a set of conventions, in units of the region's last digit as they
+// are shown, with the rounding the set gives (the slip's own, unless the set
 // changes it); and how far they lie from the amount paid, in units, above 0 where they are more.
 struct ExplainedReturns {
     ConventionSet conventions;
-    Exact returns;
     mpz_class shown;
     mpz_class difference;
 };
@@ -64,7 +63,9 @@ struct Explanation {
     mpz_class paid;
     // The slip as written.
     ExplainedReturns asWritten;
-    // Every set whose returns are the amount paid, fewest conventions first.
+    // Every set whose returns are the amount paid, fewest conventions first; a set is left out
+    // where a set of fewer of its conventions shows the same amount, as its others change
+    // nothing.
     std::vector<ExplainedReturns> matches;
     // Without a match, the three sets whose returns lie closest to it, closest first.
     std::vector<ExplainedReturns> closest;
@@ -78,6 +79,8 @@ std::vector<ConventionSet> PossibleConventions(const Slip& slip);
 // The slip with the conventions of the set applied (the rounding ones change only how the
 // returns are shown, and are left to ExplainPayout).
 Slip WithConventions(const Slip& slip, const ConventionSet& set);
+// The same into a slip, which holds the slip's values to begin with.
+void ApplyConventions(Slip& slip, const ConventionSet& set);
 
 // Explains the amount paid (at least 0) by the slip's conventions, with `digits` decimals of
 // money.

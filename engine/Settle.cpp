@@ -19,6 +19,12 @@ namespace tallimo {
 
 namespace {
 
+// Whether every line of these odds returns at least its stake: each at least 1.
+bool AllReturnTheirStakes(std::span<const SmallFraction> odds) {
+    return std::ranges::all_of(
+        odds, [](const SmallFraction& value) { return value.numerator >= value.denominator; });
+}
+
 // The odds of the factors in 64-bit integers: false, with odds as they were, where they do not
 // fit.
 bool SetSmallOdds(const SmallFraction& fraction, const OddsFactors& factors, SmallFraction& odds) {
@@ -416,18 +422,22 @@ private:
     // A common slip's totals (SettleMode::Totals): each part's exact sum of folds in 128-bit
     // fractions, without the tables and without GMP, and the doubles nearest to them. False,
     // with the passes and the problems as they were, for a slip that needs the tables or GMP:
-    // a free bet, one settled all each way, stakes-about lines, a bonus or a cap, a stake or
-    // odds beyond 64 bits, or money beyond 128 bits.
+    // a free bet with a single or a fold that returns less than its stake, stakes-about lines,
+    // a bonus or a cap, a stake or odds beyond 64 bits, or money beyond 128 bits.
     bool settleWideTotals() {
         // A bonus and the cap change the exact money after the passes: they take the report's
         // way.
         if (m_loneWinner || m_allWinnersPercent || m_capped)
             return false;
-        if (m_slip.freeBet || m_allEachWay || !m_smallStake ||
-            std::ranges::any_of(m_out.bet->parts(),
-                                [](const BetPart& part) { return part.kind == LineKind::StakesAbout; }))
+        if (!m_smallStake || std::ranges::any_of(m_out.bet->parts(), [](const BetPart& part) {
+                return part.kind == LineKind::StakesAbout;
+            }))
             return false;
         const std::size_t problems = m_out.problems.size();
+        if (m_allEachWay) {
+            readPassOdds(Pass::Win, m_out.win);
+            readPassOdds(Pass::Place, m_out.place);
+        }
         if (wideTotals(Pass::Win, m_out.win, m_out.wideMoney.win) &&
             (!m_slip.eachWay() || wideTotals(Pass::Place, m_out.place, m_out.wideMoney.place)) &&
             settleWideMoney())
@@ -441,6 +451,8 @@ private:
 
     // The pass's counts, fold sizes and exact total, as runPass gives them.
     bool wideTotals(Pass pass, PassSettlement& out, WideFraction& total) {
+        if (m_allEachWay)
+            return wideAllEachWay(pass, out, total);
         readPassOdds(pass, out);
         const auto p = static_cast<std::size_t>(pass);
         for (const BetPart& part : m_out.bet->parts()) {
@@ -459,12 +471,154 @@ private:
             }
             const FoldSizes sizes = PartFoldSizes(part, size, static_cast<int>(counting));
             WideFraction amount;
-            if (!StakedSumOfFolds(std::span(odds).first(counting), sizes, m_smallStakeValue, amount) ||
+            const std::span<const SmallFraction> partOdds = std::span(odds).first(counting);
+            if (!(m_slip.freeBet ? AllReturnTheirStakes(partOdds) &&
+                                       FreeStakedSumOfFolds(partOdds, sizes, m_smallStakeValue, amount)
+                                 : StakedSumOfFolds(partOdds, sizes, m_smallStakeValue, amount)) ||
                 !AddWide(total, amount))
                 return false;
             for (int k = 1; k <= kMaxSelections; ++k) {
                 if (sizes.contains(k))
                     out.folds.add(k);
+            }
+        }
+        return true;
+    }
+
+    // The pass's counts, fold sizes and exact total all each way (not a free bet), as runPass
+    // gives them: the singles as ever, the multiples as exactAllEachWay sums them, in 128-bit
+    // fractions. Both passes' odds have been read.
+    bool wideAllEachWay(Pass pass, PassSettlement& out, WideFraction& total) {
+        const auto p = static_cast<std::size_t>(pass);
+        const auto small = [this](std::size_t pass, std::size_t i) {
+            return m_odds[pass][i] ? std::optional(m_smallOdds[pass][i]) : std::nullopt;
+        };
+        for (const BetPart& part : m_out.bet->parts()) {
+            std::array<SmallFraction, kMaxSelections> counting{};
+            std::array<WideFraction, kMaxSelections> factors{};
+            std::array<std::optional<SmallFraction>, kMaxSelections> last{};
+            std::size_t countingCount = 0;
+            std::size_t legCount = 0;
+            int size = 0;
+            for (std::size_t i = 0; i < m_enteredCount; ++i) {
+                if ((part.selections & (1u << i)) == 0)
+                    continue;
+                ++size;
+                if ((m_odds[0][i] && !m_smallOddsSet[0][i]) || (m_odds[1][i] && !m_smallOddsSet[1][i]))
+                    return false;
+                if (m_odds[p][i])
+                    counting[countingCount++] = m_smallOdds[p][i];
+                if (!m_odds[0][i] && !m_odds[1][i])
+                    continue;
+                // The leg's factor: the average of its win and place odds.
+                WideFraction factor;
+                for (const std::size_t either : {std::size_t{0}, std::size_t{1}}) {
+                    if (const std::optional<SmallFraction> odds = small(either, i);
+                        odds && !AddWide(factor, {odds->numerator, odds->denominator}))
+                        return false;
+                }
+                if (!MultiplyWide(factor, WideFraction{1, 2}))
+                    return false;
+                factors[legCount] = factor;
+                last[legCount++] = small(p, i);
+            }
+            const FoldSizes singles = PartFoldSizes(part, size, 1);
+            WideFraction amount;
+            const std::span<const SmallFraction> countingOdds = std::span(counting).first(countingCount);
+            if (!(m_slip.freeBet ? AllReturnTheirStakes(countingOdds) &&
+                                       FreeStakedSumOfFolds(countingOdds, singles, m_smallStakeValue, amount)
+                                 : StakedSumOfFolds(countingOdds, singles, m_smallStakeValue, amount)) ||
+                !AddWide(total, amount))
+                return false;
+            if (singles.contains(1) && countingCount > 0)
+                out.folds.add(1);
+            if (m_slip.freeBet) {
+                if (!wideFreeAllEachWay(std::span(factors).first(legCount), std::span(last).first(legCount),
+                                        PartFoldSizes(part, size, static_cast<int>(legCount)), out, total))
+                    return false;
+                continue;
+            }
+            // The multiples: over each leg t as a line's last, its odds times the sums of the
+            // products of the factors of every set of the legs before it.
+            const FoldSizes sizes = PartFoldSizes(part, size, static_cast<int>(legCount));
+            std::array<WideFraction, kMaxSelections + 1> e{};
+            e[0] = {1, 1};
+            WideFraction multiples;
+            for (std::size_t t = 0; t < legCount; ++t) {
+                if (last[t]) {
+                    WideFraction carried;
+                    for (int k = 2; k <= static_cast<int>(t) + 1; ++k) {
+                        if (!sizes.contains(k) || e[static_cast<std::size_t>(k - 1)].numerator == 0)
+                            continue;
+                        out.folds.add(k);
+                        if (!AddWide(carried, e[static_cast<std::size_t>(k - 1)]))
+                            return false;
+                    }
+                    if (!MultiplyWide(carried, {last[t]->numerator, last[t]->denominator}) ||
+                        !AddWide(multiples, carried))
+                        return false;
+                }
+                for (std::size_t j = t + 1; j >= 1; --j) {
+                    WideFraction term = e[j - 1];
+                    if (!MultiplyWide(term, factors[t]) || !AddWide(e[j], term))
+                        return false;
+                }
+            }
+            if (!MultiplyWide(multiples, {m_smallStakeValue.numerator, m_smallStakeValue.denominator}) ||
+                !AddWide(total, multiples))
+                return false;
+        }
+        return true;
+    }
+
+    // A free bet's lines all each way, line by line, as each pays what it returns over its
+    // stake: the legs' factors, and each leg's odds in the pass where it counts there.
+    bool wideFreeAllEachWay(std::span<const WideFraction> factors,
+                            std::span<const std::optional<SmallFraction>> last, FoldSizes sizes,
+                            PassSettlement& out, WideFraction& total) {
+        const WideFraction stake{m_smallStakeValue.numerator, m_smallStakeValue.denominator};
+        const std::size_t legCount = factors.size();
+        for (int k = 2; k <= static_cast<int>(legCount); ++k) {
+            if (!sizes.contains(k))
+                continue;
+            // Every k-combination of the legs, in lexicographic order.
+            std::array<std::size_t, kMaxSelections> pick{};
+            for (int j = 0; j < k; ++j)
+                pick[static_cast<std::size_t>(j)] = static_cast<std::size_t>(j);
+            while (true) {
+                if (const std::optional<SmallFraction>& odds = last[pick[static_cast<std::size_t>(k - 1)]]) {
+                    out.folds.add(k);
+                    WideFraction line = stake;
+                    for (int j = 0; j + 1 < k; ++j) {
+                        if (!MultiplyWide(line, factors[pick[static_cast<std::size_t>(j)]]))
+                            return false;
+                    }
+                    if (!MultiplyWide(line, {odds->numerator, odds->denominator}))
+                        return false;
+                    // What the line returns over its stake, a/b - c/d, where that is above 0.
+                    Wide over = 0;
+                    Wide stakes = 0;
+                    Wide denominator = 0;
+                    if (__builtin_mul_overflow(line.numerator, stake.denominator, &over) ||
+                        __builtin_mul_overflow(stake.numerator, line.denominator, &stakes) ||
+                        __builtin_mul_overflow(line.denominator, stake.denominator, &denominator))
+                        return false;
+                    if (over > stakes) {
+                        const Wide paysNumerator = over - stakes;
+                        const Wide divisor = WideGcd(paysNumerator, denominator);
+                        if (!AddWide(total, {paysNumerator / divisor, denominator / divisor}))
+                            return false;
+                    }
+                }
+                int j = k - 1;
+                while (j >= 0 &&
+                       pick[static_cast<std::size_t>(j)] == legCount - static_cast<std::size_t>(k - j))
+                    --j;
+                if (j < 0)
+                    break;
+                ++pick[static_cast<std::size_t>(j)];
+                for (int next = j + 1; next < k; ++next)
+                    pick[static_cast<std::size_t>(next)] = pick[static_cast<std::size_t>(next - 1)] + 1;
             }
         }
         return true;
@@ -476,7 +630,9 @@ private:
         money.returns = money.win;
         if (!AddWide(money.returns, money.place))
             return false;
-        if (m_slip.stakeIs == StakeIs::Total) {
+        if (m_slip.freeBet) {
+            money.outlay = {};
+        } else if (m_slip.stakeIs == StakeIs::Total) {
             money.outlay = {m_smallReadStake.numerator, m_smallReadStake.denominator};
         } else {
             money.outlay = {m_smallStakeValue.numerator, m_smallStakeValue.denominator};
@@ -757,13 +913,23 @@ private:
     // 128-bit integers where the stake and their odds fit, otherwise as exactFolds does.
     void addExactFolds(Pass pass, std::span<const std::size_t> counting, FoldSizes sizes, Exact& total) {
         const auto p = static_cast<std::size_t>(pass);
-        if (!m_slip.freeBet && m_smallStake &&
+        if (m_smallStake &&
             std::ranges::all_of(counting, [&](std::size_t i) { return m_smallOddsSet[p][i]; })) {
             std::array<SmallFraction, kMaxSelections> odds{};
             for (std::size_t j = 0; j < counting.size(); ++j)
                 odds[j] = m_smallOdds[p][counting[j]];
-            if (AddStakedSumOfFolds(std::span(odds).first(counting.size()), sizes, m_smallStakeValue, total))
+            const std::span<const SmallFraction> partOdds = std::span(odds).first(counting.size());
+            if (!m_slip.freeBet && AddStakedSumOfFolds(partOdds, sizes, m_smallStakeValue, total))
                 return;
+            // A free bet whose every line returns at least its stake: its sum of folds less a
+            // stake a line.
+            if (WideFraction amount; m_slip.freeBet && AllReturnTheirStakes(partOdds) &&
+                                     FreeStakedSumOfFolds(partOdds, sizes, m_smallStakeValue, amount)) {
+                Exact& added = m_scratch.partSum;
+                SetExact(amount, added);
+                total += added;
+                return;
+            }
         }
         for (std::size_t j = 0; j < counting.size(); ++j)
             m_scratch.partOdds[j] = exactOdds(p, counting[j]);
@@ -862,14 +1028,19 @@ private:
             const Extended place = m_odds[1][i] ? static_cast<Extended>(*m_odds[1][i]) : 0.0L;
             return (win + place) / 2.0L;
         };
-        const auto exactFactor = [this](std::size_t i) {
-            Exact sum;
-            if (m_odds[0][i])
-                sum += exactOdds(0, i);
-            if (m_odds[1][i])
-                sum += exactOdds(1, i);
-            return Exact(sum / 2);
-        };
+        // Each leg's factor exactly, once.
+        std::array<Exact, kMaxSelections>& factors = m_scratch.legFactors;
+        for (std::size_t j = 0; j < legCount; ++j) {
+            Exact& sum = factors[j];
+            sum = 0;
+            if (m_odds[0][legs[j]])
+                sum += exactOdds(0, legs[j]);
+            if (m_odds[1][legs[j]])
+                sum += exactOdds(1, legs[j]);
+            sum /= 2;
+        }
+        if (!m_slip.freeBet)
+            exactTotal += exactAllEachWay(pass, std::span(legs).first(legCount), factors, sizes);
         for (int k = 2; k <= kMaxSelections; ++k) {
             if (!sizes.contains(k))
                 continue;
@@ -883,19 +1054,23 @@ private:
                 const std::size_t last = legs[pick[static_cast<std::size_t>(k - 1)]];
                 if (m_odds[p][last]) {
                     Extended product = static_cast<Extended>(m_out.stake);
-                    Exact exact = m_exactStake;
-                    for (int j = 0; j + 1 < k; ++j) {
+                    for (int j = 0; j + 1 < k; ++j)
                         product *= factor(legs[pick[static_cast<std::size_t>(j)]]);
-                        exact *= exactFactor(legs[pick[static_cast<std::size_t>(j)]]);
-                    }
                     const double value = StoreAsDouble(product * static_cast<Extended>(*m_odds[p][last]));
-                    exact *= exactOdds(p, last);
-                    exactTotal += exactPays(exact);
-                    if (value > 0.0) {
-                        table[static_cast<std::size_t>(written++)] = value;
-                        if (m_lines != nullptr)
-                            m_lines->table(pass, k).push_back(exact);
+                    if (m_slip.freeBet || m_lines != nullptr) {
+                        // A free bet's line pays what it returns over its stake, line by line; a
+                        // named bet's report keeps each line's return.
+                        Exact exact = m_exactStake;
+                        for (int j = 0; j + 1 < k; ++j)
+                            exact *= factors[pick[static_cast<std::size_t>(j)]];
+                        exact *= exactOdds(p, last);
+                        if (m_slip.freeBet)
+                            exactTotal += exactPays(exact);
+                        if (value > 0.0 && m_lines != nullptr)
+                            m_lines->table(pass, k).push_back(std::move(exact));
                     }
+                    if (value > 0.0)
+                        table[static_cast<std::size_t>(written++)] = value;
                 }
                 // The next combination.
                 int j = k - 1;
@@ -911,6 +1086,36 @@ private:
             if (written > 0)
                 out.folds.add(k);
         }
+    }
+
+    // The exact total of a part's lines settled all each way, in the pass: the stake times, over
+    // each leg t as the last of a line, its odds in the pass times the sum of the products of
+    // the factors of every set of the legs before it of the line's size less one, the
+    // elementary symmetric polynomials of the factors in order, found as the legs come.
+    Exact exactAllEachWay(Pass pass, std::span<const std::size_t> legs,
+                          const std::array<Exact, kMaxSelections>& factors, FoldSizes sizes) {
+        const auto p = static_cast<std::size_t>(pass);
+        // e[j]: the sum of the products of every j of the factors of the legs before the one
+        // reached.
+        std::array<Exact, kMaxSelections + 1>& e = m_scratch.foldSums;
+        e[0] = 1;
+        for (std::size_t j = 1; j <= legs.size(); ++j)
+            e[j] = 0;
+        Exact total;
+        for (std::size_t t = 0; t < legs.size(); ++t) {
+            if (m_odds[p][legs[t]]) {
+                Exact carried;
+                for (int k = 2; k <= static_cast<int>(t) + 1; ++k) {
+                    if (sizes.contains(k))
+                        carried += e[static_cast<std::size_t>(k - 1)];
+                }
+                if (sgn(carried) != 0)
+                    total += carried * exactOdds(p, legs[t]);
+            }
+            for (std::size_t j = t + 1; j >= 1; --j)
+                e[j] += e[j - 1] * factors[t];
+        }
+        return m_exactStake * total;
     }
 
     // A free bet's lines pay their returns less their stakes: the tables keep, in order, the
@@ -1049,6 +1254,11 @@ private:
         Exact withdrawn;
         Exact boostedOdds;
         Exact maxPayout;
+        // A part's free-bet lines from 128 bits.
+        Exact partSum;
+        // All each way, the legs' factors, and the sums of their products.
+        std::array<Exact, kMaxSelections> legFactors;
+        std::array<Exact, kMaxSelections + 1> foldSums;
     };
     static ExactScratch& Scratch() {
         thread_local ExactScratch scratch;

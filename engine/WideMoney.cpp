@@ -75,8 +75,11 @@ void WriteUnitsText(bool negative, Wide units, int digits, std::string& text) {
     text.assign(start, end);
 }
 
-// RoundToUnits of a fraction: false when a step passes 128 bits.
+} // namespace
+
 bool WideUnits(const WideFraction& amount, int digits, Rounding rounding, Wide& units) {
+    if (digits > 18)
+        return false;
     const std::uint64_t power = kPowersOfTen64[static_cast<std::size_t>(digits < 0 ? 0 : digits)];
     Wide scaled = 0;
     if (__builtin_mul_overflow(amount.numerator, Wide{power}, &scaled))
@@ -95,8 +98,6 @@ bool WideUnits(const WideFraction& amount, int digits, Rounding rounding, Wide& 
     units = twice / doubled;
     return true;
 }
-
-} // namespace
 
 Wide WideGcd(Wide a, Wide b) {
     if (a > b)
@@ -237,6 +238,23 @@ bool AddWide(WideFraction& total, const WideFraction& amount) {
     return true;
 }
 
+bool MultiplyWide(WideFraction& amount, const WideFraction& factor) {
+    if (amount.numerator == 0 || factor.numerator == 0) {
+        amount = {};
+        return true;
+    }
+    // Each part cancelled against the other's, so that the product is in lowest terms.
+    const Wide first = WideGcd(amount.numerator, factor.denominator);
+    const Wide second = WideGcd(factor.numerator, amount.denominator);
+    Wide numerator = 0;
+    Wide denominator = 0;
+    if (__builtin_mul_overflow(amount.numerator / first, factor.numerator / second, &numerator) ||
+        __builtin_mul_overflow(amount.denominator / second, factor.denominator / first, &denominator))
+        return false;
+    amount = {numerator, denominator};
+    return true;
+}
+
 bool MultiplyWide(WideFraction& amount, std::uint64_t whole) {
     const Wide g = WideGcd(Wide{whole}, amount.denominator);
     if (g == 0)
@@ -250,11 +268,10 @@ bool MultiplyWide(WideFraction& amount, std::uint64_t whole) {
     return true;
 }
 
-bool StakedSumOfFolds(std::span<const SmallFraction> odds, FoldSizes sizes, const SmallFraction& stake,
-                      WideFraction& amount) {
-    WideFraction sum;
-    if (!SumOfFoldsWide(odds, sizes, sum))
-        return false;
+namespace {
+
+// The stake times the sum, in lowest terms.
+bool TimesStake(const WideFraction& sum, const SmallFraction& stake, WideFraction& amount) {
     if (sum.numerator == 0 || stake.numerator == 0) {
         amount = {};
         return true;
@@ -269,6 +286,31 @@ bool StakedSumOfFolds(std::span<const SmallFraction> odds, FoldSizes sizes, cons
         return false;
     amount = {numerator, denominator};
     return true;
+}
+
+} // namespace
+
+bool StakedSumOfFolds(std::span<const SmallFraction> odds, FoldSizes sizes, const SmallFraction& stake,
+                      WideFraction& amount) {
+    WideFraction sum;
+    return SumOfFoldsWide(odds, sizes, sum) && TimesStake(sum, stake, amount);
+}
+
+bool FreeStakedSumOfFolds(std::span<const SmallFraction> odds, FoldSizes sizes, const SmallFraction& stake,
+                          WideFraction& amount) {
+    std::uint64_t lines = 0;
+    for (int k = 1; k <= kMaxSelections; ++k) {
+        if (sizes.contains(k))
+            lines += Combinations(static_cast<int>(odds.size()), k);
+    }
+    WideFraction sum;
+    if (!SumOfFoldsWide(odds, sizes, sum))
+        return false;
+    // The sum less the lines, one for each line's stake, over the sum's denominator.
+    Wide stakes = 0;
+    if (__builtin_mul_overflow(Wide{lines}, sum.denominator, &stakes) || stakes > sum.numerator)
+        return false;
+    return TimesStake(Reduced(sum.numerator - stakes, sum.denominator), stake, amount);
 }
 
 double NearestDouble(const WideFraction& value) {

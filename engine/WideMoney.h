@@ -37,6 +37,10 @@ bool SumOfFoldsWide(std::span<const SmallFraction> odds, FoldSizes sizes, WideFr
 // total + amount into total: false, with total as it was, when it passes 128 bits.
 bool AddWide(WideFraction& total, const WideFraction& amount);
 
+// amount times factor into amount, in lowest terms: false, with amount as it was, when it
+// passes 128 bits.
+bool MultiplyWide(WideFraction& amount, const WideFraction& factor);
+
 // amount times whole: false, with amount as it was, when it passes 128 bits.
 bool MultiplyWide(WideFraction& amount, std::uint64_t whole);
 
@@ -45,6 +49,12 @@ bool MultiplyWide(WideFraction& amount, std::uint64_t whole);
 bool StakedSumOfFolds(std::span<const SmallFraction> odds, FoldSizes sizes, const SmallFraction& stake,
                       WideFraction& amount);
 
+// A free bet's lines, where every line returns at least its stake (every odds at least 1):
+// stake times the sum over the fold sizes of the products less one for each line. False when a
+// step would pass 128 bits.
+bool FreeStakedSumOfFolds(std::span<const SmallFraction> odds, FoldSizes sizes, const SmallFraction& stake,
+                          WideFraction& amount);
+
 // The double nearest to the fraction, halves to even.
 double NearestDouble(const WideFraction& value);
 // The double nearest to the exact value, halves to even; beyond a double's range, infinite.
@@ -52,6 +62,10 @@ double NearestDouble(const Exact& value);
 
 // The same value as an Exact.
 void SetExact(const WideFraction& value, Exact& exact);
+
+// The amount in units of its `digits`th decimal, rounded as RoundToUnits rounds: false where
+// digits passes 18 or the units pass 128 bits.
+bool WideUnits(const WideFraction& amount, int digits, Rounding rounding, Wide& units);
 
 // The money of ExactMoney in 128-bit fractions, the profit as its sign and its magnitude.
 struct WideMoney {

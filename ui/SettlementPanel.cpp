@@ -151,7 +151,7 @@ void SettlementPanel::createInputs() {
     m_rules = new QComboBox(this);
     m_rules->setObjectName(QStringLiteral("rulesCombo"));
     listRuleProfiles();
-    connect(m_rules, &QComboBox::activated, this, &SettlementPanel::chooseRules);
+    connect(m_rules, &QComboBox::currentIndexChanged, this, &SettlementPanel::chooseRules);
 
     m_bestOdds = new QCheckBox(QStringLiteral("Best odds guaranteed"), this);
     m_bestOdds->setObjectName(QStringLiteral("bestOddsCheck"));
@@ -465,6 +465,11 @@ void SettlementPanel::chooseRules(int index) {
         m_rulesIndex = index;
         return;
     }
+    // The list goes back to the rules it held when the choice comes to nothing.
+    const auto keepRules = [this] {
+        const QSignalBlocker quiet(m_rules);
+        m_rules->setCurrentIndex(m_rulesIndex);
+    };
     std::string message;
     std::optional<cli::RuleProfile> profile;
     QString label = data;
@@ -472,7 +477,7 @@ void SettlementPanel::chooseRules(int index) {
         const std::optional<QString> file = Dialogs::current().askOpenFileName(
             this, QStringLiteral("Rules"), QStringLiteral("Rule profiles (*.json);;All files (*)"));
         if (!file) {
-            m_rules->setCurrentIndex(m_rulesIndex);
+            keepRules();
             return;
         }
         profile = cli::LoadRuleProfileFile(file->toStdString(), message);
@@ -481,16 +486,15 @@ void SettlementPanel::chooseRules(int index) {
         profile = cli::LoadRuleProfile(data.toStdString(), message);
     }
     if (!profile) {
+        keepRules();
         Dialogs::current().showPrompt(QString::fromStdString(message));
-        m_rules->setCurrentIndex(m_rulesIndex);
         return;
     }
     if (data == kRulesFromFile) {
         // The file chosen stays in the list, before "From file…", to be chosen again.
         const QSignalBlocker quiet(m_rules);
-        const int at = m_rules->count() - 1;
-        m_rules->insertItem(at, label, label);
-        index = at;
+        index = m_rules->count() - 1;
+        m_rules->insertItem(index, label, label);
         m_rules->setCurrentIndex(index);
     }
     m_profileRules = profile->rules;
@@ -519,10 +523,11 @@ std::vector<QWidget*> SettlementPanel::inputs() const {
 void SettlementPanel::reset() {
     // The first item of every list is its default: every fold size, fractional prices, no
     // rules, as marked, per line, win and place, to the nearest penny.
-    for (QComboBox* list : {m_bet, m_prices, m_rules, m_stakeIs, m_eachWayRule, m_rounding})
+    for (QComboBox* list : {m_bet, m_prices, m_stakeIs, m_eachWayRule, m_rounding})
         list->setCurrentIndex(0);
+    // No rules, and the profiles that are installed now.
+    listRuleProfiles();
     m_profileRules.reset();
-    m_rulesIndex = 0;
     for (const SelectionInputs& row : m_selections) {
         row.outcome->setCurrentIndex(0);
         row.terms->setCurrentIndex(0);

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QSet>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -880,6 +881,168 @@ const SlipEntry kWorkedExample = {
     .stake = "1",
     .eachWay = true,
     .selections = {{.price = "3/1", .quarter = true}, {.price = "1/1", .placed = true, .quarter = true}}};
+
+// ---------------------------------------------------------------------------------------
+// The rules, the amount paid and the selections still to run: the report is tallimo-cli's
+// text for the same slip, ending with the same lines.
+
+struct RulesCase {
+    const char* name;
+    SlipEntry entry;
+    std::string slip;
+    // The line the report ends with.
+    const char* lastLine;
+};
+
+void PrintTo(const RulesCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SettledByTheRulesAsTallimoCli : public SettlementPanelTest,
+                                      public ::testing::WithParamInterface<RulesCase> {};
+
+TEST_P(SettledByTheRulesAsTallimoCli, ReportIsTallimoClisTextEndingWithTheSameLines) {
+    const RulesCase& c = GetParam();
+    OpenSettlementPanel(calculator);
+    Enter(calculator, c.entry);
+    pressCalculate();
+    EXPECT_TRUE(dialogs.prompts.isEmpty()) << dialogs.prompts.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(results.isVisible());
+    const CliOutcome cli = RunTallimoCli(c.slip);
+    ASSERT_EQ(cli.status, cli::kExitReport) << cli.err;
+    EXPECT_EQ(report().toStdString() + "\n", cli.out);
+    EXPECT_EQ(report().split(QLatin1Char('\n')).last().toStdString(), c.lastLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettlementPanel, SettledByTheRulesAsTallimoCli,
+    ::testing::Values(
+        RulesCase{"BestOddsGuaranteed",
+                  {.stake = "10",
+                   .bet = "Singles",
+                   .bestOdds = true,
+                   .selections = {{.price = "3/1", .sp = "4/1"}}},
+                  R"({"stake": "10", "bet": "singles", "rules": {"best_odds": true},
+                      "selections": [{"price": "3/1", "sp": "4/1"}]})",
+                  "Best odds: selection 1 paid at the SP 4/1"},
+        RulesCase{
+            "Rule4FromTwoWithdrawn",
+            {.stake = "10", .bet = "Singles", .selections = {{.price = "9/1", .withdrawn = "3/1, 14/1"}}},
+            R"({"stake": "10", "bet": "singles", "selections": [{"price": "9/1", "withdrawn": ["3/1", "14/1"]}]})",
+            "Rule 4: selection 1, 30p (3/1, 14/1 withdrawn)"},
+        RulesCase{"DoubleOddsForALoneLucky15Winner",
+                  {.stake = "1",
+                   .bet = "Lucky 15",
+                   .rules = "double-odds-lucky",
+                   .bestOdds = true,
+                   .selections = {{.price = "2/1", .outcome = "Lost"},
+                                  {.price = "5/1", .outcome = "Lost"},
+                                  {.price = "6/1"},
+                                  {.price = "4/1", .outcome = "Lost"}}},
+                  R"({"stake": "1", "bet": "lucky15", "rules": "double-odds-lucky", "selections": [
+                      {"price": "2/1", "result": "lost"}, {"price": "5/1", "result": "lost"}, {"price": "6/1"},
+                      {"price": "4/1", "result": "lost"}]})",
+                  "Bonus: double odds on the lone winner (selection 3)"},
+        RulesCase{"PlaceTermsOfTheFieldByTheStandardProfile",
+                  {.stake = "10",
+                   .eachWay = true,
+                   .bet = "Singles",
+                   .rules = "standard",
+                   .selections = {{.price = "20/1", .placed = true, .runners = 8, .handicap = true}}},
+                  R"({"stake": "10", "mode": "each-way", "bet": "singles", "rules": "standard",
+                      "selections": [{"price": "20/1", "result": "placed", "runners": 8, "handicap": true}]})",
+                  "Place terms: selection 1, 1/5 the odds for 3 places (8 runners, a handicap)"},
+        RulesCase{
+            "PaidExplainedByEachPartRoundedDown",
+            {.stake = "10",
+             .eachWay = true,
+             .bet = "Singles",
+             .paid = "33.64",
+             .selections = {{.price = "7/4", .places = 3, .rule4 = 35}}},
+            R"({"stake": "10", "mode": "each-way", "bet": "singles", "paid": "33.64",
+                      "selections": [{"price": "7/4", "places": 3, "rule4": 35}]})",
+            "£33.64 is this slip with the fractions of a penny dropped from each part (rounding each part "
+            "down)."},
+        RulesCase{"AYankeeWithTwoToRun",
+                  {.stake = "1",
+                   .bet = "Yankee",
+                   .selections = {{.price = "2/1"},
+                                  {.price = "5/2", .outcome = "Pending"},
+                                  {.price = "6/4"},
+                                  {.price = "9/1", .outcome = "Pending"}}},
+                  R"({"stake": "1", "bet": "yankee", "selections": [{"price": "2/1"},
+                      {"price": "5/2", "result": "pending"}, {"price": "6/4"}, {"price": "9/1", "result": "pending"}]})",
+                  "Still to run: 2 selections. Returns from £7.50 to £673.00; £673.00 if all win."}),
+    [](const testing::TestParamInfo<RulesCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SettlementPanelTest, TheExplanationShowsThePaidAmountsLinesAndTheRangeStillToRun) {
+    OpenSettlementPanel(calculator);
+    Enter(calculator, {.stake = "10",
+                       .eachWay = true,
+                       .bet = "Doubles",
+                       .paid = "12.34",
+                       .selections = {{.price = "7/4"}, {.price = "2/1", .outcome = "Pending"}}});
+    pressCalculate();
+    ASSERT_TRUE(results.isVisible());
+    auto* explanation = Input<QPlainTextEdit>(calculator, QStringLiteral("Explanation"));
+    ASSERT_NE(explanation, nullptr);
+    const QStringList lines = explanation->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.front(), QStringLiteral("Paid: £12.34"));
+    EXPECT_TRUE(lines.back().startsWith(QStringLiteral("Still to run: 1 selection. ")))
+        << lines.back().toStdString();
+    // The report ends with the same lines.
+    EXPECT_TRUE(report().endsWith(explanation->toPlainText())) << report().toStdString();
+    EXPECT_TRUE(explanation->isReadOnly());
+
+    // A bad amount says so and calculates nothing; the explanation is emptied.
+    Input<QLineEdit>(calculator, QStringLiteral("Paid"))->setText(QStringLiteral("lots"));
+    pressCalculate(); // hides the results
+    pressCalculate();
+    EXPECT_EQ(dialogs.prompts, QStringList{QStringLiteral(
+                                   "Paid: the amount paid must be a number of 0 or more, such as 33.64.")});
+    EXPECT_FALSE(results.isVisible());
+    EXPECT_TRUE(explanation->toPlainText().isEmpty());
+}
+
+TEST_F(SettlementPanelTest, ARuleProfileSetsTheInputsItGivesAndAFileCanBeChosen) {
+    OpenSettlementPanel(calculator);
+    Choose(calculator, QStringLiteral("Rules"), QStringLiteral("fractions-dropped"));
+    EXPECT_EQ(Input<QComboBox>(calculator, QStringLiteral("Rounding"))->currentText(),
+              QStringLiteral("Fractions dropped"));
+    Choose(calculator, QStringLiteral("Rules"), QStringLiteral("double-odds-lucky"));
+    EXPECT_TRUE(Input<QCheckBox>(calculator, QStringLiteral("Best odds guaranteed"))->isChecked());
+
+    // A file that is not a profile is said, and the list keeps the rules it held.
+    const QString broken = folder.filePath(QStringLiteral("broken.json"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"best_odds": 1})");
+    file.close();
+    dialogs.openAnswers.push_back(broken);
+    auto* rules = Input<QComboBox>(calculator, QStringLiteral("Rules"));
+    rules->setCurrentIndex(rules->count() - 1);
+    EXPECT_EQ(dialogs.openTitles, QStringList{QStringLiteral("Rules")});
+    ASSERT_EQ(dialogs.prompts.size(), 1);
+    EXPECT_TRUE(dialogs.prompts.front().contains(QStringLiteral("best_odds must be true or false")))
+        << dialogs.prompts.front().toStdString();
+    EXPECT_EQ(rules->currentText(), QStringLiteral("double-odds-lucky"));
+
+    // A good one is taken and kept in the list.
+    const QString good = folder.filePath(QStringLiteral("cap.json"));
+    QFile goodFile(good);
+    ASSERT_TRUE(goodFile.open(QIODevice::WriteOnly));
+    goodFile.write(R"({"max_payout": "5.00"})");
+    goodFile.close();
+    dialogs.openAnswers.push_back(good);
+    rules->setCurrentIndex(rules->count() - 1);
+    EXPECT_EQ(rules->currentText(), good);
+    Enter(calculator, {.stake = "10", .bet = "Singles", .rules = nullptr, .selections = {{.price = "3/1"}}});
+    pressCalculate();
+    ASSERT_TRUE(results.isVisible());
+    EXPECT_TRUE(report().endsWith(QStringLiteral("Capped at the maximum payout of £5.00")))
+        << report().toStdString();
+}
 
 TEST_F(SettlementPanelTest, OpenAtItsDefaultsTheReportAndTheSavedFileAreAsWithoutIt) {
     Enter(calculator, kWorkedExample);

@@ -59,6 +59,13 @@ const std::vector<std::string> kOtherSlips{
         {"price": "1/3", "result": "placed"}, {"price": "7/1"}]})",
     R"({"stake": "0.50", "each_way_rule": "all-each-way", "bet": "yankee", "mode": "each-way", "selections":
         [{"price": "5/2"}, {"price": "6/4", "result": "placed"}, {"price": "11/10"}, {"price": "9/1"}]})",
+    R"({"free_bet": true, "stake": "2", "each_way_rule": "all-each-way", "bet": "goliath", "mode": "each-way",
+        "selections": [{"price": "5/2"}, {"price": "6/4", "result": "placed"}, {"price": "1/5"}, {"price": "9/1"},
+        {"price": "4/6", "result": "placed"}, {"price": "nr"}, {"price": "3/1", "result": "lost"}, {"price": "2/1"}]})",
+    R"({"free_bet": true, "stake": "5", "bet": "doubles", "mode": "each-way", "selections": [{"price": "1/2",
+        "dead_heat": {"tied": 3, "position": 1}, "places": 3}, {"price": "1/3"}]})",
+    R"({"stake": "1", "bet": "lucky15", "rules": "double-odds-lucky", "selections": [{"price": "5/2"},
+        {"price": "6/4", "result": "lost"}, {"price": "11/10", "result": "lost"}, {"price": "9/1", "result": "lost"}]})",
     R"({"stake": "2.25", "bet": "patent", "selections": [{"decimal": "3.35"}, {"american": "-110"},
         {"american": "+275"}]})",
     R"({"stake": "1", "mode": "each-way", "selections": [{"price": "7/2", "rule4": 7.5}, {"price": "2/1"}]})",

@@ -132,8 +132,8 @@ const std::vector<ConventionCase>& ConventionCases() {
          },
          Set({Convention::NoDeadHeat})},
         {"FreeBetAndTermsQuarter", YankeeEachWay, Set({Convention::FreeBet, Convention::TermsQuarter})},
-        {"NoRule4RoundedDownEachPart", SevenToFourEachWayWithRule4,
-         Set({Convention::RoundingDownEachPart, Convention::NoRule4})},
+        {"FreeBetRoundedDownEachPart", SevenToFourEachWayWithRule4,
+         Set({Convention::RoundingDownEachPart, Convention::FreeBet})},
     };
     return cases;
 }
@@ -183,13 +183,16 @@ TEST(ExplainPayout, TwentyFivePoundsAtTwoToOnePaidFiftyIsAFreeBet) {
 }
 
 TEST(ExplainPayout, WithoutAMatchGivesTheThreeClosest) {
-    const Slip slip = SlipOf("singles", "10", false, {Leg("3/1")});
-    const Explanation explanation = ExplainPayout(slip, test::ReferenceDecimal("39.00"), 2);
+    const Slip slip = SlipOf("singles", "10", true, {Leg("3/1")});
+    const Explanation explanation = ExplainPayout(slip, test::ReferenceDecimal("58.00"), 2);
     EXPECT_TRUE(explanation.matches.empty());
     ASSERT_EQ(explanation.closest.size(), 3u);
-    // 40.00 as written is £1 over, closest; the free bet's 30.00 is £9 under.
-    EXPECT_EQ(explanation.closest.front().conventions, ConventionSet{});
-    EXPECT_EQ(explanation.closest.front().difference, 100);
+    // 40.00 + 16.00 as written is £2 under; at 1/4 the odds a place, 57.50, 50p under, the
+    // closest. Rounding down changes nothing of these whole pennies, and is left out.
+    EXPECT_EQ(explanation.closest.front().conventions, Set({Convention::TermsQuarter}));
+    EXPECT_EQ(explanation.closest.front().difference, -50);
+    EXPECT_EQ(explanation.closest[1].conventions, ConventionSet{});
+    EXPECT_EQ(explanation.closest[1].difference, -200);
     for (std::size_t i = 1; i < explanation.closest.size(); ++i)
         EXPECT_LE(abs(explanation.closest[i - 1].difference), abs(explanation.closest[i].difference));
 }

@@ -51,6 +51,7 @@ struct SlipEntry {
     const char* stakeIs = "Per line";
     bool freeBet = false;
     const char* eachWayRule = "Win and place";
+    // The Rules list's item; nullptr leaves it as it is.
     const char* rules = "None";
     bool bestOdds = false;
     const char* rounding = "To the nearest penny";
@@ -129,7 +130,9 @@ inline void Enter(const QWidget& window, const SlipEntry& slip) {
         if (QCheckBox* freeBet = Input<QCheckBox>(window, QStringLiteral("Free bet")); freeBet != nullptr)
             freeBet->setChecked(slip.freeBet);
         Choose(window, QStringLiteral("Each-way rule"), QString::fromUtf8(slip.eachWayRule));
-        Choose(window, QStringLiteral("Rules"), QString::fromUtf8(slip.rules));
+        // Left as it is for none.
+        if (slip.rules != nullptr)
+            Choose(window, QStringLiteral("Rules"), QString::fromUtf8(slip.rules));
         if (QCheckBox* best = Input<QCheckBox>(window, QStringLiteral("Best odds guaranteed"));
             best != nullptr)
             best->setChecked(slip.bestOdds);

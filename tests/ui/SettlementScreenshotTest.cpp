@@ -2,7 +2,9 @@
 // results of a settled Lucky 15 to the build folder, on a light and on a dark palette, for a
 // person to look at: calculator-settlement-light.png, results-lucky15-light.png (the top of
 // the report), results-lucky15-end-light.png (its end), calculator-comparison-light.png (the
-// panel's comparison of bets after the press) and the same with -dark.
+// panel's comparison of bets after the press), calculator-race-light.png (the Race tab of a
+// slip settled by its rules, with an amount paid explained and a selection still to run) and
+// the same with -dark.
 #include "tests/support/ApplicationPalette.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/DarkPalette.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QImage>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <iostream>
@@ -91,6 +94,37 @@ TEST_P(SettlementScreenshots, PanelOpenAndTheResultsOfALucky15) {
     // The panel's comparison of the bets of four selections, filled by the press.
     EXPECT_TRUE(
         calculator.grab().save(OutputFile(QStringLiteral("calculator-comparison-%1.png").arg(suffix))));
+}
+
+// A Yankee each way by the standard profile: best odds, a withdrawn runner, the field's terms,
+// an amount paid and a selection still to run.
+TEST_P(SettlementScreenshots, TheRaceTabOfASlipByItsRulesWithAnAmountPaidAndOneToRun) {
+    calculator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&calculator));
+    OpenSettlementPanel(calculator);
+    Enter(calculator,
+          {.stake = "1",
+           .eachWay = true,
+           .bet = "Yankee",
+           .rules = "standard",
+           .bestOdds = true,
+           .paid = "45.10",
+           .selections = {{.price = "9/4", .sp = "5/2", .runners = 9},
+                          {.price = "6/1", .placed = true, .runners = 16, .handicap = true},
+                          {.price = "11/8", .runners = 6, .withdrawn = "3/1, 12/1"},
+                          {.price = "4/1", .outcome = "Pending", .runners = 12, .handicap = true}}});
+    control<QTabWidget>("selectionTabs")->setCurrentIndex(1);
+    pressCalculate();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&results));
+    EXPECT_TRUE(dialogs.prompts.isEmpty()) << dialogs.prompts.join(QLatin1Char('\n')).toStdString();
+    QTest::qWait(50);
+    ExpectTextsFitTheirBoxes(calculator);
+    ExpectNoOverlaps(calculator);
+    const QString suffix = QString::fromLatin1(GetParam().name);
+    EXPECT_TRUE(calculator.grab().save(OutputFile(QStringLiteral("calculator-race-%1.png").arg(suffix))));
+    QScrollBar* scroll = reportView()->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    EXPECT_TRUE(results.grab().save(OutputFile(QStringLiteral("results-rules-end-%1.png").arg(suffix))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screenshots, SettlementScreenshots,
