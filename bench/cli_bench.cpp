@@ -274,7 +274,7 @@ BENCHMARK(BM_WriteShortestOfReturns)->ArgName("to_chars")->Arg(0)->Arg(1);
 
 // Hostile slips under the line limit, each settled and written as tallimo-cli's text output
 // writes it: read, settled, its report written. Argument:
-//   0  eight decimal prices of 120,000 digits, a Goliath each way, a free bet (refused)
+//   0  eight decimal prices of 120,000 digits, a Goliath all each way, a free bet (refused)
 //   1  a stake of 900,000 digits, 1.000...0001 (refused)
 //   2  the same Goliath at the bound: eight prices and a stake of kMaxNumberDigits digits
 //   3  a Lucky 255 each way at the bound, with an amount paid to explain
@@ -283,8 +283,11 @@ std::string HostileSlip(int kind) {
     const std::size_t digits = kind == 0 ? 120000 : tallimo::kMaxNumberDigits;
     // 1.000...0001, with `digits` digits in all.
     const std::string price = "1." + std::string(digits - 2, '0') + "1";
-    std::string stake = kind == 1 ? "1." + std::string(900000, '0') + "1" : "0." + std::string(digits - 1, '3');
-    std::string slip = R"({"stake": ")" + stake + R"(", "mode": "each-way", "free_bet": true, "bet": ")";
+    std::string stake =
+        kind == 1 ? "1." + std::string(900000, '0') + "1" : "0." + std::string(digits - 1, '3');
+    std::string slip =
+        R"({"stake": ")" + stake +
+        R"(", "mode": "each-way", "each_way_rule": "all-each-way", "free_bet": true, "bet": ")";
     slip += kind <= 2 ? "goliath" : "lucky255";
     slip += R"(", )";
     if (kind == 3)
