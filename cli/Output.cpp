@@ -12,6 +12,7 @@
 #include "report/NumberFormat.h"
 #include "report/PlainTextView.h"
 #include "report/ReturnsReport.h"
+#include "report/RulesApplied.h"
 #include "report/RichTextView.h"
 
 #include <algorithm>
@@ -554,8 +555,14 @@ void AppendJsonOutput(std::string& output, const SettledSlip& settled, const std
     WriteMoney(out, settled);
     WriteSlipNotes(out, settled, input);
     out.key("lines").open('[');
+    // The report as the text and RTF outputs write it: a named bet's bets line, and the notes.
     JsonLinesView lines(out, listed);
-    WriteReturnsReport(lines, settlement, settled.region);
+    if (settled.allPending) {
+        lines.clear();
+        AppendReportNotes(lines, settled.notes);
+    } else {
+        WriteSettlementReport(lines, settlement, settled.region, settlement.rounding, settled.notes);
+    }
     out.close(']');
     out.close('}');
 }
