@@ -415,6 +415,24 @@ std::optional<PendingRange> SettlePending(const Slip& slip) {
     range.selections = static_cast<int>(pending.size());
     Settlement settlement;
     ExactMoney wide;
+    // Each line's return grows with each selection's odds in each pass, and a selection won
+    // counts in more passes than one placed, which counts in more than one lost: the returns
+    // are least with every pending selection lost and most with every one won. Only a lone
+    // winner's bonus breaks that order (one winner can be paid more than two), so the other
+    // outcomes are settled only where it can apply: at most 3^6 of them, for a Lucky 63.
+    const LuckyBonus* bonus = slip.bet != nullptr ? BonusOf(slip.rules, slip.bet) : nullptr;
+    if (bonus == nullptr || !bonus->oneWinner) {
+        for (const Result result : {Result::Lost, Result::Won}) {
+            for (const std::size_t i : pending)
+                outcome.selections[i]->result = result;
+            Settle(outcome, settlement, SettleMode::Totals);
+            if (!settlement.problems.empty() || !settlement.moneyKnown)
+                return std::nullopt;
+            (result == Result::Lost ? range.least : range.most) = MoneyOf(settlement, wide).returns;
+        }
+        range.allWin = range.most;
+        return range;
+    }
     bool first = true;
     while (true) {
         bool allWin = true;
