@@ -279,6 +279,8 @@ BENCHMARK(BM_WriteShortestOfReturns)->ArgName("to_chars")->Arg(0)->Arg(1);
 //   2  the same Goliath at the bound: eight prices and a stake of kMaxNumberDigits digits
 //   3  a Lucky 255 each way at the bound, with an amount paid to explain
 //   4  a Lucky 255 each way at the bound, every selection still to run
+//   5  a Lucky 63 each way at the bound with a lone winner's bonus, every selection still to
+//      run: each of its 729 outcomes settled
 std::string HostileSlip(int kind) {
     const std::size_t digits = kind == 0 ? 120000 : tallimo::kMaxNumberDigits;
     // 1.000...0001, with `digits` digits in all.
@@ -288,18 +290,18 @@ std::string HostileSlip(int kind) {
     std::string slip =
         R"({"stake": ")" + stake +
         R"(", "mode": "each-way", "each_way_rule": "all-each-way", "free_bet": true, "bet": ")";
-    slip += kind <= 2 ? "goliath" : "lucky255";
+    slip += kind <= 2 ? "goliath" : kind == 5 ? "lucky63" : "lucky255";
     slip += R"(", )";
+    if (kind == 5)
+        slip += R"("rules": {"bonus": {"lucky63": {"one_winner": 100, "all_winners": 50}}}, )";
     if (kind == 3)
         slip += R"("paid": "1234.56", )";
     slip += R"("selections": [)";
-    for (int i = 0; i < 8; ++i) {
+    const char* const results[] = {"placed", "won"};
+    for (int i = 0; i < (kind == 5 ? 6 : 8); ++i) {
         slip += i ? ", " : "";
         slip += R"({"decimal": ")" + price + R"(", "terms": "1/4", "result": ")" +
-                (kind == 4 ? "pending"
-                 : i % 2   ? "won"
-                           : "placed") +
-                R"("})";
+                (kind >= 4 ? "pending" : results[i % 2]) + R"("})";
     }
     slip += R"(], "region": {"currency": "£", "digits": 2}})";
     return slip;
@@ -323,7 +325,7 @@ void BM_HostileSlip(benchmark::State& state) {
     }
     state.SetLabel(out.substr(0, std::min(out.find('\n'), std::size_t{24})));
 }
-BENCHMARK(BM_HostileSlip)->ArgName("kind")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileSlip)->ArgName("kind")->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
