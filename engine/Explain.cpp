@@ -70,9 +70,9 @@ std::optional<int> SharedPlaces(const Slip& slip, const Settlement& settlement) 
             differ = true;
         shared = places;
     };
-    for (std::size_t i = 0; i < slip.selections.size(); ++i) {
-        if (slip.selections[i] && slip.selections[i]->places)
-            take(*slip.selections[i]->places);
+    for (const std::optional<Selection>& selection : slip.selections) {
+        if (selection && selection->places)
+            take(*selection->places);
     }
     for (const AppliedRule& rule : settlement.rulesApplied) {
         if (rule.kind == AppliedRule::Kind::PlaceTerms)
