@@ -8,6 +8,7 @@
 #include "cli/Settler.h"
 #include "cli/ShortestNumber.h"
 #include "cli/SlipReader.h"
+#include "engine/PriceParsing.h"
 #include "engine/Settle.h"
 
 #include <benchmark/benchmark.h>
@@ -270,6 +271,61 @@ void BM_WriteShortestOfReturns(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(returns.size()));
 }
 BENCHMARK(BM_WriteShortestOfReturns)->ArgName("to_chars")->Arg(0)->Arg(1);
+
+// Hostile slips under the line limit, each settled and written as tallimo-cli's text output
+// writes it: read, settled, its report written. Argument:
+//   0  eight decimal prices of 120,000 digits, a Goliath all each way, a free bet (refused)
+//   1  a stake of 900,000 digits, 1.000...0001 (refused)
+//   2  the same Goliath at the bound: eight prices and a stake of kMaxNumberDigits digits
+//   3  a Lucky 255 each way at the bound, with an amount paid to explain
+//   4  a Lucky 255 each way at the bound, every selection still to run
+//   5  a Lucky 63 each way at the bound with a lone winner's bonus, every selection still to
+//      run: each of its 729 outcomes settled
+std::string HostileSlip(int kind) {
+    const std::size_t digits = kind == 0 ? 120000 : tallimo::kMaxNumberDigits;
+    // 1.000...0001, with `digits` digits in all.
+    const std::string price = "1." + std::string(digits - 2, '0') + "1";
+    std::string stake =
+        kind == 1 ? "1." + std::string(900000, '0') + "1" : "0." + std::string(digits - 1, '3');
+    std::string slip =
+        R"({"stake": ")" + stake +
+        R"(", "mode": "each-way", "each_way_rule": "all-each-way", "free_bet": true, "bet": ")";
+    slip += kind <= 2 ? "goliath" : kind == 5 ? "lucky63" : "lucky255";
+    slip += R"(", )";
+    if (kind == 5)
+        slip += R"("rules": {"bonus": {"lucky63": {"one_winner": 100, "all_winners": 50}}}, )";
+    if (kind == 3)
+        slip += R"("paid": "1234.56", )";
+    slip += R"("selections": [)";
+    const char* const results[] = {"placed", "won"};
+    for (int i = 0; i < (kind == 5 ? 6 : 8); ++i) {
+        slip += i ? ", " : "";
+        slip += R"({"decimal": ")" + price + R"(", "terms": "1/4", "result": ")" +
+                (kind >= 4 ? "pending" : results[i % 2]) + R"("})";
+    }
+    slip += R"(], "region": {"currency": "£", "digits": 2}})";
+    return slip;
+}
+
+void BM_HostileSlip(benchmark::State& state) {
+    const std::string slip = HostileSlip(static_cast<int>(state.range(0)));
+    const tallimo::RegionalSettings environment;
+    tallimo::cli::Settler settler;
+    std::string out;
+    for (auto _ : state) {
+        try {
+            const tallimo::cli::SlipInput input = tallimo::cli::ReadSlip(slip, environment);
+            const tallimo::cli::SettledSlip& settled = settler.settle(input);
+            out =
+                settled.rejected() ? settled.joinedMessages() : tallimo::cli::WriteTextOutput(settled.report);
+        } catch (const tallimo::cli::CliError& error) {
+            out = error.what();
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetLabel(out.substr(0, std::min(out.find('\n'), std::size_t{24})));
+}
+BENCHMARK(BM_HostileSlip)->ArgName("kind")->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -35,6 +36,7 @@ struct Chunk {
     std::size_t settled = 0;       // the lines settled, the line too long counted as one
     std::size_t written = 0;       // the lines settled whose output is written
     std::string output;            // the output of the lines settled and not yet written
+    std::size_t rejected = 0;      // the lines settled that were rejected
     bool stopped = false;          // a worker has stopped settling it
 
     std::size_t lineCount() const { return ends.size() + (endsTooLong ? 1 : 0); }
@@ -49,23 +51,31 @@ struct Chunk {
         endsTooLong = false;
         settled = 0;
         written = 0;
+        rejected = 0;
         stopped = false;
     }
 
     // Settles the lines not yet settled, from the first of them, until every one is settled
-    // or the output holds at least outputBytes; at least one line.
-    void settle(LineSettler& settler, std::size_t outputBytes) {
+    // or the output holds at least outputBytes; at least one line. Each line's output is
+    // counted into the batch's output in flight as it is settled.
+    void settle(LineSettler& settler, std::size_t outputBytes, std::atomic<std::size_t>& outputInFlight) {
         const std::string_view lines = input;
         while (settled < ends.size()) {
             const std::size_t begin = settled == 0 ? 0 : ends[settled - 1];
-            settler.settle(lines.substr(begin, ends[settled] - begin), output);
+            const std::size_t before = output.size();
+            if (settler.settle(lines.substr(begin, ends[settled] - begin), output))
+                ++rejected;
             ++settled;
+            outputInFlight += output.size() - before;
             if (output.size() >= outputBytes)
                 return;
         }
         if (endsTooLong && settled == ends.size()) {
+            const std::size_t before = output.size();
             settler.settleTooLong(output);
+            ++rejected;
             ++settled;
+            outputInFlight += output.size() - before;
         }
     }
 
@@ -139,6 +149,10 @@ public:
             std::rethrow_exception(m_failure);
     }
 
+    // The bytes of output settled and not yet written, over every chunk.
+    std::size_t outputInFlight() const { return m_outputInFlight; }
+    void written(std::size_t bytes) { m_outputInFlight -= bytes; }
+
     bool isStopped(const Chunk& chunk) {
         const std::lock_guard lock(m_mutex);
         if (m_failure)
@@ -173,7 +187,7 @@ private:
                 m_queue.pop_front();
             }
             try {
-                chunk->settle(settler, chunkOutputBytes);
+                chunk->settle(settler, chunkOutputBytes, m_outputInFlight);
             } catch (...) {
                 const std::lock_guard lock(m_mutex);
                 if (!m_failure)
@@ -193,6 +207,7 @@ private:
     std::deque<Chunk*> m_queue; // chunks to settle, the first in input order after any resumed
     bool m_stopping = false;
     std::exception_ptr m_failure;
+    std::atomic<std::size_t> m_outputInFlight = 0;
     std::vector<std::thread> m_workers;
 };
 
@@ -243,31 +258,46 @@ BatchLine ReadChunk(LineSource& source, std::string& line, Chunk& chunk, const C
     return BatchLine::Line;
 }
 
-void SettleOnThisThread(LineSource& source, const OutputSink& write, const RegionalSettings& environment,
-                        const SlipDefaults& defaults, OutputFormat format) {
+BatchOutcome SettleOnThisThread(LineSource& source, const OutputSink& write,
+                                const RegionalSettings& environment, const SlipDefaults& defaults,
+                                OutputFormat format) {
     LineSettler settler(environment, format, defaults);
     std::string line;
     std::string output;
     output.reserve(kOutputPieceBytes + std::size_t{64} * 1024);
+    // The lines answered in output written, and those not yet written.
+    BatchOutcome outcome;
+    BatchOutcome pending;
     for (BatchLine read; (read = source.next(line)) != BatchLine::End;) {
-        if (read == BatchLine::TooLong)
+        ++pending.lines;
+        if (read == BatchLine::TooLong) {
             settler.settleTooLong(output);
-        else
-            settler.settle(line, output);
+            ++pending.rejected;
+        } else if (settler.settle(line, output)) {
+            ++pending.rejected;
+        }
         if (read == BatchLine::TooLong || output.size() >= kOutputPieceBytes) {
             if (!write(output))
-                return;
+                return outcome;
             output.clear();
+            outcome.lines += pending.lines;
+            outcome.rejected += pending.rejected;
+            pending = {};
         }
         if (read == BatchLine::TooLong)
             source.skipRestOfLine();
     }
-    if (!output.empty())
-        write(output);
+    if (!output.empty() && !write(output))
+        return outcome;
+    outcome.lines += pending.lines;
+    outcome.rejected += pending.rejected;
+    return outcome;
 }
 
-void SettleOnWorkers(LineSource& source, const OutputSink& write, const RegionalSettings& environment,
-                     const SlipDefaults& defaults, int jobs, OutputFormat format, const BatchLimits& limits) {
+BatchOutcome SettleOnWorkers(LineSource& source, const OutputSink& write, const RegionalSettings& environment,
+                             const SlipDefaults& defaults, int jobs, OutputFormat format,
+                             const BatchLimits& limits) {
+    BatchOutcome outcome;
     const ChunkSizes sizes = SizeChunks(jobs, limits);
     std::deque<std::unique_ptr<Chunk>> inFlight; // in input order
     std::vector<std::unique_ptr<Chunk>> spare;
@@ -289,10 +319,16 @@ void SettleOnWorkers(LineSource& source, const OutputSink& write, const Regional
         };
         estimate.learn(chunk.settled - chunk.written, inputEnd(chunk.settled) - inputEnd(chunk.written),
                        chunk.output.size());
+        const std::size_t answered = chunk.settled - chunk.written;
         chunk.written = chunk.settled;
         if (!chunk.output.empty() && !write(chunk.output))
             return false;
+        pool.written(chunk.output.size());
         chunk.output.clear();
+        outcome.lines += answered;
+        // A chunk's rejected lines are counted once, when its last output is written.
+        if (chunk.finished())
+            outcome.rejected += chunk.rejected;
         if (!chunk.finished()) {
             pool.resume(chunk);
             return true;
@@ -304,10 +340,12 @@ void SettleOnWorkers(LineSource& source, const OutputSink& write, const Regional
         return true;
     };
     // No room for one more chunk: the window is full, the input of the chunks in flight and
-    // of the next may pass the input limit, or their output the output limit by the estimate.
+    // of the next may pass the input limit, or their output the output limit, by the estimate
+    // or by the bytes already settled.
     const auto full = [&] {
         return inFlight.size() >= sizes.window || inputInFlight + sizes.inputBytes > limits.inputBytes ||
-               estimate.of(linesInFlight, inputInFlight) >= static_cast<double>(limits.outputBytes);
+               estimate.of(linesInFlight, inputInFlight) >= static_cast<double>(limits.outputBytes) ||
+               pool.outputInFlight() >= limits.outputBytes;
     };
 
     BatchLine read = BatchLine::Line;
@@ -335,7 +373,7 @@ void SettleOnWorkers(LineSource& source, const OutputSink& write, const Regional
                (read == BatchLine::TooLong || full() || pool.isStopped(*inFlight.front()))) {
             pool.waitFor(*inFlight.front());
             if (!writeFront())
-                return;
+                return outcome;
         }
         if (read == BatchLine::TooLong)
             source.skipRestOfLine();
@@ -343,8 +381,9 @@ void SettleOnWorkers(LineSource& source, const OutputSink& write, const Regional
     while (!inFlight.empty()) {
         pool.waitFor(*inFlight.front());
         if (!writeFront())
-            return;
+            return outcome;
     }
+    return outcome;
 }
 
 } // namespace
@@ -358,43 +397,48 @@ LineSettler::LineSettler(const RegionalSettings& environment, OutputFormat forma
 
 LineSettler::~LineSettler() = default;
 
-void LineSettler::settle(std::string_view line, std::string& out) {
+bool LineSettler::settle(std::string_view line, std::string& out) {
     const std::size_t before = out.size();
-    settleLine(line, out);
+    const bool rejected = settleLine(line, out);
     // The settler keeps the storage of its largest report: after a very large one it is
     // made anew, so that many threads do not each keep that much.
     if (out.size() - before > kLargeLineOutputBytes)
         m_settler = std::make_unique<Settler>();
+    return rejected;
 }
 
-void LineSettler::settleLine(std::string_view line, std::string& out) {
+bool LineSettler::settleLine(std::string_view line, std::string& out) {
+    bool rejected = true;
     if (IsBlank(line)) {
-        AppendErrorLine(out, m_format, "blank line: no slip", std::nullopt);
+        AppendErrorLine(out, m_format, "blank line: no slip", std::nullopt, ErrorCode::Blank);
     } else {
         const std::size_t start = out.size();
         try {
             const SlipInput input = ReadSlip(line, m_environment, m_defaults);
             const SettledSlip& settled = m_settler->settle(input, SettledForFormat(m_format));
-            if (settled.rejected())
-                AppendErrorLine(out, m_format, settled.joinedMessages(), input.id);
+            rejected = settled.rejected();
+            if (rejected)
+                AppendErrorLine(out, m_format, settled.joinedMessages(), input.id, settled.code);
             else
                 AppendResultLine(out, m_format, settled, input);
         } catch (const SlipError& error) {
             out.resize(start);
-            AppendErrorLine(out, m_format, error.what(), error.id());
+            AppendErrorLine(out, m_format, error.what(), error.id(), error.code().value_or(ErrorCode::Usage));
         } catch (const CliError& error) {
             out.resize(start);
-            AppendErrorLine(out, m_format, error.what(), std::nullopt);
+            AppendErrorLine(out, m_format, error.what(), std::nullopt,
+                            error.code().value_or(ErrorCode::Usage));
         } catch (const std::bad_alloc&) {
             out.resize(start);
-            AppendErrorLine(out, m_format, kOutOfMemoryMessage, std::nullopt);
+            AppendErrorLine(out, m_format, kOutOfMemoryMessage, std::nullopt, ErrorCode::Memory);
         }
     }
     out += '\n';
+    return rejected;
 }
 
 void LineSettler::settleTooLong(std::string& out) const {
-    AppendErrorLine(out, m_format, kLineTooLongMessage, std::nullopt);
+    AppendErrorLine(out, m_format, kLineTooLongMessage, std::nullopt, ErrorCode::TooLong);
     out += '\n';
 }
 
@@ -404,12 +448,12 @@ ChunkSizes SizeChunks(int jobs, const BatchLimits& limits) {
             std::max<std::size_t>(limits.outputBytes / window, 1)};
 }
 
-void SettleLines(LineSource& source, const OutputSink& write, const RegionalSettings& environment, int jobs,
-                 OutputFormat format, const BatchLimits& limits, const SlipDefaults& defaults) {
+BatchOutcome SettleLines(LineSource& source, const OutputSink& write, const RegionalSettings& environment,
+                         int jobs, OutputFormat format, const BatchLimits& limits,
+                         const SlipDefaults& defaults) {
     if (jobs <= 1)
-        SettleOnThisThread(source, write, environment, defaults, format);
-    else
-        SettleOnWorkers(source, write, environment, defaults, jobs, format, limits);
+        return SettleOnThisThread(source, write, environment, defaults, format);
+    return SettleOnWorkers(source, write, environment, defaults, jobs, format, limits);
 }
 
 int DefaultJobs() {

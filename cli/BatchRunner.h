@@ -24,8 +24,9 @@ public:
 
     // Appends the output line of one input line in the format, followed by a line break: the
     // result, or the error of a slip that is rejected or cannot be read. A blank line holds
-    // no slip and gives an error too, so that output lines and input lines stay paired.
-    void settle(std::string_view line, std::string& out);
+    // no slip and gives an error too, so that output lines and input lines stay paired. Gives
+    // whether the line was rejected.
+    bool settle(std::string_view line, std::string& out);
     // Appends the error line of a line too long to read.
     void settleTooLong(std::string& out) const;
 
@@ -33,7 +34,7 @@ private:
     // An output line longer than this makes the settler anew after it.
     static constexpr std::size_t kLargeLineOutputBytes = std::size_t{256} * 1024;
 
-    void settleLine(std::string_view line, std::string& out);
+    bool settleLine(std::string_view line, std::string& out);
 
     const RegionalSettings& m_environment;
     // Its own copy: each thread's settler holds one.
@@ -82,6 +83,13 @@ struct ChunkSizes {
 };
 ChunkSizes SizeChunks(int jobs, const BatchLimits& limits);
 
+// What a batch answered: its lines, and those of them rejected (blank, too long, not read or
+// refused), whose output lines are errors.
+struct BatchOutcome {
+    std::size_t lines = 0;
+    std::size_t rejected = 0;
+};
+
 // Reads every line from readLine and writes their output lines in input order to write,
 // settling on jobs threads; with one job on the calling thread, without any other. readLine
 // and write are called on the calling thread only. The error line of a line too long is
@@ -91,9 +99,10 @@ ChunkSizes SizeChunks(int jobs, const BatchLimits& limits);
 // The limits bound the memory that the lines in flight take; the threads and their settlers
 // take their own. Each line is written in the format: Json, Totals or Csv.
 // Every slip is read with the defaults of tallimo-cli's options.
-void SettleLines(LineSource& source, const OutputSink& write, const RegionalSettings& environment, int jobs,
-                 OutputFormat format = OutputFormat::Json, const BatchLimits& limits = {},
-                 const SlipDefaults& defaults = {});
+// Gives the lines answered and rejected; where the output fails, those written.
+BatchOutcome SettleLines(LineSource& source, const OutputSink& write, const RegionalSettings& environment,
+                         int jobs, OutputFormat format = OutputFormat::Json, const BatchLimits& limits = {},
+                         const SlipDefaults& defaults = {});
 
 // The number of jobs --jobs takes when it is not given: the online cores, at least one.
 int DefaultJobs();

@@ -15,6 +15,7 @@
 #include "engine/Compare.h"
 #include "engine/NumberText.h"
 #include "engine/PriceParsing.h"
+#include "engine/Utf8.h"
 #include "report/ReturnsReport.h"
 #include "report/RtfWriter.h"
 
@@ -62,6 +63,15 @@ int ReadJobs(std::string_view text) {
 
 constexpr std::string_view kPrefix = "tallimo-cli: ";
 
+// A message on standard error: one line after the program's name, bytes that are not UTF-8
+// written as U+FFFD.
+void WriteMessage(std::ostream& errors, std::string_view message) {
+    std::string line(kPrefix);
+    AppendValidUtf8(line, message);
+    line += '\n';
+    errors << line;
+}
+
 // Opens FILE for reading with read(2), or gives nothing for standard input. Throws CliError
 // when it cannot be opened; a folder opens, and its first read fails with its reason.
 std::unique_ptr<FileDescriptorBuffer> OpenInput(const std::string& file) {
@@ -81,13 +91,12 @@ void CheckWritten(std::ostream& output) {
 }
 
 int RunSingle(OutputFormat format, std::istream& input, std::ostream& output, std::ostream& errors,
-              const RegionalSettings& environment, const SlipDefaults& defaults) {
+              const RegionalSettings& environment, const SlipDefaults& defaults, bool csvHeader) {
     const SlipInput slip = ReadSlip(ReadSlipText(input), environment, defaults);
     Settler settler;
     const SettledSlip& settled = settler.settle(slip, SettledForFormat(format));
     if (settled.rejected()) {
-        for (const std::string& message : settled.messages)
-            errors << kPrefix << message << '\n';
+        WriteMessage(errors, settled.joinedMessages());
         return settled.usageError ? kExitUsage : kExitRejected;
     }
     const Document& report = settled.report;
@@ -104,7 +113,7 @@ int RunSingle(OutputFormat format, std::istream& input, std::ostream& output, st
     }
     case OutputFormat::Totals:
     case OutputFormat::Csv: {
-        std::string line(format == OutputFormat::Csv ? kCsvHeader : "");
+        std::string line(format == OutputFormat::Csv && csvHeader ? kCsvHeader : "");
         AppendResultLine(line, format, settled, slip);
         output << line << '\n';
         break;
@@ -123,7 +132,7 @@ int RunCompare(OutputFormat format, std::istream& input, std::ostream& output, s
     SlipInput slip = ReadSlip(ReadSlipText(input), environment, defaults);
     const int entered = EnteredSelections(slip.slip);
     if (entered == 0) {
-        errors << kPrefix << kNothingCountsMessage << '\n';
+        WriteMessage(errors, kNothingCountsMessage);
         return kExitRejected;
     }
     const Comparison comparison = CompareBets(slip.slip);
@@ -133,13 +142,13 @@ int RunCompare(OutputFormat format, std::istream& input, std::ostream& output, s
         refused.bet = comparison.refusedBet;
         std::vector<std::string> messages;
         const bool usage = DescribeProblems(comparison.problems, refused, messages);
-        for (const std::string& message : messages)
-            errors << kPrefix << message << '\n';
+        WriteMessage(errors, JoinMessages(messages));
         return usage ? kExitUsage : kExitRejected;
     }
     const Rounding rounding = slip.slip.rounding;
     output << (format == OutputFormat::Json
-                   ? WriteComparisonJson(comparison.rows, slip.region.currencyDigits, rounding) + '\n'
+                   ? WriteComparisonJson(comparison.rows, slip.region.currencyDigits, rounding, slip.id) +
+                         '\n'
                    : WriteComparisonText(comparison.rows, slip.region, rounding));
     return kExitReport;
 }
@@ -157,13 +166,20 @@ Options ParseOptions(std::span<const std::string> arguments) {
         argv.push_back(argument.data());
     argv.push_back(nullptr);
 
-    enum : int { kListBets = 256, kCompare, kRules, kPaid };
+    enum : int { kListBets = 256, kCompare, kRules, kPaid, kIgnoreUnknown, kNoHeader };
     static const option kLongOptions[] = {
-        {"format", required_argument, nullptr, 'f'}, {"batch", no_argument, nullptr, 'b'},
-        {"jobs", required_argument, nullptr, 'j'},   {"list-bets", no_argument, nullptr, kListBets},
-        {"compare", no_argument, nullptr, kCompare}, {"rules", required_argument, nullptr, kRules},
-        {"paid", required_argument, nullptr, kPaid}, {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
+        {"format", required_argument, nullptr, 'f'},
+        {"batch", no_argument, nullptr, 'b'},
+        {"jobs", required_argument, nullptr, 'j'},
+        {"list-bets", no_argument, nullptr, kListBets},
+        {"compare", no_argument, nullptr, kCompare},
+        {"rules", required_argument, nullptr, kRules},
+        {"paid", required_argument, nullptr, kPaid},
+        {"ignore-unknown", no_argument, nullptr, kIgnoreUnknown},
+        {"no-header", no_argument, nullptr, kNoHeader},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},
+        {nullptr, 0, nullptr, 0},
     };
     Options options;
     bool formatGiven = false;
@@ -194,6 +210,12 @@ Options ParseOptions(std::span<const std::string> arguments) {
             break;
         case kCompare:
             options.compare = true;
+            break;
+        case kIgnoreUnknown:
+            options.ignoreUnknown = true;
+            break;
+        case kNoHeader:
+            options.noHeader = true;
             break;
         case kRules:
             if (std::string_view(optarg).empty())
@@ -244,12 +266,23 @@ Options ParseOptions(std::span<const std::string> arguments) {
         throw CliError("--compare settles one slip: leave out --batch");
     if (options.compare && options.format != OutputFormat::Text && options.format != OutputFormat::Json)
         throw CliError("--compare writes a table: --format must be text or json, or left out");
+    if (options.listBets && !options.help && !options.version) {
+        if (options.format != OutputFormat::Text && options.format != OutputFormat::Json)
+            throw CliError("--list-bets writes a list: --format must be text or json, or left out");
+        if (!options.file.empty())
+            throw CliError("--list-bets reads no slip: leave out " + QuoteInput(options.file));
+        if (options.compare)
+            throw CliError("--list-bets and --compare both given: give one or the other");
+    }
+    if (options.noHeader && options.format != OutputFormat::Csv)
+        throw CliError("--no-header leaves out the CSV header: give -f csv too");
     return options;
 }
 
 SlipDefaults ReadSlipDefaults(const Options& options) {
     SlipDefaults defaults;
     defaults.paid = options.paid;
+    defaults.ignoreUnknown = options.ignoreUnknown;
     if (options.rules.empty())
         return defaults;
     // A name, unless the text names a file.
@@ -286,13 +319,13 @@ private:
 
 } // namespace
 
-bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings& environment, int jobs,
-              OutputFormat format, const SlipDefaults& defaults) {
+BatchOutcome RunBatch(std::istream& input, std::ostream& output, const RegionalSettings& environment,
+                      int jobs, OutputFormat format, const SlipDefaults& defaults, bool csvHeader) {
     StreamLines lines(input);
-    if (format == OutputFormat::Csv)
+    if (format == OutputFormat::Csv && csvHeader)
         output << kCsvHeader;
     // Each piece is flushed, so that a line's answer is out before an endless next line.
-    SettleLines(
+    const BatchOutcome outcome = SettleLines(
         lines,
         [&](std::string_view text) {
             output.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -302,7 +335,14 @@ bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings&
             return true;
         },
         environment, jobs, format, BatchLimits{}, defaults);
-    return !input.bad();
+    if (input.bad())
+        throw CliError("cannot read the input");
+    return outcome;
+}
+
+std::string RejectedLinesText(const BatchOutcome& outcome) {
+    return WholeNumberText(static_cast<long long>(outcome.rejected)) + " of " +
+           WholeNumberText(static_cast<long long>(outcome.lines)) + " lines rejected";
 }
 
 namespace {
@@ -323,15 +363,49 @@ int RunOptions(const Options& options, std::istream& standardInput, std::ostream
     const SlipDefaults defaults = ReadSlipDefaults(options);
     if (options.batch) {
         const int jobs = options.jobs > 0 ? options.jobs : DefaultJobs();
-        if (!RunBatch(input, output, environment, jobs, options.format, defaults))
-            throw CliError("cannot read the input");
-    } else if (options.compare) {
-        status = RunCompare(options.format, input, output, errors, environment, defaults);
-    } else {
-        status = RunSingle(options.format, input, output, errors, environment, defaults);
+        const BatchOutcome outcome =
+            RunBatch(input, output, environment, jobs, options.format, defaults, !options.noHeader);
+        CheckWritten(output);
+        // Each line's error is in its output line; the batch's outcome, after the last of them.
+        if (outcome.rejected > 0) {
+            WriteMessage(errors, RejectedLinesText(outcome));
+            return kExitRejected;
+        }
+        return kExitReport;
     }
+    if (options.compare)
+        status = RunCompare(options.format, input, output, errors, environment, defaults);
+    else
+        status = RunSingle(options.format, input, output, errors, environment, defaults, !options.noHeader);
     CheckWritten(output);
     return status;
+}
+
+} // namespace
+
+namespace {
+
+// The codes, quoted, separated by ", ", in lines of at most 88 columns after the first's
+// `column` columns.
+std::string ErrorCodeList(std::size_t column) {
+    std::string list;
+    for (const ErrorCode code : kErrorCodes) {
+        const std::string quoted = "\"" + std::string(ErrorCodeName(code)) + "\"";
+        if (!list.empty()) {
+            list += ',';
+            ++column;
+            if (column + quoted.size() + 2 > 88) {
+                list += '\n';
+                column = 0;
+            } else {
+                list += ' ';
+                ++column;
+            }
+        }
+        list += quoted;
+        column += quoted.size();
+    }
+    return list;
 }
 
 } // namespace
@@ -357,12 +431,17 @@ Options:
   -j, --jobs N          settle a batch with N threads (default: the number of online cores)
   --compare             settle the slip's selections as every bet that fits their number, one
                         row a bet: its lines, outlay, returns and profit (text or json)
-  --list-bets           list every bet with its selections and lines, and exit
+  --list-bets [-f json]
+                        list every bet with its selections and lines, as text or json, and
+                        exit; with -f csv, a FILE or --compare it is a usage error
   --rules NAME|FILE     settle every slip by a rule profile (see RULE PROFILES), by its name
                         or a file's (a "/" in it, or ".json" at its end); a slip's own
                         "rules" and fields are laid over it
   --paid AMOUNT         explain AMOUNT, such as 33.64 with a "." point, as the amount paid
                         of a slip that gives no "paid"
+  --ignore-unknown      let fields that tallimo-cli does not know pass without a word, at
+                        the top of a slip and in its selections (without it, a usage error)
+  --no-header           leave out the CSV header (-f csv), for blocks that are joined
   -h, --help            show this help and exit
   -V, --version         show the version and exit
 
@@ -393,25 +472,45 @@ amount paid: the slip as written ({}), then each of these alone and in pairs, wh
 slip's fields make it possible: "rounding": "down" or "down-each-part", "rule4": "none" or
 "win-only", "each_way_rule": "all-each-way", "free_bet": true, "price_read_as": "decimal",
 "paid_at": "sp", "terms": "1/4" or "1/5", "places": N (one more or one fewer), "bonus":
-"none", "dead_heat": "none";
-    without one, the three closest.JSON : "explanation";
-CSV: the
-columns paid and explained_by.
+"none", "dead_heat": "none"; without one, the three closest. JSON: "explanation"; CSV:
+the columns paid and explained_by.
 "result": "pending": a race still to be run. The report is the returns so far, the pending
 selections settled as losers, followed by "Still to run: N selections. Returns from A to B;
 C if all win.", every way they can still end settled; JSON: "pending".
+
+Money: a named bet's report (each line's return, each total, the grand total and the
+bets line "Bets: N  Outlay: X  Returns: R  Profit: P"), JSON "money", the CSV and --compare
+give every amount from the exact money, rounded to the region's digits by the slip's
+"rounding". "returns" is the exact total rounded, as published settlements show it: the
+win and place parts rounded on their own may add up to a penny more or less. A report
+without a named bet is the calculator's own.
+
+Numbers: a JSON number has a "." point whatever the region; "decimal", "american" and
+"sp" take a "." point as well as the region's. For the same figures on every host, give
+each slip its "region", or set LC_ALL. A number is read with at most )help" +
+            WholeNumberText(static_cast<long long>(kMaxNumberDigits)) + R"help( digits (leading
+zeros aside), so that no slip's exact money takes long; one of more is refused, naming its
+field.
 
 A slip, and a line of a batch, holds at most )help" +
             std::string(kMaxSlipText) + R"(.
 Whatever N, a batch holds at most 16 MiB of lines read and 16 MiB of results not yet
 written, besides two lines a thread.
 
+Errors: each rejected slip's line in a batch carries its message, one line with problems
+joined by "; ", and a stable code: JSON "error_code", the CSV's error_code column. The
+codes: )" + ErrorCodeList(std::string_view("codes: ").size()) +
+            R"(.
+
 Exit status:
-  0  the report was written; in a batch, every line was answered
-  1  the slip was rejected or nothing counted (the message on standard error)
+  0  the report was written; in a batch, every line was settled
+  1  the slip was rejected or nothing counted (the message on standard error); in a
+     batch, a line was rejected: each line's error is in its output line, and
+     "tallimo-cli: N of M lines rejected" on standard error
   2  a usage error, a field of the slip out of range or at odds with another, an input
      that cannot be read or an output that cannot be written
   130, 143  ended by SIGINT or SIGTERM, after a whole output line
+  141  ended by SIGPIPE: the reader of the output stopped (| head)
 )";
     return help;
 }
@@ -480,19 +579,20 @@ int RunCli(std::span<const std::string> arguments, std::istream& standardInput, 
     try {
         options = ParseOptions(arguments);
     } catch (const CliError& error) {
-        errors << kPrefix << error.what() << '\n' << kUsage << '\n';
+        WriteMessage(errors, error.what());
+        errors << kUsage << '\n';
         return kExitUsage;
     } catch (const std::bad_alloc&) {
-        errors << kPrefix << kOutOfMemoryMessage << '\n';
+        WriteMessage(errors, kOutOfMemoryMessage);
         return kExitUsage;
     }
     try {
         return RunOptions(options, standardInput, output, errors, environment);
     } catch (const CliError& error) {
-        errors << kPrefix << error.what() << '\n';
+        WriteMessage(errors, error.what());
         return kExitUsage;
     } catch (const std::bad_alloc&) {
-        errors << kPrefix << kOutOfMemoryMessage << '\n';
+        WriteMessage(errors, kOutOfMemoryMessage);
         return kExitUsage;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/BatchRunner.h"
 #include "cli/Output.h"
 #include "report/RegionalSettings.h"
 
@@ -27,11 +28,16 @@ struct Options {
     std::string rules;
     // --paid: the amount paid of a slip that gives none, as given.
     std::optional<std::string> paid;
+    // --ignore-unknown: fields that no table knows pass, at the top of a slip and in its
+    // selections.
+    bool ignoreUnknown = false;
+    // --no-header: the CSV without its header line, for blocks of a batch that are joined.
+    bool noHeader = false;
 };
 
 inline constexpr std::string_view kUsage =
-    "usage: tallimo-cli [-f text|json|rtf|totals|csv] [--batch [-j N]] [--compare] [--list-bets] "
-    "[--rules NAME|FILE] [--paid AMOUNT] [FILE]";
+    "usage: tallimo-cli [-f text|json|rtf|totals|csv] [--batch [-j N]] [--compare] [--list-bets [-f json]] "
+    "[--rules NAME|FILE] [--paid AMOUNT] [--ignore-unknown] [--no-header] [FILE]";
 
 // The most threads --jobs takes.
 inline constexpr int kMaxJobs = 1024;
@@ -62,11 +68,15 @@ std::string SettleBatchLine(std::string_view line, const RegionalSettings& envir
                             OutputFormat format = OutputFormat::Json, const SlipDefaults& defaults = {});
 
 // Settles every line of the input on jobs threads (1: on the calling thread only), writing
-// the output lines in input order; returns false when the input could not be read. Stops
-// early when the output cannot be written.
-// The format is Json, Totals or Csv; Csv writes its header first.
-bool RunBatch(std::istream& input, std::ostream& output, const RegionalSettings& environment, int jobs = 1,
-              OutputFormat format = OutputFormat::Json, const SlipDefaults& defaults = {});
+// the output lines in input order, and gives the lines answered and rejected. Throws CliError
+// when the input cannot be read or the output written, which stops it early.
+// The format is Json, Totals or Csv; Csv writes its header first, unless told not to.
+BatchOutcome RunBatch(std::istream& input, std::ostream& output, const RegionalSettings& environment,
+                      int jobs = 1, OutputFormat format = OutputFormat::Json,
+                      const SlipDefaults& defaults = {}, bool csvHeader = true);
+
+// "N of M lines rejected": a batch's summary on standard error when any line is rejected.
+std::string RejectedLinesText(const BatchOutcome& outcome);
 
 // The defaults of every slip from the options: the profile of --rules read (a name, or a file
 // when the text names one: a "/" in it, or ".json" at its end) and the amount of --paid.

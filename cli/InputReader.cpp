@@ -76,7 +76,7 @@ std::string ReadSlipText(std::istream& input) {
     } catch (const std::ios_base::failure& failure) {
         ReadFailed(failure);
     }
-    throw CliError("the slip is larger than " + std::string(kMaxSlipText) + ": not read");
+    throw CliError("the slip is larger than " + std::string(kMaxSlipText) + ": not read", ErrorCode::TooLong);
 }
 
 namespace {

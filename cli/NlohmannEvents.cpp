@@ -104,7 +104,7 @@ public:
         return true;
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
-        throw CliError(DescribeParseError(error.what()));
+        throw CliError(DescribeParseError(error.what()), ErrorCode::Json);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "cli/Output.h"
 
 #include "engine/ExactMoney.h"
+#include "engine/Utf8.h"
 #include "report/ExplanationText.h"
 
 #include "cli/JsonWriter.h"
@@ -11,6 +12,7 @@
 #include "report/NumberFormat.h"
 #include "report/PlainTextView.h"
 #include "report/ReturnsReport.h"
+#include "report/RulesApplied.h"
 #include "report/RichTextView.h"
 
 #include <algorithm>
@@ -296,9 +298,16 @@ void WriteId(JsonWriter& out, const std::optional<SlipId>& id) {
         out.key("id").raw(id->json);
 }
 
-// A CSV field: as it is, or in double quotes with each quote doubled when it holds a comma,
-// a quote or a line break.
-void AppendCsvField(std::string& out, std::string_view field) {
+// A CSV text field: bytes that are not UTF-8 written as U+FFFD; after a "'" when a
+// spreadsheet would take it for a formula (it begins with "=", "+", "-", "@", a tab or a
+// carriage return), as OWASP advises for CSV; then as it is, or in double quotes with each
+// quote doubled when it holds a comma, a quote or a line break.
+void AppendCsvField(std::string& out, std::string_view text, bool number = false) {
+    thread_local std::string field;
+    field.clear();
+    if (!number && !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
+        field += '\'';
+    AppendValidUtf8(field, text);
     if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
         out += field;
         return;
@@ -310,6 +319,12 @@ void AppendCsvField(std::string& out, std::string_view field) {
         out += c;
     }
     out += '"';
+}
+
+// A slip's id: a string as a text field, a number (which no spreadsheet takes for a formula,
+// "-5" among them) as it is written.
+void AppendCsvId(std::string& out, const SlipId& id) {
+    AppendCsvField(out, id.text, !id.json.starts_with('"'));
 }
 
 // An amount of the exact money, with the region's currency digits after a "." and nothing
@@ -346,13 +361,15 @@ std::string WriteComparisonText(const std::vector<ComparedBet>& rows, const Regi
     return text;
 }
 
-std::string WriteComparisonJson(const std::vector<ComparedBet>& rows, int digits, Rounding rounding) {
+std::string WriteComparisonJson(const std::vector<ComparedBet>& rows, int digits, Rounding rounding,
+                                const std::optional<SlipId>& id) {
     std::string text;
     JsonWriter out(text);
     out.open('[');
     MoneyTexts money;
     for (const ComparedBet& row : rows) {
         out.open('{');
+        WriteId(out, id);
         out.key("bet").text(row.bet->name);
         out.key("bets").number(static_cast<int>(row.lines));
         out.key("outlay").amount(row.outlay);
@@ -538,8 +555,14 @@ void AppendJsonOutput(std::string& output, const SettledSlip& settled, const std
     WriteMoney(out, settled);
     WriteSlipNotes(out, settled, input);
     out.key("lines").open('[');
+    // The report as the text and RTF outputs write it: a named bet's bets line, and the notes.
     JsonLinesView lines(out, listed);
-    WriteReturnsReport(lines, settlement, settled.region);
+    if (settled.allPending) {
+        lines.clear();
+        AppendReportNotes(lines, settled.notes);
+    } else {
+        WriteSettlementReport(lines, settlement, settled.region, settlement.rounding, settled.notes);
+    }
     out.close(']');
     out.close('}');
 }
@@ -555,16 +578,18 @@ std::string WriteJsonOutput(const SettledSlip& settled, const std::optional<Slip
     return text;
 }
 
-void AppendJsonError(std::string& output, std::string_view message, const std::optional<SlipId>& id) {
+void AppendJsonError(std::string& output, std::string_view message, const std::optional<SlipId>& id,
+                     ErrorCode code) {
     JsonWriter out(output);
     out.open('{');
     WriteId(out, id);
+    out.key("error_code").word(ErrorCodeName(code));
     out.key("error").text(message).close('}');
 }
 
-std::string WriteJsonError(std::string_view message) {
+std::string WriteJsonError(std::string_view message, ErrorCode code) {
     std::string text;
-    AppendJsonError(text, message);
+    AppendJsonError(text, message, {}, code);
     return text;
 }
 
@@ -591,7 +616,7 @@ void AppendTotalsOutput(std::string& output, const SettledSlip& settled, const s
 void AppendCsvRow(std::string& out, const SettledSlip& settled, const SlipInput& input) {
     const Settlement& settlement = settled.settlement;
     if (input.id)
-        AppendCsvField(out, input.id->text);
+        AppendCsvId(out, *input.id);
     out += ',';
     out += settlement.bet->name;
     out += ',';
@@ -617,13 +642,16 @@ void AppendCsvRow(std::string& out, const SettledSlip& settled, const SlipInput&
     } else {
         out += ',';
     }
-    out += ',';
+    out += ",,";
 }
 
-void AppendCsvError(std::string& out, std::string_view message, const std::optional<SlipId>& id) {
+void AppendCsvError(std::string& out, std::string_view message, const std::optional<SlipId>& id,
+                    ErrorCode code) {
     if (id)
-        AppendCsvField(out, id->text);
+        AppendCsvId(out, *id);
     out += ",,,,,,,,,,";
+    out += ErrorCodeName(code);
+    out += ',';
     AppendCsvField(out, message);
 }
 
@@ -640,11 +668,11 @@ void AppendResultLine(std::string& out, OutputFormat format, const SettledSlip& 
 }
 
 void AppendErrorLine(std::string& out, OutputFormat format, std::string_view message,
-                     const std::optional<SlipId>& id) {
+                     const std::optional<SlipId>& id, ErrorCode code) {
     if (format == OutputFormat::Csv)
-        AppendCsvError(out, message, id);
+        AppendCsvError(out, message, id, code);
     else
-        AppendJsonError(out, message, id);
+        AppendJsonError(out, message, id, code);
 }
 
 } // namespace tallimo::cli

@@ -21,7 +21,7 @@ SettledFor SettledForFormat(OutputFormat format);
 
 // The first line of CSV output, before the rows.
 inline constexpr std::string_view kCsvHeader =
-    "id,bet,bets,outlay,win,place,returns,profit,paid,explained_by,error\n";
+    "id,bet,bets,outlay,win,place,returns,profit,paid,explained_by,error_code,error\n";
 
 // The outputs of tallimo-cli. The RTF output is WriteRtf's document, as Save writes it.
 
@@ -42,9 +42,11 @@ void AppendJsonOutput(std::string& out, const SettledSlip& settled, const std::o
                       const SlipInput* input);
 std::string WriteJsonOutput(const SettledSlip& settled, const std::optional<SlipId>& id = {});
 
-// {"error": message} as one line of JSON, without a line break; with an id, it comes first.
-void AppendJsonError(std::string& out, std::string_view message, const std::optional<SlipId>& id = {});
-std::string WriteJsonError(std::string_view message);
+// {"error_code": code, "error": message} as one line of JSON, without a line break; with an
+// id, it comes first.
+void AppendJsonError(std::string& out, std::string_view message, const std::optional<SlipId>& id = {},
+                     ErrorCode code = ErrorCode::Usage);
+std::string WriteJsonError(std::string_view message, ErrorCode code = ErrorCode::Usage);
 
 // The slip's result alone as one line of JSON, without a line break: its id, the bet, the
 // lines, the counts, the totals and the money, as the JSON output gives them.
@@ -57,11 +59,14 @@ void AppendTotalsOutput(std::string& out, const SettledSlip& settled, const std:
 // place, returns and profit from the exact money, with the region's currency digits after a
 // "." (no grouping, no symbol) and the slip's rounding; with an amount paid, that amount and
 // the names of the first set of conventions that explain it ("rounding=down+free_bet=true",
-// "as-written"; empty without one); fields quoted as RFC 4180 says.
+// "as-written"; empty without one); fields quoted as RFC 4180 says. A text field that a
+// spreadsheet would take for a formula (it begins with "=", "+", "-", "@", a tab or a carriage
+// return) is written after a "'", and bytes that are not UTF-8 as U+FFFD.
 void AppendCsvRow(std::string& out, const SettledSlip& settled, const SlipInput& input);
-// The row of a slip that was rejected or could not be read: the error filled, the amounts
-// empty.
-void AppendCsvError(std::string& out, std::string_view message, const std::optional<SlipId>& id);
+// The row of a slip that was rejected or could not be read: its code and its error filled, the
+// amounts empty.
+void AppendCsvError(std::string& out, std::string_view message, const std::optional<SlipId>& id,
+                    ErrorCode code = ErrorCode::Usage);
 
 // The comparison (--compare) as a table: a header, then one row a bet, its name, its lines and
 // its outlay, returns and profit in the region's money format (the money as shown, rounded as
@@ -69,16 +74,17 @@ void AppendCsvError(std::string& out, std::string_view message, const std::optio
 std::string WriteComparisonText(const std::vector<ComparedBet>& rows, const RegionalSettings& region,
                                 Rounding rounding);
 
-// The comparison as one JSON array, without a line break: for each bet an object of "bet",
-// "bets", "outlay", "returns", "profit" (numbers, as the totals give them) and "money" (with
-// `digits` decimals, rounded as `rounding` says).
-std::string WriteComparisonJson(const std::vector<ComparedBet>& rows, int digits, Rounding rounding);
+// The comparison as one JSON array, without a line break: for each bet an object of the slip's
+// "id" where it has one, "bet", "bets", "outlay", "returns", "profit" (numbers, as the totals
+// give them) and "money" (with `digits` decimals, rounded as `rounding` says).
+std::string WriteComparisonJson(const std::vector<ComparedBet>& rows, int digits, Rounding rounding,
+                                const std::optional<SlipId>& id = {});
 
 // One line of a batch in the format (Json, Totals or Csv), without a line break: the
 // result, or the error.
 void AppendResultLine(std::string& out, OutputFormat format, const SettledSlip& settled,
                       const SlipInput& input);
 void AppendErrorLine(std::string& out, OutputFormat format, std::string_view message,
-                     const std::optional<SlipId>& id);
+                     const std::optional<SlipId>& id, ErrorCode code);
 
 } // namespace tallimo::cli

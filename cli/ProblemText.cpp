@@ -90,6 +90,12 @@ std::string Expected(Field field, const Selection* selection, std::string_view d
     }
 }
 
+std::string TooManyDigitsText() {
+    return "more than " + WholeNumberText(static_cast<long long>(kMaxNumberDigits)) +
+           " digits: a number is read with at most " +
+           WholeNumberText(static_cast<long long>(kMaxNumberDigits));
+}
+
 } // namespace
 
 std::string DescribeProblem(const Problem& problem, const Slip& slip) {
@@ -99,6 +105,9 @@ std::string DescribeProblem(const Problem& problem, const Slip& slip) {
         selection = &*slip.selections[static_cast<std::size_t>(problem.selection - 1)];
     const std::string_view field = FieldName(problem.field, selection);
 
+    if (problem.rule == Rule::TooManyDigits && problem.field == Field::Stake)
+        return std::string(slip.stakeIs == StakeIs::Total ? "total_stake" : "stake") + ": " +
+               TooManyDigitsText();
     if (problem.field == Field::Stake && problem.rule != Rule::TooLarge)
         return StakeMessage(slip.decimalSeparator);
     if (problem.rule == Rule::TooLarge && (problem.field == Field::Stake || problem.field == Field::Returns))
@@ -115,8 +124,9 @@ std::string DescribeProblem(const Problem& problem, const Slip& slip) {
     }
 
     std::string message = "selection " + WholeNumberText(problem.selection) + ": ";
-    if (problem.field == Field::Price && selection != nullptr && selection->format == PriceFormat::Fractional)
-        return message + std::string(kPriceMessage);
+    if (problem.field == Field::Price && selection != nullptr &&
+        selection->format == PriceFormat::Fractional && problem.rule != Rule::TooManyDigits)
+        return message + std::string(kCliPriceMessage);
     message += field;
     message += ' ';
     // A withdrawn runner's price is named by its place in the list.
@@ -156,6 +166,9 @@ std::string DescribeProblem(const Problem& problem, const Slip& slip) {
     case Rule::GivenWithRule4:
         message += "and rule4 both given: a selection gives one or the other";
         break;
+    case Rule::TooManyDigits:
+        message += "has " + TooManyDigitsText();
+        break;
     case Rule::WrongSelectionCount:
         break;
     }
@@ -174,8 +187,53 @@ bool IsUsageProblem(const Problem& problem, const Slip& slip) {
     return true;
 }
 
-bool DescribeProblems(std::span<const Problem> problems, const Slip& slip,
-                      std::vector<std::string>& messages) {
+ErrorCode ProblemCode(const Problem& problem) {
+    switch (problem.field) {
+    case Field::Stake:
+        return problem.rule == Rule::TooLarge ? ErrorCode::Overflow : ErrorCode::Stake;
+    case Field::Price:
+        return ErrorCode::Price;
+    case Field::Result:
+        return ErrorCode::Result;
+    case Field::Terms:
+        return ErrorCode::Terms;
+    case Field::Places:
+        return ErrorCode::Places;
+    case Field::Rule4:
+        return ErrorCode::Rule4;
+    case Field::DeadHeatTied:
+    case Field::DeadHeatPosition:
+        return ErrorCode::DeadHeat;
+    case Field::Bet:
+        return ErrorCode::Bet;
+    case Field::Returns:
+        return ErrorCode::Overflow;
+    case Field::StartingPrice:
+        return ErrorCode::Sp;
+    case Field::Withdrawn:
+        return ErrorCode::Withdrawn;
+    case Field::Runners:
+        return ErrorCode::Runners;
+    case Field::MaxPayout:
+        return ErrorCode::Rules;
+    }
+    return ErrorCode::Usage;
+}
+
+std::string JoinMessages(std::span<const std::string> messages) {
+    std::string joined;
+    for (const std::string& message : messages) {
+        if (!joined.empty())
+            joined += "; ";
+        joined += message;
+    }
+    return joined;
+}
+
+bool DescribeProblems(std::span<const Problem> problems, const Slip& slip, std::vector<std::string>& messages,
+                      ErrorCode* code) {
+    if (code != nullptr && !problems.empty())
+        *code = ProblemCode(problems.front());
     bool usage = false;
     for (const Problem& problem : problems) {
         std::string message = DescribeProblem(problem, slip);

@@ -31,7 +31,7 @@ std::optional<std::filesystem::path> FindRuleProfile(std::string_view name);
 std::vector<std::string> InstalledRuleProfiles();
 
 // The most bytes a profile's file may hold.
-inline constexpr std::size_t kMaxProfileBytes = 64 * 1024;
+inline constexpr std::size_t kMaxProfileBytes = std::size_t{64} * 1024;
 
 // The text of the file, or nothing with `why` set when it cannot be read or is too large.
 std::optional<std::string> ReadProfileFile(const std::filesystem::path& file, std::string& why);

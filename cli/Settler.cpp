@@ -9,13 +9,7 @@
 namespace tallimo::cli {
 
 std::string SettledSlip::joinedMessages() const {
-    std::string joined;
-    for (const std::string& message : messages) {
-        if (!joined.empty())
-            joined += '\n';
-        joined += message;
-    }
-    return joined;
+    return JoinMessages(messages);
 }
 
 struct Settler::Scratch {
@@ -39,16 +33,23 @@ const SettledSlip& Settler::settle(const SlipInput& input, SettledFor purpose) {
     // alone need none of them.
     if (purpose != SettledFor::Totals)
         out.region = input.region;
+    // A named bet's report, as text, RTF or JSON lines, shows every amount from the exact money.
     Settle(input.slip, out.settlement,
-           purpose == SettledFor::Totals ? SettleMode::Totals : SettleMode::Report);
+           purpose == SettledFor::Totals ? SettleMode::Totals : SettleMode::ExactReport);
     const Settlement& settlement = out.settlement;
-    out.usageError = DescribeProblems(settlement.problems, input.slip, out.messages);
+    out.usageError = DescribeProblems(settlement.problems, input.slip, out.messages, &out.code);
     if (out.messages.empty()) {
         out.pending = SettlePending(input.slip);
         out.allPending = out.pending && out.pending->selections == EnteredSelections(input.slip);
     }
-    if (out.messages.empty() && !settlement.hasReport() && !out.allPending)
+    if (out.messages.empty() && settlement.betNamed && EnteredSelections(input.slip) == 0) {
+        out.messages.emplace_back(kNoSelectionMessage);
+        out.code = ErrorCode::Selections;
+    }
+    if (out.messages.empty() && !settlement.hasReport() && !out.allPending) {
         out.messages.emplace_back(kNothingCountsMessage);
+        out.code = ErrorCode::Selections;
+    }
     if (out.rejected()) {
         out.pending.reset();
         out.report.paragraphs.clear();

@@ -16,6 +16,10 @@ namespace tallimo::cli {
 inline constexpr std::string_view kNothingCountsMessage =
     "No selection counts: enter a price, and mark a selection Won or bet each way.";
 
+// A named bet over no selection entered: nothing to settle, and no stake to book as lost.
+inline constexpr std::string_view kNoSelectionMessage =
+    "selections: the bet needs a selection with a price, and none is entered";
+
 // What a slip is settled for: its report as a document, for the text and RTF outputs; its
 // settlement alone, which the JSON output writes its report from as it goes; or its totals
 // alone, for -f totals and -f csv (SettleMode::Totals: no tables, no report).
@@ -32,6 +36,8 @@ struct SettledSlip {
     // Settled for SettledFor::Document, the report; otherwise empty.
     Document report;
     std::vector<std::string> messages;
+    // The code of the first message.
+    ErrorCode code = ErrorCode::Usage;
     // Whether a message is the slip's misuse of a field (exit 2) rather than a refusal of
     // the bet (exit 1).
     bool usageError = false;
@@ -46,7 +52,7 @@ struct SettledSlip {
     bool allPending = false;
 
     bool rejected() const { return !messages.empty(); }
-    // The messages, one per line, without a final line break.
+    // The messages on one line, joined by "; ".
     std::string joinedMessages() const;
 };
 

@@ -85,13 +85,13 @@ struct FieldRule {
 };
 
 constexpr std::array kSlipFields{
-    FieldRule{
-        "id", Key::Id,
-        "the slip's own id, a string or a number of at most 256 bytes, repeated first in every output of "
-        "the slip"},
+    FieldRule{"id", Key::Id,
+              "the slip's own id, a string of at most 256 bytes without control or bidirectional characters, "
+              "or a number, repeated as written first in the JSON, totals, CSV and --compare json outputs "
+              "and in a batch's error lines (not in text or rtf)"},
     FieldRule{"stake", Key::Stake,
-              "the stake per line as text, or a JSON number read as it is written (default \"0.50\", "
-              "written with the region's decimal separator)"},
+              "the stake per line as text with the region's decimal separator, or a JSON number with a "
+              "\".\" point whatever the region (default \"0.50\")"},
     FieldRule{"total_stake", Key::TotalStake,
               "instead of \"stake\", the whole stake as text or a JSON number, split exactly over the "
               "lines (each way over both parts)"},
@@ -117,7 +117,8 @@ constexpr std::array kSelectionFields{
     FieldRule{"price", Key::Price,
               "the price as typed: \"6/4\", \"6-4\", \"1.50\", \"evs\" or \"evens\" for 1/1, \"nr\" for a "
               "non-runner"},
-    FieldRule{"decimal", Key::Decimal, "decimal odds instead of \"price\": \"2.50\""},
+    FieldRule{"decimal", Key::Decimal,
+              "decimal odds instead of \"price\": \"2.50\", with a \".\" point or the region's"},
     FieldRule{"american", Key::American, "American odds instead of \"price\": \"+150\", \"-200\""},
     FieldRule{"result", Key::Result, ""},
     FieldRule{"terms", Key::Terms, "the place terms, \"1/1\" to \"1/10\" (default \"1/5\")"},
@@ -127,8 +128,8 @@ constexpr std::array kSelectionFields{
     FieldRule{"places", Key::Places, "the places paid, 1 or more: a dead heat in the place pass needs them"},
     FieldRule{"dead_heat", Key::DeadHeat, "a dead heat, an object of:"},
     FieldRule{"sp", Key::StartingPrice,
-              "the starting price, written as the price is: with the rules' best odds the longer of the "
-              "two is paid"},
+              "the starting price, written as the price is (a \".\" point taken as well as the region's): "
+              "with the rules' best odds the longer of the two is paid"},
     FieldRule{"withdrawn", Key::Withdrawn,
               "a list of the prices, written as the price is, of the runners withdrawn from the race: the "
               "Rule 4 deduction from the published scale, instead of \"rule4\""},
@@ -180,9 +181,11 @@ constexpr std::array kBonusBetFields{
 };
 
 constexpr std::array kRegionFields{
-    FieldRule{"decimal", Key::DecimalSeparator, "the decimal separator, one character"},
+    FieldRule{"decimal", Key::DecimalSeparator,
+              "the decimal separator, one character, no control or bidirectional character"},
     FieldRule{"thousands", Key::Thousands, "the thousands separator, one character or \"\" for none"},
-    FieldRule{"currency", Key::Currency, "the currency symbol"},
+    FieldRule{"currency", Key::Currency,
+              "the currency symbol, at most 16 characters, no control or bidirectional character"},
     FieldRule{"layout", Key::Layout, "0 \"£1\", 1 \"1£\", 2 \"£ 1\", 3 \"1 £\""},
     FieldRule{"digits", Key::Digits, "the decimals of money amounts, 0 to 99"},
 };
@@ -345,7 +348,7 @@ std::string BetNameList() {
 // report's lines as part of the currency symbol.
 
 bool IsControl(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    return IsControlCharacter(c) || IsBidiControl(c);
 }
 
 bool IsDigitOrSign(char32_t c) {
@@ -368,7 +371,7 @@ const char* DecimalSeparatorProblem(std::string_view text) {
         return "must be exactly one character";
     const char32_t c = CodePointOf(text);
     if (IsDigitOrSign(c) || IsWhiteSpace(c) || IsControl(c))
-        return "must not be a digit, a sign, white space or a control character";
+        return "must not be a digit, a sign, white space, a control character or a bidirectional control";
     return nullptr;
 }
 
@@ -378,13 +381,104 @@ const char* ThousandsSeparatorProblem(std::string_view text) {
     // Spaces, the no-break space and the narrow no-break space group digits in many
     // regions; only a digit, a sign or a control character corrupts the numbers.
     if (!text.empty() && (IsDigitOrSign(CodePointOf(text)) || IsControl(CodePointOf(text))))
-        return "must not be a digit, a sign or a control character";
+        return "must not be a digit, a sign, a control character or a bidirectional control";
     return nullptr;
 }
 
-const char* CurrencySymbolProblem(std::string_view text) {
-    return IsPrintableText(text) ? nullptr : "must not hold a control character";
+// The characters of a text that is valid UTF-8.
+std::size_t CharacterCount(std::string_view text) {
+    return static_cast<std::size_t>(std::ranges::count_if(text, [](char c) { return (c & 0xC0) != 0x80; }));
 }
+
+// Whether the text, valid UTF-8, holds a control character or a bidirectional control.
+bool HoldsControl(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::optional<Utf8Character> character = DecodeUtf8(text, i);
+        if (!character || IsControl(character->codePoint))
+            return true;
+        i += character->length;
+    }
+    return false;
+}
+
+const char* CurrencySymbolProblem(std::string_view text) {
+    if (!IsPrintableText(text) || HoldsControl(text))
+        return "must not hold a control character or a bidirectional control";
+    if (CharacterCount(text) > kMaxCurrencyCharacters)
+        return "must be at most 16 characters";
+    return nullptr;
+}
+static_assert(kMaxCurrencyCharacters == 16, "the message gives the bound");
+
+// A number of the slip's in the region's decimal separator: a text with a "." point and none of
+// the region's has its points written as the region's, so that "3.50" reads the same on every
+// host; any other text as it is.
+std::string WithRegionPoint(std::string_view text, std::string_view separator) {
+    if (separator == "." || text.find('.') == std::string_view::npos ||
+        text.find(separator) != std::string_view::npos)
+        return std::string(text);
+    std::string written;
+    for (const char c : text) {
+        if (c == '.')
+            written += separator;
+        else
+            written += c;
+    }
+    return written;
+}
+
+// The slip's "id": a string of at most kMaxIdBytes bytes without a control character or a
+// bidirectional control, or a number exactly as written; the problem's words when it is not.
+std::optional<SlipId> ReadId(const JsonScalar& value, std::string& problem) {
+    if (value.kind != JsonScalar::Kind::String && !value.isNumber()) {
+        problem = "id: must be a string or a number, not " + std::string(value.typeName());
+        return std::nullopt;
+    }
+    // The readers give "-0" as a signed 0, its digits as "0"; every other whole number is
+    // written in JSON as its digits are.
+    const std::string_view text =
+        value.kind == JsonScalar::Kind::Integer && value.integer == 0 ? std::string_view("-0") : value.text;
+    if (text.size() > kMaxIdBytes) {
+        problem = "id: at most " + WholeNumberText(static_cast<long long>(kMaxIdBytes)) + " bytes";
+        return std::nullopt;
+    }
+    if (value.kind == JsonScalar::Kind::String && HoldsControl(text)) {
+        problem = "id: must not hold a control character or a bidirectional control";
+        return std::nullopt;
+    }
+    SlipId id;
+    id.text = text;
+    if (value.isNumber())
+        id.json = text;
+    else
+        JsonWriter(id.json).text(text);
+    return id;
+}
+
+// The top-level "id" of a slip whose reading stopped at a problem before it: every other value
+// passed over.
+class IdFinder final : public JsonEvents {
+public:
+    const std::optional<SlipId>& id() const { return m_id; }
+
+    void startObject() override { ++m_depth; }
+    void endObject() override { --m_depth; }
+    void startArray() override { ++m_depth; }
+    void endArray() override { --m_depth; }
+    void key(std::string_view name) override { m_atId = m_depth == 1 && name == "id"; }
+    void scalar(const JsonScalar& value) override {
+        if (!m_atId || m_depth != 1)
+            return;
+        m_atId = false;
+        std::string problem;
+        m_id = ReadId(value, problem);
+    }
+
+private:
+    int m_depth = 0;
+    bool m_atId = false;
+    std::optional<SlipId> m_id;
+};
 
 // ---------------------------------------------------------------------------------------
 // The builder: the reader hands over each value as it comes, and the slip is filled from
@@ -445,7 +539,8 @@ class SlipBuilder final : public JsonEvents {
 public:
     // A slip's builder, its rules starting from the defaults' profile where one is given.
     SlipBuilder(const RegionalSettings& environment, const SlipDefaults& defaults)
-        : m_input{.slip = {}, .region = environment, .id = std::nullopt, .paid = defaults.paid} {
+        : m_input{.slip = {}, .region = environment, .id = std::nullopt, .paid = defaults.paid}
+        , m_ignoreUnknown(defaults.ignoreUnknown) {
         if (defaults.rules)
             m_input.slip.rules = defaults.rules->rules;
     }
@@ -459,9 +554,50 @@ public:
 
     const std::optional<SlipId>& id() const { return m_input.id; }
 
+    // The code of the problem the builder has just thrown: of the field whose value it was at,
+    // or the one the problem gave.
+    ErrorCode problemCode() const {
+        if (m_code)
+            return *m_code;
+        if (m_frames.empty())
+            return ErrorCode::Json;
+        const Frame& top = m_frames.back();
+        switch (top.object) {
+        case Object::Region:
+            return ErrorCode::Region;
+        case Object::Rules:
+        case Object::Bonus:
+        case Object::BonusBet:
+            return ErrorCode::Rules;
+        case Object::Selections:
+            return ErrorCode::Selections;
+        case Object::DeadHeat:
+            return ErrorCode::DeadHeat;
+        case Object::Rule4List:
+            return ErrorCode::Rule4;
+        case Object::WithdrawnList:
+            return ErrorCode::Withdrawn;
+        default:
+            break;
+        }
+        return top.field != nullptr ? CodeOf(top.field->key) : ErrorCode::Usage;
+    }
+
     SlipInput finish() {
         if (!m_stakeGiven)
             m_input.slip.stake = DefaultStake(m_input.region.decimalSeparator);
+        else if (m_stakeNumber)
+            m_input.slip.stake = WithRegionPoint(*m_stakeNumber, m_input.region.decimalSeparator);
+        // Decimal and American odds and an SP take a "." point as well as the region's, whichever
+        // region the slip ends up with.
+        for (std::optional<Selection>& selection : m_input.slip.selections) {
+            if (!selection)
+                continue;
+            if (selection->format != PriceFormat::Fractional)
+                selection->price = WithRegionPoint(selection->price, m_input.region.decimalSeparator);
+            selection->startingPrice =
+                WithRegionPoint(selection->startingPrice, m_input.region.decimalSeparator);
+        }
         m_input.slip.decimalSeparator = m_input.region.decimalSeparator;
         // The rules' rounding and each-way rule where the slip gives none of its own.
         const Rules& rules = m_input.slip.rules;
@@ -479,6 +615,8 @@ public:
     }
 
     void startObject() override {
+        if (skipping(1))
+            return;
         if (m_frames.empty()) {
             m_frames.push_back(Open(m_root));
             return;
@@ -515,6 +653,8 @@ public:
     }
 
     void endObject() override {
+        if (skipping(-1))
+            return;
         const Frame frame = m_frames.back();
         m_frames.pop_back();
         if (frame.object == Object::Rules && m_frames.empty()) {
@@ -537,6 +677,8 @@ public:
     }
 
     void startArray() override {
+        if (skipping(1))
+            return;
         if (m_frames.empty())
             throw CliError(TopLevel() + "array");
         Frame& top = m_frames.back();
@@ -571,25 +713,40 @@ public:
     }
 
     void endArray() override {
+        if (skipping(-1))
+            return;
         if (m_frames.back().object == Object::Rule4List)
             m_selection.rule4Pence = std::min(m_selection.rule4Pence, kMostRule4Pence);
         m_frames.pop_back();
     }
 
     void key(std::string_view name) override {
+        if (m_skipDepth > 0)
+            return;
         Frame& top = m_frames.back();
         const FieldIndex& fields = FieldsOf(top.object);
         const FieldRule* const found = fields.find(name);
-        if (found == nullptr)
+        if (found == nullptr) {
+            // A desk's own field passes, with whatever value it holds, where the option lets it.
+            if (m_ignoreUnknown && (top.object == Object::Slip || top.object == Object::Selection)) {
+                m_skipDepth = 1;
+                return;
+            }
+            m_code = ErrorCode::Usage;
             throw CliError(Where(top) + "unknown field " + QuoteInput(name));
+        }
         const unsigned bit = 1u << static_cast<unsigned>(fields.indexOf(*found));
-        if ((top.seen & bit) != 0)
+        if ((top.seen & bit) != 0) {
+            m_code = ErrorCode::Usage;
             throw CliError(Where(top) + "field " + QuoteInput(name) + " given more than once");
+        }
         top.seen |= bit;
         top.field = found;
     }
 
     void scalar(const Scalar& value) override {
+        if (skipping(0))
+            return;
         if (m_frames.empty())
             throw CliError(TopLevel() + std::string(value.typeName()));
         Frame& top = m_frames.back();
@@ -624,6 +781,85 @@ public:
     }
 
 private:
+    // Whether the event is part of an unknown field's value that is passed over: `depth` is 1
+    // for a value that opens an object or an array, -1 for one that closes it, 0 for a scalar.
+    bool skipping(int depth) {
+        if (m_skipDepth == 0)
+            return false;
+        // m_skipDepth is 1 past the value's depth: 1 before the value starts.
+        m_skipDepth += depth;
+        if (m_skipDepth == 1)
+            m_skipDepth = 0; // a scalar, or the value's object or array closed
+        return true;
+    }
+
+    // The code of a problem in the field's value.
+    static ErrorCode CodeOf(Key key) {
+        switch (key) {
+        case Key::Id:
+            return ErrorCode::Id;
+        case Key::Stake:
+        case Key::TotalStake:
+            return ErrorCode::Stake;
+        case Key::Bet:
+            return ErrorCode::Bet;
+        case Key::Selections:
+            return ErrorCode::Selections;
+        case Key::Region:
+        case Key::DecimalSeparator:
+        case Key::Thousands:
+        case Key::Currency:
+        case Key::Layout:
+        case Key::Digits:
+            return ErrorCode::Region;
+        case Key::Paid:
+            return ErrorCode::Paid;
+        case Key::Price:
+        case Key::Decimal:
+        case Key::American:
+            return ErrorCode::Price;
+        case Key::Result:
+            return ErrorCode::Result;
+        case Key::Terms:
+            return ErrorCode::Terms;
+        case Key::Rule4:
+            return ErrorCode::Rule4;
+        case Key::Places:
+            return ErrorCode::Places;
+        case Key::DeadHeat:
+        case Key::Tied:
+        case Key::Position:
+            return ErrorCode::DeadHeat;
+        case Key::StartingPrice:
+            return ErrorCode::Sp;
+        case Key::Withdrawn:
+            return ErrorCode::Withdrawn;
+        case Key::Runners:
+            return ErrorCode::Runners;
+        case Key::Rules:
+        case Key::BestOdds:
+        case Key::Rule4Cap:
+        case Key::Rule4WaivedBelow:
+        case Key::Rule4BetweenBands:
+        case Key::Rule4WinOnly:
+        case Key::PlaceTermsRule:
+        case Key::Bonus:
+        case Key::BonusVoidCancels:
+        case Key::MaxPayout:
+        case Key::BonusBet:
+        case Key::OneWinner:
+        case Key::AllWinners:
+            return ErrorCode::Rules;
+        case Key::FreeBet:
+        case Key::Rounding:
+        case Key::EachWayRule:
+        case Key::Mode:
+        case Key::Handicap:
+            break;
+        }
+        return ErrorCode::Usage;
+    }
+
     // Rule4List: a selection's "rule4" given as a list; WithdrawnList: its "withdrawn". Rules: a
     // profile's fields, a slip's "rules" or a profile's file; Bonus: its "bonus", BonusBet one
     // bet's bonuses (`selection` holding the bet's place in kBonusBets).
@@ -660,6 +896,7 @@ private:
     public:
         bool empty() const { return m_size == 0; }
         Frame& back() { return m_frames[m_size - 1]; }
+        const Frame& back() const { return m_frames[m_size - 1]; }
         void push_back(const Frame& frame) {
             assert(m_size < m_frames.size());
             m_frames[m_size++] = frame;
@@ -945,8 +1182,10 @@ private:
     }
 
     void endSelection(const Frame& frame) {
-        if (frame.pricesGiven > 1)
+        if (frame.pricesGiven > 1) {
+            m_code = ErrorCode::Price;
             throw CliError(Where(frame) + "at most one of \"price\", \"decimal\" and \"american\"");
+        }
         // A selection with no price is not entered, whatever else it holds.
         if (!m_selection.price.empty())
             m_input.slip.selections[static_cast<std::size_t>(frame.selection - 1)] = std::move(m_selection);
@@ -976,18 +1215,10 @@ private:
         RegionalSettings& region = m_input.region;
         switch (frame.field->key) {
         case Key::Id: {
-            if (!value.isNumber())
-                RequireStringOrNumber(frame, value);
-            if (value.text.size() > kMaxIdBytes)
-                throw CliError("id: at most " + WholeNumberText(kMaxIdBytes) + " bytes");
-            SlipId id;
-            id.text = value.text;
-            if (value.isNumber()) {
-                id.json = value.text;
-            } else {
-                JsonWriter(id.json).text(value.text);
-            }
-            m_input.id = std::move(id);
+            std::string problem;
+            m_input.id = ReadId(value, problem);
+            if (!m_input.id)
+                throw CliError(problem);
             return;
         }
         case Key::Stake:
@@ -997,7 +1228,10 @@ private:
             if (m_stakeGiven)
                 throw CliError(
                     About(frame, "\"stake\" and \"total_stake\" both given: a slip gives one or the other"));
-            slip.stake = value.text;
+            // A JSON number has a "." point whatever the region; the region's separator reads it.
+            slip.stake = value.isNumber() ? WithRegionPoint(value.text, region.decimalSeparator)
+                                          : std::string(value.text);
+            m_stakeNumber = value.isNumber() ? std::optional(std::string(value.text)) : std::nullopt;
             slip.stakeIs = frame.field->key == Key::TotalStake ? StakeIs::Total : StakeIs::PerLine;
             m_stakeGiven = true;
             return;
@@ -1168,10 +1402,17 @@ private:
     // The selection being read.
     Selection m_selection;
     bool m_stakeGiven = false;
+    // A stake given as a JSON number, as written: the region may change after it.
+    std::optional<std::string> m_stakeNumber;
     bool m_roundingGiven = false;
     bool m_eachWayRuleGiven = false;
     bool m_separatorGiven = false;
     std::string_view m_lastSeparator;
+    bool m_ignoreUnknown = false;
+    // Past 0, the events of an unknown field's value being passed over, 1 past its depth.
+    int m_skipDepth = 0;
+    // The code of the problem thrown, where the field at hand does not give it.
+    std::optional<ErrorCode> m_code;
 };
 
 constexpr std::size_t kHelpColumns = 92;
@@ -1195,10 +1436,8 @@ void AppendFieldHelp(std::string& help, std::span<const FieldRule> fields, std::
                    ", the whole return of a leg going on equally to win and to place, a leg only placed "
                    "returning through its place part; singles the same either way";
         else if (field.key == Key::Rounding)
-            text =
-                "how the money's decimal texts (JSON \"money\", the bets line) are rounded to the region's "
-                "digits: " +
-                WordList(kRoundings, true) + ", halves up, or fractions of a penny in the returns dropped";
+            text = "how a named bet's amounts are rounded to the region's digits: " +
+                   WordList(kRoundings, true) + ", a half up, or \"down\", the fractions of a penny dropped";
         else if (field.key == Key::Bet)
             text += BetNameList() + " (the default, every fold size)";
         else if (field.key == Key::Rule4BetweenBands)
@@ -1250,7 +1489,16 @@ void RefuseNul(std::string_view text) {
     if (const std::size_t nul = text.find('\0'); nul != text.npos)
         throw SlipError("invalid JSON at byte " + WholeNumberText(static_cast<long long>(nul) + 1) +
                             ": a NUL character",
-                        std::nullopt);
+                        std::nullopt, ErrorCode::Json);
+}
+
+// The slip's top-level "id" where the text is JSON that simdjson reads: found past a problem
+// in a field before it.
+std::optional<SlipId> FindId(std::string_view text) {
+    IdFinder finder;
+    if (!ReadJsonEvents(text, finder))
+        return std::nullopt;
+    return finder.id();
 }
 
 } // namespace
@@ -1263,7 +1511,8 @@ SlipInput ReadSlip(std::string_view text, const RegionalSettings& environment, c
             if (ReadJsonEvents(text, builder))
                 return builder.finish();
         } catch (const CliError& error) {
-            throw SlipError(error.what(), builder.id());
+            throw SlipError(error.what(), builder.id() ? builder.id() : FindId(text),
+                            error.code().value_or(builder.problemCode()));
         }
     }
     // Not JSON as simdjson reads it: the parser says where it is wrong, after what the slip
@@ -1278,7 +1527,9 @@ SlipInput ReadSlipThroughParser(std::string_view text, const RegionalSettings& e
     try {
         ParseJsonEvents(text, builder);
     } catch (const CliError& error) {
-        throw SlipError(error.what(), builder.id());
+        const ErrorCode code = error.code().value_or(builder.problemCode());
+        throw SlipError(error.what(), builder.id() || code == ErrorCode::Json ? builder.id() : FindId(text),
+                        code);
     }
     return builder.finish();
 }

@@ -20,6 +20,10 @@ inline constexpr int kMaxCurrencyDigits = 99;
 // The most bytes of a slip's "id" (its text, or a number as written).
 inline constexpr std::size_t kMaxIdBytes = 256;
 
+// The most characters of a region's currency symbol (its separators are one character each):
+// what keeps a slip's report, which writes it in every amount, from growing without end.
+inline constexpr std::size_t kMaxCurrencyCharacters = 16;
+
 // A slip's own id, repeated first in every output of the slip so that a pipeline can join
 // results to slips: a JSON string or number.
 struct SlipId {
@@ -32,6 +36,9 @@ struct SlipId {
 struct SlipDefaults {
     std::optional<RuleProfile> rules;
     std::optional<std::string> paid;
+    // --ignore-unknown: a field that no table knows, at the top of a slip or in a selection,
+    // is passed over with its value, whatever it holds.
+    bool ignoreUnknown = false;
 };
 
 // One slip as tallimo-cli reads it: the slip to settle, the region that reads its stake
@@ -44,11 +51,11 @@ struct SlipInput {
     std::optional<std::string> paid;
 };
 
-// A slip that cannot be read, with the id it gave before the problem, if any.
+// A slip that cannot be read, with its code and its id, if the text gives one that can be read.
 class SlipError : public CliError {
 public:
-    SlipError(const std::string& message, std::optional<SlipId> id)
-        : CliError(message)
+    SlipError(const std::string& message, std::optional<SlipId> id, ErrorCode code)
+        : CliError(message, code)
         , m_id(std::move(id)) {}
     const std::optional<SlipId>& id() const { return m_id; }
 

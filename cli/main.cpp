@@ -11,6 +11,9 @@
 int main(int argc, char** argv) {
     // Past a file-size limit a write fails and is reported, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A reader that has stopped (| head -c 100) ends the program by SIGPIPE, exit status 141, as
+    // it ends any filter: even when the program was started with SIGPIPE ignored.
+    std::signal(SIGPIPE, SIG_DFL);
     // SIGINT and SIGTERM end the program between two output lines, never inside one.
     tallimo::cli::EndOnStopSignals();
     std::ios::sync_with_stdio(false);

@@ -70,9 +70,9 @@ std::optional<int> SharedPlaces(const Slip& slip, const Settlement& settlement) 
             differ = true;
         shared = places;
     };
-    for (std::size_t i = 0; i < slip.selections.size(); ++i) {
-        if (slip.selections[i] && slip.selections[i]->places)
-            take(*slip.selections[i]->places);
+    for (const std::optional<Selection>& selection : slip.selections) {
+        if (selection && selection->places)
+            take(*selection->places);
     }
     for (const AppliedRule& rule : settlement.rulesApplied) {
         if (rule.kind == AppliedRule::Kind::PlaceTerms)
@@ -454,6 +454,24 @@ std::optional<PendingRange> SettlePending(const Slip& slip) {
     range.selections = static_cast<int>(pending.size());
     Settlement settlement;
     ExactMoney wide;
+    // Each line's return grows with each selection's odds in each pass, and a selection won
+    // counts in more passes than one placed, which counts in more than one lost: the returns
+    // are least with every pending selection lost and most with every one won. Only a lone
+    // winner's bonus breaks that order (one winner can be paid more than two), so the other
+    // outcomes are settled only where it can apply: at most 3^6 of them, for a Lucky 63.
+    const LuckyBonus* bonus = slip.bet != nullptr ? BonusOf(slip.rules, slip.bet) : nullptr;
+    if (bonus == nullptr || !bonus->oneWinner) {
+        for (const Result result : {Result::Lost, Result::Won}) {
+            for (const std::size_t i : pending)
+                outcome.selections[i]->result = result;
+            Settle(outcome, settlement, SettleMode::Totals);
+            if (!settlement.problems.empty() || !settlement.moneyKnown)
+                return std::nullopt;
+            (result == Result::Lost ? range.least : range.most) = MoneyOf(settlement, wide).returns;
+        }
+        range.allWin = range.most;
+        return range;
+    }
     bool first = true;
     while (true) {
         bool allWin = true;

@@ -182,6 +182,11 @@ DecimalNumberText ReadDecimalNumberText(std::string_view text, std::string_view 
     }
     if (!anyMantissa)
         Reject("no mantissa");
+    // Leading zeros add nothing to the number; every other digit, a fraction's trailing zeros
+    // among them, adds to its exact value's size.
+    const std::size_t leadingZeros = std::min(number.whole.find_first_not_of('0'), number.whole.size());
+    if (number.whole.size() - leadingZeros + number.fraction.size() > kMaxNumberDigits)
+        throw TooManyDigitsError();
 
     if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
         ++pos;
@@ -382,6 +387,8 @@ std::variant<ReadNumber, Rule> ReadDecimalOddsFraction(std::string_view text,
     ReadNumber odds;
     try {
         odds = ReadDecimalNumber(text, decimalSeparator);
+    } catch (const TooManyDigitsError&) {
+        return Rule::TooManyDigits;
     } catch (const ConversionError&) {
         return Rule::Unreadable;
     }
@@ -436,6 +443,8 @@ PriceReading ReadPrice(std::string_view text, PriceFormat format, std::string_vi
                 return read;
             }
             reading = ReadPriceFraction(text, decimalSeparator);
+        } catch (const TooManyDigitsError&) {
+            reading = Rule::TooManyDigits;
         } catch (...) {
             // Whatever went wrong, the calculator names the one price problem.
         }

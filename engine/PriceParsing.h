@@ -42,10 +42,16 @@ struct DecimalNumberText {
     int exponent = 0;
 };
 
+// The most digits, before and after the decimal separator together and leading zeros aside, of
+// a decimal number that a stake, a price or an amount is read from: far beyond any real one,
+// and few enough that the exact money of any slip takes milliseconds.
+inline constexpr std::size_t kMaxNumberDigits = 40;
+
 // Reads the whole text as one decimal number: leading and trailing spaces, an optional sign,
-// digits with at most one decimal separator among them (at least one of the two), and an
-// optional exponent. The decimal separator is one character, given in UTF-8 (it may take
-// several bytes). Throws ConversionError.
+// digits with at most one decimal separator among them (at least one of the two, at most
+// kMaxNumberDigits in all), and an optional exponent. The decimal separator is one character,
+// given in UTF-8 (it may take several bytes). Throws ConversionError, TooManyDigitsError for
+// more digits than kMaxNumberDigits.
 DecimalNumberText ReadDecimalNumberText(std::string_view text, std::string_view decimalSeparator);
 
 // The number in extended precision; throws ConversionError beyond the extended range.
@@ -90,7 +96,7 @@ bool ReadWholePriceFraction(std::string_view text, Extended& value, SmallFractio
 
 // Decimal odds ("3.50"), read like the stake with the region's decimal separator, as the
 // fraction they pay, in extended precision and exactly: the decimal odds less 1. Unreadable
-// text, or odds below 1, is the rule broken.
+// text, more digits than kMaxNumberDigits, or odds below 1, is the rule broken.
 std::variant<ReadNumber, Rule> ReadDecimalOddsFraction(std::string_view text,
                                                        std::string_view decimalSeparator);
 
@@ -111,8 +117,9 @@ struct PriceReading {
     Rule failure = Rule::Unreadable;
 };
 
-// Reads a price in its format: fractional as the calculator reads it ("nr" a non-runner, and any
-// text it cannot read Unreadable), decimal or American odds as their readers say.
+// Reads a price in its format: fractional as the calculator reads it ("nr" a non-runner, a
+// number of more than kMaxNumberDigits digits TooManyDigits, and any other text it cannot read
+// Unreadable), decimal or American odds as their readers say.
 PriceReading ReadPrice(std::string_view text, PriceFormat format, std::string_view decimalSeparator,
                        Exact& exactFraction);
 

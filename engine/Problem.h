@@ -38,6 +38,7 @@ enum class Rule {
     BeyondPlaces,        // a dead heat for a position beyond the places paid
     WrongSelectionCount, // a named bet over another number of selections than its own
     GivenWithRule4,      // withdrawn runners' prices given as well as a Rule 4 deduction
+    TooManyDigits,       // a number of more than kMaxNumberDigits digits
 };
 
 struct Problem {

@@ -85,8 +85,11 @@ public:
         if (!readMaxPayout() || !checkSelections() || !checkBet())
             return;
         m_out.bets = LineCount(*m_out.bet, enteredCount(), m_slip.eachWay());
+        m_out.rounding = m_slip.rounding;
         if (!readStake())
             return;
+        if (m_mode == SettleMode::ExactReport && m_out.betNamed)
+            m_lines = &m_out.lineMoney;
         findBonuses();
         // All each way, a multiple's lines take both passes' odds at once.
         m_allEachWay = m_slip.eachWay() && m_slip.eachWayRule == EachWayRule::AllEachWay;
@@ -110,6 +113,7 @@ public:
         settleMoney();
         if (m_mode == SettleMode::Totals)
             takeTotalsFromExactMoney();
+        m_out.lineMoneyKnown = m_lines != nullptr && linesMatchTables();
     }
 
 private:
@@ -125,6 +129,45 @@ private:
         double rule4Pence = 0.0;
         bool placeOnWin = false;
     };
+
+    // Whether each table's exact returns are as many as its entries written.
+    bool linesMatchTables() const {
+        for (const Pass pass : {Pass::Win, Pass::Place}) {
+            const PassSettlement& out = pass == Pass::Win ? m_out.win : m_out.place;
+            for (int k = 1; k <= kMaxSelections; ++k) {
+                if (m_lines->table(pass, k).size() !=
+                    static_cast<std::size_t>(out.written[static_cast<std::size_t>(k - 1)]))
+                    return false;
+            }
+            if (m_lines->stakesAboutTable(pass).size() != static_cast<std::size_t>(out.stakesAboutWritten))
+                return false;
+        }
+        return true;
+    }
+
+    // Each k-fold's exact return over the counting selections from `first` on, times `product`,
+    // in lexicographic order, as CalculateFoldSizes writes its table.
+    void addLineReturns(std::size_t p, std::span<const std::size_t> counting, int k, std::size_t first,
+                        const Exact& product, std::vector<Exact>& lines) {
+        for (std::size_t i = first; i + static_cast<std::size_t>(k) <= counting.size(); ++i) {
+            Exact running = product * exactOdds(p, counting[i]);
+            if (k == 1)
+                lines.push_back(std::move(running));
+            else
+                addLineReturns(p, counting, k - 1, i + 1, running, lines);
+        }
+    }
+
+    // A part's lines of the fold sizes, exactly, after those of the parts before.
+    void recordFoldLines(Pass pass, std::span<const std::size_t> counting, FoldSizes sizes) {
+        if (m_lines == nullptr)
+            return;
+        for (int k = 1; k <= kMaxSelections; ++k) {
+            if (sizes.contains(k))
+                addLineReturns(static_cast<std::size_t>(pass), counting, k, 0, m_exactStake,
+                               m_lines->table(pass, k));
+        }
+    }
 
     void problem(int selection, Field field, Rule rule, int figure = 0) {
         m_out.problems.push_back({selection, field, rule, figure});
@@ -276,7 +319,10 @@ private:
             entered.price = readPrice(entered);
             if (!entered.selection->startingPrice.empty() && !readStartingPrice(entered))
                 return false;
-            if (entered.selection->format == PriceFormat::Fractional)
+            // A fractional price that cannot be read counts with odds 0, as the calculator has it,
+            // but for one of more digits than any price has, which no pass takes.
+            if (entered.selection->format == PriceFormat::Fractional &&
+                entered.price.failure != Rule::TooManyDigits)
                 continue;
             if (!entered.price.fraction) {
                 problem(entered.number, Field::Price, entered.price.failure);
@@ -336,6 +382,9 @@ private:
                                     SmallDecimalValue(number, m_smallReadStake);
             if (!m_smallReadStakeKnown)
                 m_exactStake = ExactValue(number);
+        } catch (const TooManyDigitsError&) {
+            problem(0, Field::Stake, Rule::TooManyDigits);
+            return false;
         } catch (const ConversionError&) {
             problem(0, Field::Stake, Rule::Unreadable);
             return false;
@@ -767,6 +816,7 @@ private:
                 const FoldSizes singles = PartFoldSizes(part, size, 1);
                 addExactFolds(pass, countingPart, singles, exactTotal);
                 if (singles.contains(1) && counting > 0) {
+                    recordFoldLines(pass, countingPart, FoldSizes::Range(1, 1));
                     out.folds.add(1);
                     const auto firstSingle = static_cast<std::size_t>(out.written[0]);
                     out.written[0] +=
@@ -788,6 +838,7 @@ private:
             }
             const std::array<std::size_t, kMaxSelections> written =
                 CalculateFoldSizes(sizes, std::span(partOdds).first(counting), m_out.stake, tables);
+            recordFoldLines(pass, countingPart, sizes);
             if (pass == Pass::Win && sizes.contains(1))
                 boostLoneWinner(countingPart, static_cast<std::size_t>(out.written[0]), exactTotal);
             for (int k = 1; k <= kMaxSelections; ++k) {
@@ -880,9 +931,12 @@ private:
         if (entered.price.small)
             SetExact(entered.price.smallFraction, price);
         ExactOdds exact(price, m_scratch.boostedOdds);
-        const Exact added = exactPays(m_exactStake * AdjustOdds(exact, factors).reduced()) -
-                            exactPays(m_exactStake * exactOdds(0, winner));
+        const Exact boostedReturn = m_exactStake * AdjustOdds(exact, factors).reduced();
+        const Exact added = exactPays(boostedReturn) - exactPays(m_exactStake * exactOdds(0, winner));
         exactTotal += added;
+        if (m_lines != nullptr)
+            m_lines->table(Pass::Win, 1)[firstSingle + static_cast<std::size_t>(found - counting.begin())] =
+                boostedReturn;
         AppliedRule& rule = applied(AppliedRule::Kind::OneWinnerBonus, entered.number);
         rule.factor = multiple;
         rule.amount = added;
@@ -1007,6 +1061,9 @@ private:
             if (odds[b])
                 lineReturn += carried * exactOdds(p, b);
             total += exactPays(lineReturn);
+            // The lines the table holds: those whose return is above 0.
+            if (m_lines != nullptr && StakesAboutReturn(odds[a], odds[b], m_out.stake) > 0.0)
+                m_lines->stakesAboutTable(pass).push_back(lineReturn);
         };
         for (std::size_t a = 0; a < m_enteredCount; ++a) {
             for (std::size_t b = a + 1; b < m_enteredCount; ++b) {
@@ -1068,13 +1125,17 @@ private:
                     for (int j = 0; j + 1 < k; ++j)
                         product *= factor(legs[pick[static_cast<std::size_t>(j)]]);
                     const double value = StoreAsDouble(product * static_cast<Extended>(*m_odds[p][last]));
-                    if (m_slip.freeBet) {
-                        // A free bet's line pays what it returns over its stake: line by line.
+                    if (m_slip.freeBet || m_lines != nullptr) {
+                        // A free bet's line pays what it returns over its stake, line by line; a
+                        // named bet's report keeps each line's return.
                         Exact exact = m_exactStake;
                         for (int j = 0; j + 1 < k; ++j)
                             exact *= factors[pick[static_cast<std::size_t>(j)]];
                         exact *= exactOdds(p, last);
-                        exactTotal += exactPays(exact);
+                        if (m_slip.freeBet)
+                            exactTotal += exactPays(exact);
+                        if (value > 0.0 && m_lines != nullptr)
+                            m_lines->table(pass, k).push_back(std::move(exact));
                     }
                     if (value > 0.0)
                         table[static_cast<std::size_t>(written++)] = value;
@@ -1127,23 +1188,36 @@ private:
 
     // A free bet's lines pay their returns less their stakes: the tables keep, in order, the
     // lines that pay anything.
+    // The exact returns, where they are kept, go the same way: each line kept pays its return
+    // less its stake, or 0.
     void payWithoutStakes(Pass pass, PassSettlement& out) {
-        const auto keepPaying = [this](std::span<double> table, int& written) {
+        const auto keepPaying = [this](std::span<double> table, int& written, std::vector<Exact>* exact) {
+            if (exact != nullptr && exact->size() != static_cast<std::size_t>(written))
+                exact = nullptr; // a mismatch that linesMatchTables finds
             int kept = 0;
             for (int i = 0; i < written; ++i) {
-                const double pays = table[static_cast<std::size_t>(i)] - m_out.stake;
-                table[static_cast<std::size_t>(i)] = 0.0;
-                if (pays > 0.0)
-                    table[static_cast<std::size_t>(kept++)] = pays;
+                const auto at = static_cast<std::size_t>(i);
+                const double pays = table[at] - m_out.stake;
+                table[at] = 0.0;
+                if (!(pays > 0.0))
+                    continue;
+                const auto to = static_cast<std::size_t>(kept++);
+                table[to] = pays;
+                if (exact != nullptr)
+                    (*exact)[to] = exactPays((*exact)[at]);
             }
             written = kept;
+            if (exact != nullptr)
+                exact->resize(static_cast<std::size_t>(kept));
         };
         for (int k = 1; k <= kMaxSelections; ++k) {
             if (out.folds.contains(k))
-                keepPaying(m_out.tables.table(pass, k), out.written[static_cast<std::size_t>(k - 1)]);
+                keepPaying(m_out.tables.table(pass, k), out.written[static_cast<std::size_t>(k - 1)],
+                           m_lines != nullptr ? &m_lines->table(pass, k) : nullptr);
         }
         if (out.stakesAboutSettled)
-            keepPaying(m_out.tables.stakesAboutTable(pass), out.stakesAboutWritten);
+            keepPaying(m_out.tables.stakesAboutTable(pass), out.stakesAboutWritten,
+                       m_lines != nullptr ? &m_lines->stakesAboutTable(pass) : nullptr);
     }
 
     // The part's stakes-about lines that return anything, each pair A to B then B to A, into
@@ -1293,6 +1367,8 @@ private:
     std::optional<std::pair<std::size_t, Ratio>> m_loneWinner;
     std::optional<Ratio> m_allWinnersPercent;
     bool m_capped = false;
+    // With SettleMode::ExactReport and a named bet, where each line's exact return goes.
+    ExactLineReturns* m_lines = nullptr;
 };
 
 } // namespace
@@ -1318,6 +1394,8 @@ void ResetForTotals(Settlement& settlement) {
     settlement.moneyKnown = false;
     settlement.wideMoney = {};
     settlement.moneyIsWide = false;
+    settlement.lineMoneyKnown = false;
+    settlement.rounding = Rounding::Nearest;
     settlement.problems.clear();
     settlement.rulesApplied.clear();
 }
@@ -1326,7 +1404,7 @@ void Settle(const Slip& slip, Settlement& settlement, SettleMode mode) {
     // A blank settlement copied over the last: the problems' and the money's storage is kept,
     // for a batch that settles slip after slip.
     static const Settlement kBlank;
-    if (mode == SettleMode::Report)
+    if (mode != SettleMode::Totals)
         settlement = kBlank;
     else
         ResetForTotals(settlement);
@@ -1337,9 +1415,9 @@ void Settle(const Slip& slip, Settlement& settlement, SettleMode mode) {
     }
 }
 
-Settlement Settle(const Slip& slip) {
+Settlement Settle(const Slip& slip, SettleMode mode) {
     Settlement settlement;
-    Settle(slip, settlement);
+    Settle(slip, settlement, mode);
     return settlement;
 }
 

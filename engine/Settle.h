@@ -84,6 +84,25 @@ struct AppliedRule {
     Exact amount{};
 };
 
+// Each line's exact return, table by table in the order of the tables' entries: the win pass's
+// fold sizes, singles first, then the place pass's, and each pass's stakes-about lines. A free
+// bet's entries hold what its lines pay, as its tables do.
+struct ExactLineReturns {
+    std::array<std::array<std::vector<Exact>, kMaxSelections>, 2> folds;
+    std::array<std::vector<Exact>, 2> stakesAbout;
+
+    std::vector<Exact>& table(Pass pass, int k) {
+        return folds[static_cast<std::size_t>(pass)][static_cast<std::size_t>(k - 1)];
+    }
+    const std::vector<Exact>& table(Pass pass, int k) const {
+        return folds[static_cast<std::size_t>(pass)][static_cast<std::size_t>(k - 1)];
+    }
+    std::vector<Exact>& stakesAboutTable(Pass pass) { return stakesAbout[static_cast<std::size_t>(pass)]; }
+    const std::vector<Exact>& stakesAboutTable(Pass pass) const {
+        return stakesAbout[static_cast<std::size_t>(pass)];
+    }
+};
+
 // A member added here is reset for SettleMode::Totals by ResetForTotals in Settle.cpp too,
 // which leaves the tables and the exact money alone.
 struct Settlement {
@@ -114,6 +133,12 @@ struct Settlement {
     // and money is left as it was.
     WideMoney wideMoney;
     bool moneyIsWide = false;
+    // A named bet settled with SettleMode::ExactReport: each line's exact return
+    // (lineMoneyKnown), and the slip's rounding, with which its report shows every amount from
+    // the exact money.
+    ExactLineReturns lineMoney;
+    bool lineMoneyKnown = false;
+    Rounding rounding = Rounding::Nearest;
     // What the settlement could not take, in the order it found them. A problem of the stake,
     // of a selection's terms, of a decimal or American price or of the bet stops the
     // settlement before the passes; a fractional price that cannot be read counts with odds
@@ -138,11 +163,12 @@ struct Settlement {
 // differ from the report's sums in their last bits. A common slip (whole-number prices, no free
 // bet, no stakes about, not all each way, sums within 128 bits) is settled without the fold
 // walk and without GMP, its money in wideMoney; any other takes the report's way, its doubles
-// then taken from its exact money. Both modes find the same problems.
-enum class SettleMode { Report, Totals };
+// then taken from its exact money. ExactReport: Report, and for a named bet each line's exact
+// return too (lineMoney), which its report shows rounded. The modes find the same problems.
+enum class SettleMode { Report, Totals, ExactReport };
 
 // Settles the slip; see the top of this file.
-Settlement Settle(const Slip& slip);
+Settlement Settle(const Slip& slip, SettleMode mode = SettleMode::Report);
 
 // Settles into an existing settlement, reusing its storage: a batch settles every slip
 // through one.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tallimo {
@@ -51,6 +52,33 @@ inline std::optional<Utf8Character> DecodeUtf8(std::string_view text, std::size_
     if (codePoint < minimum || (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF)
         return std::nullopt;
     return Utf8Character{codePoint, length};
+}
+
+// A control character: C0 (below U+0020), DEL or C1 (U+0080 to U+009F).
+constexpr bool IsControlCharacter(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+// A bidirectional control, which reorders the text around it as a terminal or a spreadsheet
+// shows it: the Arabic letter mark, the left-to-right and right-to-left marks, the embeddings,
+// overrides and their end, and the isolates.
+constexpr bool IsBidiControl(char32_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+// The text with each byte that begins no valid UTF-8 character (DecodeUtf8) written as U+FFFD,
+// the replacement character; valid text as it is.
+inline void AppendValidUtf8(std::string& out, std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::optional<Utf8Character> character = DecodeUtf8(text, i)) {
+            out.append(text.substr(i, character->length));
+            i += character->length;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
 }
 
 } // namespace tallimo

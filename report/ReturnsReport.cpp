@@ -39,6 +39,140 @@ std::string TotalLine(std::string_view caption, double total, const RegionalSett
     return line;
 }
 
+// A section's header, the line of its returns, its total and an empty line; the returns line
+// and the total's amount as given.
+void WriteSection(RichTextView& view, std::string_view passLabel, std::string_view betTypeLabel, int count,
+                  const auto& writeReturnsLine, const auto& appendTotal) {
+    std::string line;
+    view.setColour(kRed);
+    line += betTypeLabel;
+    line += " (";
+    AppendWholeNumber(line, count);
+    line += ")";
+    view.appendLine(line);
+
+    view.setColour(kBlue);
+    writeReturnsLine();
+
+    view.setColour(kRed);
+    line.clear();
+    line += "Total value of ";
+    line += passLabel;
+    line += " ";
+    line += betTypeLabel;
+    line += ": ";
+    appendTotal(line);
+    view.appendLine(line);
+    view.appendLine("");
+}
+
+// ---------------------------------------------------------------------------------------
+// A named bet's report from the exact money: each line's return and each total rounded to the
+// region's currency digits by the slip's rounding, the returns with the region's decimal
+// separator and nothing else, the totals in its money format.
+
+class ExactReport {
+public:
+    ExactReport(const Settlement& settlement, const RegionalSettings& region)
+        : m_settlement(settlement)
+        , m_region(region)
+        , m_digits(region.currencyDigits)
+        , m_rounding(settlement.rounding) {}
+
+    void write(RichTextView& view) {
+        const ExactMoney& money = m_settlement.money;
+        writePass(view, kWinPassLabel, m_settlement.win, Pass::Win);
+        if (m_settlement.win.settled()) {
+            view.setColour(kGreen);
+            view.setHeightPixels(kTotalsPixels);
+            view.appendLine(totalLine("Total Win Return: ", money.win));
+            view.setHeightPixels(kAfterWinTotalPixels);
+            view.appendLine("");
+        }
+        writePass(view, kPlacePassLabel, m_settlement.place, Pass::Place);
+        if (m_settlement.place.settled()) {
+            view.setColour(kGreen);
+            view.setHeightPixels(kTotalsPixels);
+            view.appendLine(totalLine("Total Place Return: ", money.place));
+            view.appendLine("");
+        }
+        if (m_settlement.grandTotal) {
+            m_sum = money.win;
+            m_sum += money.place;
+            view.appendLine(totalLine("Grand Total: ", m_sum));
+            view.setStyle(TextStyle{});
+        }
+    }
+
+private:
+    void writePass(RichTextView& view, std::string_view passLabel, const PassSettlement& pass, Pass which) {
+        const ResultTables& tables = m_settlement.tables;
+        const ExactLineReturns& lines = m_settlement.lineMoney;
+        for (int k = 1; k <= kMaxSelections; ++k) {
+            if (pass.folds.contains(k))
+                writeSection(view, passLabel, kBetTypeLabels[static_cast<std::size_t>(k - 1)],
+                             tables.table(which, k), lines.table(which, k));
+        }
+        if (pass.stakesAboutSettled)
+            writeSection(view, passLabel, kStakesAboutLabel, tables.stakesAboutTable(which),
+                         lines.stakesAboutTable(which));
+    }
+
+    // The section lists the lines the classic report lists: the table's live entries.
+    void writeSection(RichTextView& view, std::string_view passLabel, std::string_view betTypeLabel,
+                      std::span<const double> table, const std::vector<Exact>& exact) {
+        const int count = CountLiveReturns(table);
+        m_sum = 0;
+        m_line.clear();
+        for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+            if (i != 0)
+                m_line += " + ";
+            m_sum += exact[i];
+            RoundToUnits(exact[i], m_digits, m_rounding, m_units);
+            appendNumberText(m_line, UnitsText(m_units, m_digits));
+        }
+        WriteSection(
+            view, passLabel, betTypeLabel, count, [&] { view.appendLine(m_line); },
+            [&](std::string& line) { appendAmount(line, m_sum); });
+    }
+
+    // The decimal text with the region's decimal separator: no grouping, no symbol.
+    void appendNumberText(std::string& out, std::string_view decimal) const {
+        const std::size_t point = decimal.find('.');
+        out += decimal.substr(0, point);
+        if (point != std::string_view::npos) {
+            out += m_region.decimalSeparator;
+            out += decimal.substr(point + 1);
+        }
+    }
+
+    void appendAmount(std::string& out, const Exact& amount) {
+        RoundToUnits(amount, m_digits, m_rounding, m_units);
+        AppendMoneyText(out, UnitsText(m_units, m_digits), m_region);
+    }
+
+    std::string totalLine(std::string_view caption, const Exact& amount) {
+        std::string line(caption);
+        appendAmount(line, amount);
+        return line;
+    }
+
+    const Settlement& m_settlement;
+    const RegionalSettings& m_region;
+    int m_digits;
+    Rounding m_rounding;
+    Exact m_sum;
+    mpz_class m_units;
+    std::string m_line;
+};
+
+// Whether the report of the settlement is written from the exact money: a named bet settled
+// with each line's exact return.
+bool FromExactMoney(const Settlement& settlement) {
+    return settlement.betNamed && settlement.lineMoneyKnown && settlement.moneyKnown &&
+           !settlement.moneyIsWide;
+}
+
 } // namespace
 
 void WriteReturnsLine(std::string& line, std::span<const double> returns, const RegionalSettings& region) {
@@ -62,27 +196,10 @@ void RichTextView::appendReturnsLine(std::span<const double> returns, const Regi
 void WriteBetTypeSection(RichTextView& view, const RegionalSettings& region, std::string_view passLabel,
                          std::string_view betTypeLabel, std::span<const double> table, double total) {
     const int n = CountLiveReturns(table);
-    std::string line;
-    view.setColour(kRed);
-    line += betTypeLabel;
-    line += " (";
-    AppendWholeNumber(line, n);
-    line += ")";
-    view.appendLine(line);
-
-    view.setColour(kBlue);
-    view.appendReturnsLine(table.first(static_cast<std::size_t>(n)), region);
-
-    view.setColour(kRed);
-    line.clear();
-    line += "Total value of ";
-    line += passLabel;
-    line += " ";
-    line += betTypeLabel;
-    line += ": ";
-    AppendMoney(line, total, region);
-    view.appendLine(line);
-    view.appendLine("");
+    WriteSection(
+        view, passLabel, betTypeLabel, n,
+        [&] { view.appendReturnsLine(table.first(static_cast<std::size_t>(n)), region); },
+        [&](std::string& line) { AppendMoney(line, total, region); });
 }
 
 void WriteReturnsReport(RichTextView& view, const Settlement& settlement, const RegionalSettings& region) {
@@ -91,6 +208,11 @@ void WriteReturnsReport(RichTextView& view, const Settlement& settlement, const 
     view.setColour(kBlack);
     view.appendLine("RETURNS");
     view.appendLine("");
+
+    if (FromExactMoney(settlement)) {
+        ExactReport(settlement, region).write(view);
+        return;
+    }
 
     ReportPass(view, region, kWinPassLabel, settlement.win, settlement.tables, Pass::Win);
     if (settlement.win.settled()) {
@@ -161,6 +283,8 @@ std::string WriteBetsLine(const Settlement& settlement, const RegionalSettings& 
         WriteMoneyTexts(settlement, region.currencyDigits, rounding, money);
         line += "  Outlay: ";
         AppendMoneyText(line, money.outlay, region);
+        line += "  Returns: ";
+        AppendMoneyText(line, money.returns, region);
         line += "  Profit: ";
         AppendMoneyText(line, money.profit, region);
     }

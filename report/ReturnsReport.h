@@ -35,11 +35,16 @@ void WriteBetTypeSection(RichTextView& view, const RegionalSettings& region, std
 // sections of the fold sizes it settled, win first, from its tables, then the section of the
 // stakes-about lines when it settled them, and its total when it settled any; the grand total
 // comes when both passes settled some.
+// A named bet settled with each line's exact return (SettleMode::ExactReport) is written from
+// the exact money: each line's return, each total and the grand total (the win and place
+// returns added) are the exact amounts rounded to the region's currency digits by the slip's
+// rounding, as its bets line, the JSON's "money" and the CSV give them; the lines listed are
+// those the tables list. Any other report is the classic one, from the tables' doubles.
 void WriteReturnsReport(RichTextView& view, const Settlement& settlement, const RegionalSettings& region);
 
-// "Bets: N  Outlay: X  Profit: Y", the amounts in the region's money format, a loss with its
-// minus sign first, an amount beyond a double's range left out: the line that follows the
-// report of a named bet.
+// "Bets: N  Outlay: X  Returns: R  Profit: Y", the amounts in the region's money format from
+// the exact money (ShowMoney), a loss with its minus sign first, the amounts left out where the
+// money is not known: the line that follows the report of a named bet.
 std::string WriteBetsLine(const Settlement& settlement, const RegionalSettings& region,
                           Rounding rounding = Rounding::Nearest);
 

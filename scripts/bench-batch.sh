@@ -82,8 +82,8 @@ for report, total in zip(reports, totals):
 PY
 fi
 if [[ $format == csv ]]; then
-    toCsv='s/^\{("id":("[^"]*"|[0-9]+),)?"bet":"([^"]*)","bets":([0-9]+),.*"money":\{"outlay":"([^"]*)","returns":"([^"]*)","profit":"([^"]*)","win":"([^"]*)","place":"([^"]*)"\}\}$/\2,\3,\4,\5,\8,\9,\6,\7,,,/; s/^"([^",]*)",/\1,/'
-    { echo 'id,bet,bets,outlay,win,place,returns,profit,paid,explained_by,error'; sed -E "$toCsv" "$work/new.totals"; } \
+    toCsv='s/^\{("id":("[^"]*"|[0-9]+),)?"bet":"([^"]*)","bets":([0-9]+),.*"money":\{"outlay":"([^"]*)","returns":"([^"]*)","profit":"([^"]*)","win":"([^"]*)","place":"([^"]*)"\}\}$/\2,\3,\4,\5,\8,\9,\6,\7,,,,/; s/^"([^",]*)",/\1,/'
+    { echo 'id,bet,bets,outlay,win,place,returns,profit,paid,explained_by,error_code,error'; sed -E "$toCsv" "$work/new.totals"; } \
         >"$work/expected.csv"
     "$new" --batch -f csv <"$work/slips.jsonl" | cmp - "$work/expected.csv"
 fi

@@ -343,7 +343,9 @@ bool CalculatorWindow::calculateReturns() {
             return false;
         }
     }
-    const Settlement settlement = Settle(slip);
+    // A named bet's report shows every amount from the exact money; the classic one, from the
+    // tables.
+    const Settlement settlement = Settle(slip, SettleMode::ExactReport);
     // The problems in the order the settlement met them: returns beyond range end the press
     // in the error box, as any error would; while the panel is hidden, each fractional price
     // it cannot read shows the window's message and asks the program to end once the report is

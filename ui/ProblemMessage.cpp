@@ -46,6 +46,8 @@ QString SelectionCountMessage(const Slip& slip) {
 QString PriceProblem(Rule rule, PriceFormat format, std::string_view decimalSeparator) {
     if (rule == Rule::TooLarge)
         return QStringLiteral("the odds are too large to settle");
+    if (rule == Rule::TooManyDigits)
+        return QStringLiteral("the price has more than %1 digits").arg(kMaxNumberDigits);
     const QString separator = FromView(decimalSeparator);
     switch (format) {
     case PriceFormat::Fractional:

@@ -499,11 +499,11 @@ INSTANTIATE_TEST_SUITE_P(
                  .selections = {{.price = "2.00"}, {.price = "3.50"}, {.price = "4.00"}, {.price = "1.50"}}},
                 R"({"total_stake": "10", "bet": "yankee", "selections": [{"decimal": "2.00"},
                     {"decimal": "3.50"}, {"decimal": "4.00"}, {"decimal": "1.50"}]})",
-                "Bets: 11  Outlay: £10.00  Profit: £132.50"},
+                "Bets: 11  Outlay: £10.00  Returns: £142.50  Profit: £132.50"},
         CliCase{"FreeBetSingleReturnsNoStake",
                 {.stake = "25", .bet = "Singles", .freeBet = true, .selections = {{.price = "2/1"}}},
                 R"({"stake": "25", "free_bet": true, "bet": "singles", "selections": [{"price": "2/1"}]})",
-                "Bets: 1  Outlay: £0.00  Profit: £50.00"},
+                "Bets: 1  Outlay: £0.00  Returns: £50.00  Profit: £50.00"},
         CliCase{"AllEachWayDoubleOfTwoWinners",
                 {.stake = "1",
                  .eachWay = true,
@@ -512,7 +512,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .selections = {{.price = "10/1"}, {.price = "10/1"}}},
                 R"({"stake": "1", "mode": "each-way", "each_way_rule": "all-each-way", "bet": "accumulator",
                     "selections": [{"price": "10/1"}, {"price": "10/1"}]})",
-                "Bets: 2  Outlay: £2.00  Profit: £96.00"},
+                "Bets: 2  Outlay: £2.00  Returns: £98.00  Profit: £96.00"},
         // All three at once, over a bet with stakes-about lines and a placed leg.
         CliCase{"FreeTotalStakeAllEachWayRoundRobin",
                 {.stake = "5",
@@ -631,7 +631,8 @@ TEST_F(SettlementPanelTest, AfterAWrongCountTheRightOneSettles) {
     pressCalculate();
     EXPECT_EQ(dialogs.prompts.size(), 1);
     ASSERT_TRUE(results.isVisible());
-    EXPECT_TRUE(report().endsWith(QStringLiteral("Bets: 11  Outlay: £11.00  Profit: £810.00")))
+    EXPECT_TRUE(
+        report().endsWith(QStringLiteral("Bets: 11  Outlay: £11.00  Returns: £821.00  Profit: £810.00")))
         << report().toStdString();
 }
 

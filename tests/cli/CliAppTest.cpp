@@ -140,12 +140,12 @@ INSTANTIATE_TEST_SUITE_P(
                            {"--format", "json"},
                            R"({"selections": [{"price": "abc"}]})",
                            kExitRejected,
-                           "tallimo-cli: selection 1: " + std::string(kPriceMessage) + "\n"},
+                           "tallimo-cli: selection 1: " + std::string(kCliPriceMessage) + "\n"},
                     BadRun{"NegativePrice",
                            {},
                            R"({"selections": [{"price": "2/1"}, {"price": "$FFFFFFFF/1"}]})",
                            kExitRejected,
-                           "tallimo-cli: selection 2: " + std::string(kPriceMessage) + "\n"},
+                           "tallimo-cli: selection 2: " + std::string(kCliPriceMessage) + "\n"},
                     BadRun{"Overflow",
                            {"--format", "rtf"},
                            R"({"stake": "1e400", "selections": [{"price": "2"}]})",
@@ -188,17 +188,20 @@ TEST(Cli, FormatsGiveJsonAndRtf) {
 
 TEST(Cli, BatchWritesOneLineForEachInputLine) {
     const Outcome run = RunWith({"--batch", kDataDir + "/batch-mixed.jsonl"});
-    EXPECT_EQ(run.status, kExitReport) << run.err;
-    EXPECT_EQ(run.err, "");
+    // Each line's error in its output line, and the batch's outcome after them.
+    EXPECT_EQ(run.status, kExitRejected) << run.err;
+    EXPECT_EQ(run.err, "tallimo-cli: 4 of 7 lines rejected\n");
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 7u) << run.out;
 
     const json worked = json::parse(lines[0]);
     EXPECT_EQ(worked["totals"]["grand"], 9.1875);
     EXPECT_EQ(worked["lines"].back()["text"], "Grand Total: £9.19");
-    EXPECT_EQ(json::parse(lines[1]), json({{"error", kStakeMessage}}));
-    EXPECT_EQ(json::parse(lines[2]), json({{"error", "blank line: no slip"}}));
-    EXPECT_EQ(json::parse(lines[3]), json({{"error", "selection 1: " + std::string(kPriceMessage)}}));
+    EXPECT_EQ(json::parse(lines[1]), json({{"error_code", "stake"}, {"error", kStakeMessage}}));
+    EXPECT_EQ(json::parse(lines[2]), json({{"error_code", "blank"}, {"error", "blank line: no slip"}}));
+    EXPECT_EQ(json::parse(lines[3]),
+              json({{"error_code", "price"}, {"error", "selection 1: " + std::string(kCliPriceMessage)}}));
+    EXPECT_EQ(json::parse(lines[4])["error_code"], "json");
     EXPECT_TRUE(json::parse(lines[4])["error"].get<std::string>().starts_with("invalid JSON")) << lines[4];
     const json second = json::parse(lines[5]);
     EXPECT_EQ(second["win"]["Singles"], json::parse("[7.0]"));
@@ -232,10 +235,11 @@ TEST(Cli, BatchLineBeyondTheLimitGivesOneErrorLineAndTheNextLineIsRead) {
     for (const char* jobs : {"--jobs=1", "--jobs=2"}) {
         SCOPED_TRACE(jobs);
         const Outcome run = RunWith({"--batch", jobs}, input);
-        EXPECT_EQ(run.status, kExitReport) << run.err;
+        EXPECT_EQ(run.status, kExitRejected) << run.err;
+        EXPECT_EQ(run.err, "tallimo-cli: 2 of 4 lines rejected\n");
         const std::vector<std::string> lines = Lines(run.out);
         ASSERT_EQ(lines.size(), 4u);
-        const std::string tooLong = WriteJsonError(kLineTooLongMessage);
+        const std::string tooLong = WriteJsonError(kLineTooLongMessage, ErrorCode::TooLong);
         EXPECT_EQ(lines[0], tooLong);
         EXPECT_TRUE(json::parse(lines[1]).contains("win")) << lines[1].substr(0, 80);
         EXPECT_EQ(lines[2], lines[1]);
@@ -419,7 +423,8 @@ TEST_P(BatchJobs, EachOutputLineIsItsSlipSettledOnItsOwn) {
     for (const std::string& line : inputLines)
         input += line + "\n";
     const Outcome batch = RunWith({"--batch", "--jobs", GetParam()}, input);
-    ASSERT_EQ(batch.status, kExitReport) << batch.err;
+    // Some lines are rejected: each has its error, and the batch exits with 1.
+    ASSERT_EQ(batch.status, kExitRejected) << batch.err;
     const std::vector<std::string> outputLines = Lines(batch.out);
     ASSERT_EQ(outputLines.size(), inputLines.size());
     for (std::size_t i = 0; i < inputLines.size(); ++i) {
@@ -428,7 +433,7 @@ TEST_P(BatchJobs, EachOutputLineIsItsSlipSettledOnItsOwn) {
         if (single.status == kExitReport)
             EXPECT_EQ(outputLines[i] + "\n", single.out);
         else
-            EXPECT_TRUE(outputLines[i].starts_with(R"({"error":)")) << outputLines[i];
+            EXPECT_TRUE(outputLines[i].starts_with(R"({"error_code":)")) << outputLines[i];
     }
 }
 

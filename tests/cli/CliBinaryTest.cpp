@@ -210,7 +210,8 @@ TEST(CliBinary, ReadsASlipFromAFifo) {
 
 TEST(CliBinary, BatchKeepsGoingPastBadLines) {
     const Outcome run = RunCli({"--batch"}, ReadFile(kDataDir + "/batch-mixed.jsonl"));
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, "tallimo-cli: 4 of 7 lines rejected\n");
     std::istringstream lines(run.out);
     std::vector<json> results;
     for (std::string line; std::getline(lines, line);)

@@ -211,6 +211,37 @@ TEST_P(StopSignal, WhileReadingEndsAtOnce) {
     ExpectWholeResultLines(output);
 }
 
+// A reader that stops early (| head -c 100) closes the pipe: the program ends by SIGPIPE, as a
+// filter does, whether it was started with SIGPIPE at its default or ignored.
+TEST(BrokenPipe, EndsTheProgramBySigpipe) {
+    const std::string inputFile = testing::TempDir() + "tallimo-cli-pipe-" + std::to_string(getpid());
+    {
+        std::ofstream input(inputFile, std::ios::binary);
+        for (int n = 0; n < 2000; ++n)
+            input << EightSelectionsEachWay(n) << '\n';
+    }
+    for (const bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE at its default");
+        // The child takes an ignored signal over from its parent.
+        struct sigaction previous {};
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        if (ignored)
+            sigaction(SIGPIPE, &ignore, &previous);
+        Child child = Start({"--batch", "--jobs", "2"}, inputFile);
+        if (ignored)
+            sigaction(SIGPIPE, &previous, nullptr);
+        std::string output;
+        ASSERT_TRUE(ReadOutput(child, output, 100));
+        close(child.output);
+        int status = 0;
+        ASSERT_EQ(waitpid(child.pid, &status, 0), child.pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+    }
+    unlink(inputFile.c_str());
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignal,
                          testing::Values(StopCase{SIGTERM, "1"}, StopCase{SIGTERM, "4"},
                                          StopCase{SIGINT, "1"}, StopCase{SIGINT, "4"}),

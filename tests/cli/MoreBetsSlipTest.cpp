@@ -44,7 +44,7 @@ TEST(StakesAboutSlip, ReportsItsLinesInASectionAfterTheFoldSizes) {
                         "Stakes About (6)\n4.50 + 4.50 + 5.50 + 5.50 + 6.00 + 6.00\n"
                         "Total value of Win Stakes About: €32.00\n\n"
                         "Total Win Return: €91.50\n\n"
-                        "Bets: 10  Outlay: €10.00  Profit: €81.50\n");
+                        "Bets: 10  Outlay: €10.00  Returns: €91.50  Profit: €81.50\n");
 }
 
 TEST(StakesAboutSlip, GivesItsReturnsUnderTheirOwnKeyInEachPass) {
@@ -151,8 +151,10 @@ TEST(TotalStake, IsSplitOverTheLines) {
         {"decimal": "3.50"}, {"decimal": "4.00"}, {"decimal": "1.50"}], )" +
                         kPounds + "}");
     ASSERT_EQ(outcome.status, kExitReport) << outcome.err;
-    EXPECT_NE(outcome.out.find("Total Win Return: £142.50\n\nBets: 11  Outlay: £10.00  Profit: £132.50\n"),
-              std::string::npos)
+    EXPECT_NE(
+        outcome.out.find(
+            "Total Win Return: £142.50\n\nBets: 11  Outlay: £10.00  Returns: £142.50  Profit: £132.50\n"),
+        std::string::npos)
         << outcome.out;
 }
 
@@ -161,8 +163,9 @@ TEST(FreeBet, HasNoOutlayAndListsWhatEachLinePays) {
         {}, R"({"stake": "25", "free_bet": true, "bet": "singles", "selections": [{"price": "2/1"}], )" +
                 kPounds + "}");
     ASSERT_EQ(outcome.status, kExitReport) << outcome.err;
-    EXPECT_EQ(outcome.out, "RETURNS\n\nSingles (1)\n50.00\nTotal value of Win Singles: £50.00\n\n"
-                           "Total Win Return: £50.00\n\nBets: 1  Outlay: £0.00  Profit: £50.00\n");
+    EXPECT_EQ(outcome.out,
+              "RETURNS\n\nSingles (1)\n50.00\nTotal value of Win Singles: £50.00\n\n"
+              "Total Win Return: £50.00\n\nBets: 1  Outlay: £0.00  Returns: £50.00  Profit: £50.00\n");
     const Outcome stakeReturned =
         RunSlip({"-f", "totals"},
                 R"({"stake": "25", "free_bet": false, "bet": "singles", "selections": [{"price": "2/1"}]})");
@@ -247,11 +250,11 @@ TEST_P(CsvMoney, ComesFromTheExactMoneyWithTheSlipsRounding) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rule4EachWay, CsvMoney,
-    testing::Values(CsvMoneyRow{"PlacedNearest", "placed", "nearest",
-                                ",singles,2,20.00,0.00,12.28,12.28,-7.72,,,"},
-                    CsvMoneyRow{"PlacedDown", "placed", "down", ",singles,2,20.00,0.00,12.27,12.27,-7.73,,,"},
-                    CsvMoneyRow{"WonNearest", "won", "nearest", ",singles,2,20.00,21.38,12.28,33.65,13.65,,,"},
-                    CsvMoneyRow{"WonDown", "won", "down", ",singles,2,20.00,21.37,12.27,33.65,13.65,,,"}),
+    testing::Values(
+        CsvMoneyRow{"PlacedNearest", "placed", "nearest", ",singles,2,20.00,0.00,12.28,12.28,-7.72,,,,"},
+        CsvMoneyRow{"PlacedDown", "placed", "down", ",singles,2,20.00,0.00,12.27,12.27,-7.73,,,,"},
+        CsvMoneyRow{"WonNearest", "won", "nearest", ",singles,2,20.00,21.38,12.28,33.65,13.65,,,,"},
+        CsvMoneyRow{"WonDown", "won", "down", ",singles,2,20.00,21.37,12.27,33.65,13.65,,,,"}),
     [](const testing::TestParamInfo<CsvMoneyRow>& info) { return std::string(info.param.name); });
 
 TEST(Money, MakesTheBetsLineAddUpAsPrinted) {
@@ -262,19 +265,22 @@ TEST(Money, MakesTheBetsLineAddUpAsPrinted) {
         R"({"stake": "2.50", "bet": "singles", "selections": [{"price": "1/1"}], "region": {"currency": "£",
             "layout": 0, "digits": 0, "thousands": ","}})");
     ASSERT_EQ(outcome.status, kExitReport) << outcome.err;
-    EXPECT_NE(outcome.out.find("Total Win Return: £5\n\nBets: 1  Outlay: £3  Profit: £2\n"),
+    EXPECT_NE(outcome.out.find("Total Win Return: £5\n\nBets: 1  Outlay: £3  Returns: £5  Profit: £2\n"),
               std::string::npos)
         << outcome.out;
     // Placed, rounded down: the return shown is 12.27, so the loss is 20.00 - 12.27.
     const Outcome down =
         RunSlip({}, "{" + kRule4Slip + R"(, "result": "placed"}], "rounding": "down", )" + kPounds + "}");
-    EXPECT_NE(down.out.find("Bets: 2  Outlay: £20.00  Profit: -£7.73\n"), std::string::npos) << down.out;
+    EXPECT_NE(down.out.find("Bets: 2  Outlay: £20.00  Returns: £12.27  Profit: -£7.73\n"), std::string::npos)
+        << down.out;
     // The region's grouping and layout.
     const Outcome grouped = RunSlip(
         {},
         R"({"stake": "1000", "bet": "singles", "selections": [{"price": "1/1"}], "region": {"currency": "EUR",
             "layout": 3, "digits": 2, "thousands": ".", "decimal": ","}})");
-    EXPECT_NE(grouped.out.find("Bets: 1  Outlay: 1.000,00 EUR  Profit: 1.000,00 EUR\n"), std::string::npos)
+    EXPECT_NE(
+        grouped.out.find("Bets: 1  Outlay: 1.000,00 EUR  Returns: 2.000,00 EUR  Profit: 1.000,00 EUR\n"),
+        std::string::npos)
         << grouped.out;
 }
 
@@ -294,8 +300,9 @@ TEST(AllEachWaySlip, SettlesTheMultiplesAllEachWay) {
         kPounds + "}";
     const Outcome text = RunSlip({}, slip);
     ASSERT_EQ(text.status, kExitReport) << text.err;
-    EXPECT_EQ(text.out, "RETURNS\n\nDoubles (1)\n21.00\nTotal value of Place Doubles: £21.00\n\n"
-                        "Total Place Return: £21.00\n\nBets: 2  Outlay: £2.00  Profit: £19.00\n");
+    EXPECT_EQ(text.out,
+              "RETURNS\n\nDoubles (1)\n21.00\nTotal value of Place Doubles: £21.00\n\n"
+              "Total Place Return: £21.00\n\nBets: 2  Outlay: £2.00  Returns: £21.00  Profit: £19.00\n");
     const json both = json::parse(
         RunSlip({"-f", "totals"}, R"({"stake": "1", "mode": "each-way", "each_way_rule": "all-each-way",
             "bet": "accumulator", "selections": [{"price": "10/1"}, {"price": "10/1"}]})")

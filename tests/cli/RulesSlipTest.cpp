@@ -118,7 +118,7 @@ TEST(RulesText, TheBetsLineTakesTheMoneyTheRulesLeave) {
     const Outcome outcome = RunSlip(
         {},
         Slip(R"("stake": "10", "bet": "singles", "selections": [{"price": "8/1", "withdrawn": ["3/1"]}])"));
-    EXPECT_NE(outcome.out.find("Bets: 1  Outlay: £10.00  Profit: £60.00\n"), std::string::npos)
+    EXPECT_NE(outcome.out.find("Bets: 1  Outlay: £10.00  Returns: £70.00  Profit: £60.00\n"), std::string::npos)
         << outcome.out;
 }
 
@@ -319,11 +319,11 @@ TEST(PaidJson, WithoutAMatchGivesTheThreeClosestAndTheirDifferences) {
 TEST(PaidCsv, GivesThePaidAmountAndTheFirstMatchsNames) {
     const Outcome outcome = RunSlip({"-f", "csv"}, Slip(kSevenToFour + R"(, "id": "a", "paid": "33.64")"));
     ASSERT_EQ(outcome.status, kExitReport) << outcome.err;
-    EXPECT_EQ(outcome.out, "id,bet,bets,outlay,win,place,returns,profit,paid,explained_by,error\n"
-                           "a,singles,2,20.00,21.38,12.28,33.65,13.65,33.64,rounding=down-each-part,\n");
+    EXPECT_EQ(outcome.out, "id,bet,bets,outlay,win,place,returns,profit,paid,explained_by,error_code,error\n"
+                           "a,singles,2,20.00,21.38,12.28,33.65,13.65,33.64,rounding=down-each-part,,\n");
     const Outcome unexplained =
         RunSlip({"-f", "csv", "--paid", "1"}, Slip(R"("stake": "10", "selections": [{"price": "3/1"}])"));
-    EXPECT_TRUE(unexplained.out.ends_with(",1.00,,\n")) << unexplained.out;
+    EXPECT_TRUE(unexplained.out.ends_with(",1.00,,,\n")) << unexplained.out;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -336,7 +336,7 @@ TEST(PendingText, GivesTheReturnsSoFarAndTheRange) {
     ASSERT_EQ(outcome.status, kExitReport) << outcome.err;
     EXPECT_EQ(AfterBetsLine(outcome.out),
               "Still to run: 1 selection. Returns from £0.00 to £10.50; £10.50 if all win.\n");
-    EXPECT_NE(outcome.out.find("Bets: 1  Outlay: £1.00  Profit: -£1.00\n"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("Bets: 1  Outlay: £1.00  Returns: £0.00  Profit: -£1.00\n"), std::string::npos) << outcome.out;
 }
 
 TEST(PendingText, EveryOneToRunGivesTheLineAlone) {

@@ -130,7 +130,7 @@ TEST(NamedBet, WhoseSelectionsAllLostIsSettledWithNothingToPay) {
 
     const Outcome text = RunSlip({}, slip);
     ASSERT_EQ(text.status, kExitReport) << text.err;
-    EXPECT_EQ(text.out, "RETURNS\n\nBets: 4  Outlay: £6.00  Profit: -£6.00\n");
+    EXPECT_EQ(text.out, "RETURNS\n\nBets: 4  Outlay: £6.00  Returns: £0.00  Profit: -£6.00\n");
 }
 
 TEST(NamedBet, TextGivesTheBetsLineAfterTheReportOnlyWhenTheSlipNamesABet) {
@@ -138,8 +138,9 @@ TEST(NamedBet, TextGivesTheBetsLineAfterTheReportOnlyWhenTheSlipNamesABet) {
         {"price": "4/1", "result": "lost"}], )" +
                                    kPounds;
     const Outcome named = RunSlip({}, R"({"bet": "trixie", )" + selections + "}");
-    EXPECT_EQ(named.out, "RETURNS\n\nDoubles (1)\n12.00\nTotal value of Win Doubles: £12.00\n\n"
-                         "Total Win Return: £12.00\n\nBets: 4  Outlay: £4.00  Profit: £8.00\n");
+    EXPECT_EQ(named.out,
+              "RETURNS\n\nDoubles (1)\n12.00\nTotal value of Win Doubles: £12.00\n\n"
+              "Total Win Return: £12.00\n\nBets: 4  Outlay: £4.00  Returns: £12.00  Profit: £8.00\n");
     const Outcome all = RunSlip({}, "{" + selections + "}");
     EXPECT_EQ(all.out.find("Bets:"), std::string::npos) << all.out;
 }
@@ -156,7 +157,8 @@ TEST(NamedBet, BatchCarriesTheSettlementLineByLine) {
                                                  "\n"
                                                  R"({"bet": "yankee", "selections": [{"price": "2/1"}]})"
                                                  "\n");
-    ASSERT_EQ(outcome.status, kExitReport);
+    ASSERT_EQ(outcome.status, kExitRejected);
+    EXPECT_EQ(outcome.err, "tallimo-cli: 1 of 2 lines rejected\n");
     std::istringstream lines(outcome.out);
     std::string first;
     std::string second;
@@ -240,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageError{"DecimalBelowOne", R"({"selections": [{"decimal": "0.90"}]})",
                    "selection 1: decimal odds below 1"},
         UsageError{"DecimalInAnotherRegion",
-                   R"({"selections": [{"decimal": "2.50"}], "region": {"decimal": ",", "thousands": "."}})",
+                   R"({"selections": [{"decimal": "2;50"}], "region": {"decimal": ",", "thousands": "."}})",
                    "selection 1: decimal must be decimal odds of 1 or more, such as \"3,50\""},
         UsageError{
             "AmericanBelowAHundred", R"({"selections": [{"american": "+99"}]})",

@@ -189,56 +189,58 @@ TEST_P(SettlementRejection, GivesNoReturnsAndTheProgramsMessages) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SettlementRejection,
-    testing::Values(
-        Rejection{"StakeText",
-                  R"({"stake": "abc", "selections": [{"price": "abc"}]})",
-                  {std::string(kStakeMessage)}},
-        Rejection{
-            "StakeEmpty", R"({"stake": "", "selections": [{"price": "2/1"}]})", {std::string(kStakeMessage)}},
-        Rejection{"StakeWithThePointWhereTheRegionWritesAComma",
-                  R"({"stake": "0.50", "region": {"decimal": ",", "thousands": "."},)"
-                  R"( "selections": [{"price": "2/1"}]})",
-                  {"You must enter the Stake in the following format: for 50p enter: 0,50"}},
-        Rejection{
-            "StakeZero", R"({"stake": "0", "selections": [{"price": "2/1"}]})", {std::string(kStakeMessage)}},
-        Rejection{"StakeBelowZero",
-                  R"({"stake": "-2", "bet": "singles", "selections": [{"price": "2/1"}]})",
-                  {std::string(kStakeMessage)}},
-        Rejection{"PriceUnreadable",
-                  R"({"selections": [{"price": "2/1"}, {"price": "abc"}]})",
-                  {"selection 2: " + std::string(kPriceMessage)}},
-        Rejection{"PriceUnreadableInBothPasses",
-                  R"({"mode": "each-way", "selections": [{"price": "5 /2"}]})",
-                  {"selection 1: " + std::string(kPriceMessage)}},
-        Rejection{"EachUnreadablePriceNamedOnce",
-                  R"({"mode": "each-way", "selections": [{"price": "-5/2"}, {"price": "2/1"},)"
-                  R"( {"price": "x", "result": "placed"}, {"price": "5/-2"}]})",
-                  {"selection 1: " + std::string(kPriceMessage), "selection 4: " + std::string(kPriceMessage),
-                   "selection 3: " + std::string(kPriceMessage)}},
-        Rejection{"StakeBeyondADouble",
-                  R"({"stake": "1e400", "selections": [{"price": "2/1"}]})",
-                  {std::string(kOverflowMessage)}},
-        Rejection{"ReturnBeyondADouble",
-                  R"({"stake": "1e300", "selections": [{"price": "1e10"}, {"price": "1e10"}]})",
-                  {std::string(kOverflowMessage)}},
-        Rejection{"PassTotalBeyondADouble",
-                  R"({"stake": "6e307", "selections": [{"price": "0.1"}, {"price": "0.1"}]})",
-                  {std::string(kOverflowMessage)}},
-        Rejection{"GrandTotalBeyondADouble",
-                  R"({"stake": "1e308", "mode": "each-way", "selections": [{"price": "0.7"}]})",
-                  {std::string(kOverflowMessage)}},
-        Rejection{"NoPriceEntered",
-                  R"({"mode": "each-way", "selections": [null, {"price": ""}]})",
-                  {std::string(kNothingCountsMessage)}},
-        Rejection{"WinOnlyAllPlaced",
-                  R"({"selections": [{"price": "2/1", "result": "placed"}]})",
-                  {std::string(kNothingCountsMessage)}}),
+    testing::Values(Rejection{"StakeText",
+                              R"({"stake": "abc", "selections": [{"price": "abc"}]})",
+                              {std::string(kStakeMessage)}},
+                    Rejection{"StakeEmpty",
+                              R"({"stake": "", "selections": [{"price": "2/1"}]})",
+                              {std::string(kStakeMessage)}},
+                    Rejection{"StakeWithThePointWhereTheRegionWritesAComma",
+                              R"({"stake": "0.50", "region": {"decimal": ",", "thousands": "."},)"
+                              R"( "selections": [{"price": "2/1"}]})",
+                              {"You must enter the Stake in the following format: for 50p enter: 0,50"}},
+                    Rejection{"StakeZero",
+                              R"({"stake": "0", "selections": [{"price": "2/1"}]})",
+                              {std::string(kStakeMessage)}},
+                    Rejection{"StakeBelowZero",
+                              R"({"stake": "-2", "bet": "singles", "selections": [{"price": "2/1"}]})",
+                              {std::string(kStakeMessage)}},
+                    Rejection{"PriceUnreadable",
+                              R"({"selections": [{"price": "2/1"}, {"price": "abc"}]})",
+                              {"selection 2: " + std::string(kCliPriceMessage)}},
+                    Rejection{"PriceUnreadableInBothPasses",
+                              R"({"mode": "each-way", "selections": [{"price": "5 /2"}]})",
+                              {"selection 1: " + std::string(kCliPriceMessage)}},
+                    Rejection{"EachUnreadablePriceNamedOnce",
+                              R"({"mode": "each-way", "selections": [{"price": "-5/2"}, {"price": "2/1"},)"
+                              R"( {"price": "x", "result": "placed"}, {"price": "5/-2"}]})",
+                              {"selection 1: " + std::string(kCliPriceMessage),
+                               "selection 4: " + std::string(kCliPriceMessage),
+                               "selection 3: " + std::string(kCliPriceMessage)}},
+                    Rejection{"StakeBeyondADouble",
+                              R"({"stake": "1e400", "selections": [{"price": "2/1"}]})",
+                              {std::string(kOverflowMessage)}},
+                    Rejection{"ReturnBeyondADouble",
+                              R"({"stake": "1e300", "selections": [{"price": "1e10"}, {"price": "1e10"}]})",
+                              {std::string(kOverflowMessage)}},
+                    Rejection{"PassTotalBeyondADouble",
+                              R"({"stake": "6e307", "selections": [{"price": "0.1"}, {"price": "0.1"}]})",
+                              {std::string(kOverflowMessage)}},
+                    Rejection{"GrandTotalBeyondADouble",
+                              R"({"stake": "1e308", "mode": "each-way", "selections": [{"price": "0.7"}]})",
+                              {std::string(kOverflowMessage)}},
+                    Rejection{"NoPriceEntered",
+                              R"({"mode": "each-way", "selections": [null, {"price": ""}]})",
+                              {std::string(kNothingCountsMessage)}},
+                    Rejection{"WinOnlyAllPlaced",
+                              R"({"selections": [{"price": "2/1", "result": "placed"}]})",
+                              {std::string(kNothingCountsMessage)}}),
     [](const testing::TestParamInfo<Rejection>& info) { return std::string(info.param.what); });
 
 TEST(JsonOutput, AnOutlayBeyondADoubleIsNullWhileTheReturnsAreSettled) {
     // A 309-digit stake each way at 1.50 placed: the place return, 1.3E308, is in range, the
     // outlay of twice the stake is not.
-    const std::string stake = "1" + std::string(308, '0');
+    const std::string stake = "1e308";
     const json result =
         JsonOf(R"({"stake": ")" + stake +
                R"(", "mode": "each-way", "selections": [{"price": "1.50", "result": "placed"}]})");
@@ -258,7 +260,8 @@ TEST(JsonOutput, StaysValidWhenTheLocaleCurrencyIsNotUtf8) {
 }
 
 TEST(JsonError, EscapesTheMessage) {
-    EXPECT_EQ(json::parse(WriteJsonError("a \"b\"\nc")), json::parse(R"({"error": "a \"b\"\nc"})"));
+    EXPECT_EQ(json::parse(WriteJsonError("a \"b\"\nc")),
+              json::parse(R"({"error_code": "usage", "error": "a \"b\"\nc"})"));
 }
 
 } // namespace

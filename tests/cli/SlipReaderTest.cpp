@@ -259,8 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadSlip{"DecimalNoBreakSpace", R"({"region": {"decimal": "\u00a0"}})", "region.decimal: must not"},
         BadSlip{"DecimalLineBreak", R"({"region": {"decimal": "\n"}})", "region.decimal: must not"},
         BadSlip{"DecimalC1Control", R"({"region": {"decimal": "\u0085"}})", "region.decimal: must not"},
-        BadSlip{"ThousandsDigit", R"({"region": {"thousands": "0"}})",
-                "region.thousands: must not be a digit, a sign or a control character"},
+        BadSlip{
+            "ThousandsDigit", R"({"region": {"thousands": "0"}})",
+            "region.thousands: must not be a digit, a sign, a control character or a bidirectional control"},
         BadSlip{"ThousandsMinus", R"({"region": {"thousands": "-"}})", "region.thousands: must not"},
         BadSlip{"ThousandsTab", R"({"region": {"thousands": "\t"}})", "region.thousands: must not"},
         BadSlip{"ThousandsDelete", R"({"region": {"thousands": "\u007f"}})", "region.thousands: must not"},
@@ -347,7 +348,9 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"selections": [{"price": "2/1", "dead_heat": {"position": 2, "tied": 3}, "places": 3}]})",
             std::string("0,50|2/1,0,0,1/5,0,3,3/2") + kEnvironmentRegion},
         EdgeSlip{"StakeAsAWholeNumber", R"({"stake": 1})", std::string("1|-") + kEnvironmentRegion},
-        EdgeSlip{"StakeAsANumberAsWritten", R"({"stake": 0.50})", std::string("0.50|-") + kEnvironmentRegion},
+        // A JSON number has a "." point whatever the region: the region's separator reads it.
+        EdgeSlip{"StakeAsANumberWithTheRegionsPoint", R"({"stake": 0.50})",
+                 std::string("0,50|-") + kEnvironmentRegion},
         EdgeSlip{"EscapedValue", R"({"stake": "1\u002e5", "region": {"currency": "\u00a3"}})",
                  "1.5|-|,|.|£|3|2"},
         EdgeSlip{"LayoutClamped", R"({"region": {"layout": 18446744073709551615}})", "0,50|-|,|.|€|3|2"}),

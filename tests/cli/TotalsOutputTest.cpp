@@ -97,11 +97,11 @@ json Line(const std::string& text, OutputFormat format) {
         Settler settler;
         const SettledSlip& settled = settler.settle(input, SettledForFormat(format));
         if (settled.rejected())
-            AppendErrorLine(out, format, settled.joinedMessages(), input.id);
+            AppendErrorLine(out, format, settled.joinedMessages(), input.id, settled.code);
         else
             AppendResultLine(out, format, settled, input);
     } catch (const SlipError& error) {
-        AppendErrorLine(out, format, error.what(), error.id());
+        AppendErrorLine(out, format, error.what(), error.id(), error.code().value_or(ErrorCode::Usage));
     }
     return json::parse(out);
 }

@@ -32,13 +32,18 @@ for format in totals csv; do
     # Each line alone: its output without the header.
     : >"$work/alone.$format"
     while IFS= read -r line; do
-        printf '%s\n' "$line" | "$cli" --batch --jobs 1 -f "$format" | { [ "$format" = csv ] && tail -n +2 || cat; } \
-            >>"$work/alone.$format"
+        { printf '%s\n' "$line" | "$cli" --batch --jobs 1 -f "$format" 2>/dev/null || true; } |
+            { [ "$format" = csv ] && tail -n +2 || cat; } >>"$work/alone.$format"
     done <"$work/slips.jsonl"
     for jobs in 1 2 16; do
-        "$cli" --batch --jobs "$jobs" -f "$format" "$work/slips.jsonl" >"$work/batch.$format"
+        # The rejected lines are counted on standard error, and the batch exits with 1.
+        status=0
+        "$cli" --batch --jobs "$jobs" -f "$format" "$work/slips.jsonl" >"$work/batch.$format" 2>"$work/batch.err" ||
+            status=$?
+        [ "$status" -eq 1 ] || { echo "exit status $status, not 1"; exit 1; }
+        grep -qx 'tallimo-cli: [0-9]* of [0-9]* lines rejected' "$work/batch.err" || { cat "$work/batch.err"; exit 1; }
         if [ "$format" = csv ]; then
-            head -n 1 "$work/batch.csv" | grep -qx 'id,bet,bets,outlay,win,place,returns,profit,paid,explained_by,error'
+            head -n 1 "$work/batch.csv" | grep -qx 'id,bet,bets,outlay,win,place,returns,profit,paid,explained_by,error_code,error'
             tail -n +2 "$work/batch.csv" | cmp - "$work/alone.csv"
         else
             cmp "$work/batch.totals" "$work/alone.totals"
@@ -59,11 +64,12 @@ for row, result in zip(rows, totals):
     assert row["id"] == ("" if "id" not in result else str(result["id"])) or \
         (isinstance(result.get("id"), float) and float(row["id"]) == result["id"]), (row, result)
     if "error" in result:
-        assert row["error"] == result["error"] and row["bet"] == "" and row["outlay"] == "", (row, result)
+        assert row["error"] == result["error"] and row["error_code"] == result["error_code"], (row, result)
+        assert row["bet"] == "" and row["outlay"] == "", (row, result)
         continue
     settled += 1
     t = result["totals"]
-    assert row["error"] == "" and row["bet"] == result["bet"] and int(row["bets"]) == result["bets"], (row, result)
+    assert row["error"] == "" and row["error_code"] == "" and row["bet"] == result["bet"] and int(row["bets"]) == result["bets"], (row, result)
     assert same(row["outlay"], t["outlay"]) and same(row["profit"], t["profit"]), (row, result)
     assert same(row["win"], t["win"] or 0.0) and same(row["place"], t["place"] or 0.0), (row, result)
     assert same(row["returns"], t["grand"] if t["grand"] is not None else (t["win"] or 0.0) + (t["place"] or 0.0)), (row, result)

@@ -307,13 +307,14 @@ TEST(ParseDecimalNumberTest, ValuesTooSmallBecomeDenormalOrZeroWithoutError) {
 }
 
 TEST(ParseDecimalNumberTest, LongMantissaBroughtBackIntoRangeByItsExponentIsRead) {
-    // 1 followed by 5000 zeros, times ten to the -4999: ten, though the digits alone lie
-    // beyond the extended range.
-    const std::string text = "1" + std::string(5000, '0') + "e-4999";
-    EXPECT_NEAR(static_cast<double>(ParseDecimalNumber(text, ".")), 10.0, 1e-12);
-    // And 5000 digits after the separator.
-    const std::string fraction = "." + std::string(4999, '0') + "25e4999";
-    EXPECT_NEAR(static_cast<double>(ParseDecimalNumber(fraction, ".")), 0.25, 1e-15);
+    // 1 followed by 39 zeros, times ten to the -39: one, at the bound of digits.
+    const std::string text = "1" + std::string(kMaxNumberDigits - 1, '0') + "e-39";
+    EXPECT_NEAR(static_cast<double>(ParseDecimalNumber(text, ".")), 1.0, 1e-15);
+    // A mantissa of 5000 digits is refused before any work is done with it, whatever its
+    // exponent; its leading zeros do not count.
+    EXPECT_THROW(ParseDecimalNumber("1" + std::string(5000, '0') + "e-4999", "."), TooManyDigitsError);
+    EXPECT_THROW(ParseDecimalNumber("." + std::string(4999, '0') + "25e4999", "."), TooManyDigitsError);
+    EXPECT_NEAR(static_cast<double>(ParseDecimalNumber(std::string(100000, '0') + "2.5", ".")), 2.5, 1e-15);
 }
 
 TEST(ParseDecimalNumberTest, RejectsEveryOtherShape) {

@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The stake, each way, past the largest double when doubled: the returns are settled and the
 // outlay and the profit, beyond range, are left out.
 TEST_F(SettleTest, OutlayBeyondADoublesRangeIsLeftOutAndTheReturnsSettled) {
-    slip.stake = "1" + std::string(308, '0'); // 309 digits: 1E308
+    slip.stake = "1e308";
     slip.mode = kEachWay;
     Select(1, "1.50", kPlaced);
     Run();

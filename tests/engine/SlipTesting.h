@@ -73,6 +73,8 @@ inline std::string_view RuleName(Rule rule) {
         return "WrongSelectionCount";
     case Rule::GivenWithRule4:
         return "GivenWithRule4";
+    case Rule::TooManyDigits:
+        return "TooManyDigits";
     }
     return "?";
 }
