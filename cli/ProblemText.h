@@ -4,6 +4,7 @@
 #include "engine/PriceParsing.h"
 #include "engine/Problem.h"
 #include "engine/Slip.h"
+#include "report/Messages.h"
 
 #include <span>
 #include <string>

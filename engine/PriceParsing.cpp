@@ -465,14 +465,6 @@ PriceReading ReadPrice(std::string_view text, PriceFormat format, std::string_vi
     return read;
 }
 
-std::string StakeMessage(std::string_view decimalSeparator) {
-    constexpr std::string_view kExample = "0.50";
-    static_assert(kStakeMessage.ends_with(kExample));
-    std::string message(kStakeMessage.substr(0, kStakeMessage.size() - kExample.size()));
-    message += DefaultStake(decimalSeparator);
-    return message;
-}
-
 std::string DefaultStake(std::string_view decimalSeparator) {
     std::string stake = "0";
     stake += decimalSeparator;

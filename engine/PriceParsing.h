@@ -14,20 +14,9 @@
 
 namespace tallimo {
 
-inline constexpr std::string_view kPriceMessage =
-    "You must enter the Sp in this format, (e.g. for 6/4) enter: 6/4, "
-    "6-4, or 1.50 - The program will now terminate.";
-
-inline constexpr std::string_view kStakeMessage = "You must enter the Stake in the following format: for 50p "
-                                                  "enter: 0.50";
-
 // The default stake of 50p, written with the decimal separator that reads it ("0,50" where
 // the separator is ",").
 std::string DefaultStake(std::string_view decimalSeparator);
-
-// kStakeMessage with its example written with the region's decimal separator ("0,50"), so
-// that the stake the message shows is one the calculation reads.
-std::string StakeMessage(std::string_view decimalSeparator);
 
 // Reads the whole text as one 32-bit whole number: leading spaces, then a signed decimal
 // number or a hexadecimal one after "$", "x", "X", "0x" or "0X". Throws ConversionError.

@@ -2,6 +2,7 @@
 
 #include "engine/Bets.h"
 #include "engine/PriceParsing.h"
+#include "report/Messages.h"
 
 namespace tallimo {
 namespace {

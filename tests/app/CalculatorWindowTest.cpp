@@ -3,6 +3,7 @@
 #include "tests/support/WindowsFixture.h"
 
 #include "engine/Errors.h"
+#include "report/Messages.h"
 #include "ui/HandlerGuard.h"
 
 #include <QApplication>

@@ -5,6 +5,7 @@
 #include "cli/ProblemText.h"
 #include "cli/Settler.h"
 #include "engine/PriceParsing.h"
+#include "report/Messages.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

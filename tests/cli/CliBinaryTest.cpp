@@ -1,5 +1,6 @@
 // Runs the built tallimo-cli as a separate process, with files for its standard streams.
 #include "engine/PriceParsing.h"
+#include "report/Messages.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -3,6 +3,7 @@
 #include "cli/Settler.h"
 
 #include "engine/PriceParsing.h"
+#include "report/Messages.h"
 #include "report/ReturnsReport.h"
 #include "report/RtfWriter.h"
 #include "tests/support/WorkedExample.h"

@@ -23,8 +23,6 @@ constexpr PlaceTerms kFifth = PlaceTerms::Fifth;
 constexpr Mode kWinOnly = Mode::WinOnly;
 constexpr Mode kEachWay = Mode::EachWay;
 
-const std::string kStake(kStakeMessage);
-
 using Problems = std::vector<Problem>;
 
 class SettleTest : public testing::Test {
@@ -583,16 +581,13 @@ TEST_F(SettleTest, RegionalSeparatorAppliesToStakeAndPrices) {
     EXPECT_TRUE(settlement.problems.empty());
 }
 
-// Where the region writes "0,50", the point that the message would otherwise show is refused:
-// the example is written with the separator that reads the stake, and that example reads.
-TEST_F(SettleTest, StakeMessageShowsItsExampleWithTheRegionalSeparator) {
+// Where the region writes "0,50", the point is refused and the default stake written with the
+// region's separator reads.
+TEST_F(SettleTest, DefaultStakeIsWrittenWithTheRegionalSeparator) {
     slip.stake = "0.50";
     Select(1, "1/1", kWon);
     Run(",");
     EXPECT_EQ(settlement.problems, (Problems{{0, Field::Stake, Rule::Unreadable}}));
-    const std::string commaMessage = "You must enter the Stake in the following format: for 50p enter: 0,50";
-    EXPECT_EQ(StakeMessage(","), commaMessage);
-    EXPECT_EQ(StakeMessage("."), kStake);
     EXPECT_EQ(DefaultStake("."), "0.50");
 
     slip.stake = DefaultStake(",");

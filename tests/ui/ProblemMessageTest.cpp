@@ -5,6 +5,7 @@
 
 #include "engine/Bets.h"
 #include "engine/PriceParsing.h"
+#include "report/Messages.h"
 
 #include <gtest/gtest.h>
 
