@@ -12,8 +12,8 @@
 #include "report/NumberFormat.h"
 #include "report/PlainTextView.h"
 #include "report/ReturnsReport.h"
-#include "report/RulesApplied.h"
 #include "report/RichTextView.h"
+#include "report/RulesApplied.h"
 
 #include <algorithm>
 #include <array>

@@ -118,7 +118,8 @@ TEST(RulesText, TheBetsLineTakesTheMoneyTheRulesLeave) {
     const Outcome outcome = RunSlip(
         {},
         Slip(R"("stake": "10", "bet": "singles", "selections": [{"price": "8/1", "withdrawn": ["3/1"]}])"));
-    EXPECT_NE(outcome.out.find("Bets: 1  Outlay: £10.00  Returns: £70.00  Profit: £60.00\n"), std::string::npos)
+    EXPECT_NE(outcome.out.find("Bets: 1  Outlay: £10.00  Returns: £70.00  Profit: £60.00\n"),
+              std::string::npos)
         << outcome.out;
 }
 
@@ -336,7 +337,8 @@ TEST(PendingText, GivesTheReturnsSoFarAndTheRange) {
     ASSERT_EQ(outcome.status, kExitReport) << outcome.err;
     EXPECT_EQ(AfterBetsLine(outcome.out),
               "Still to run: 1 selection. Returns from £0.00 to £10.50; £10.50 if all win.\n");
-    EXPECT_NE(outcome.out.find("Bets: 1  Outlay: £1.00  Returns: £0.00  Profit: -£1.00\n"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("Bets: 1  Outlay: £1.00  Returns: £0.00  Profit: -£1.00\n"), std::string::npos)
+        << outcome.out;
 }
 
 TEST(PendingText, EveryOneToRunGivesTheLineAlone) {
