@@ -736,7 +736,16 @@ INSTANTIATE_TEST_SUITE_P(
             1,
             "Selection 1: the price must be American odds of 100 or more with an optional sign, such "
             "as +250 or -200.",
-            "+150"}),
+            "+150"},
+        // A price past the digit bound is refused before any money is worked out on it.
+        BadPriceCase{
+            "DecimalPastTheDigitBound",
+            {.stake = "1",
+             .prices = "Decimal",
+             .selections = {{.price = "2.00"}, {.price = "1.000000000000000000000000000000000000000000001"}}},
+            2,
+            "Selection 2: the price has more than 40 digits.",
+            "3.00"}),
     RowName());
 
 // ---------------------------------------------------------------------------------------
