@@ -3,6 +3,7 @@
 // Calculate into the one settlement; and the same slip as a Goliath.
 #include "engine/Bets.h"
 #include "engine/Explain.h"
+#include "engine/Rules.h"
 #include "engine/Settle.h"
 
 #include <benchmark/benchmark.h>
@@ -55,12 +56,7 @@ void BM_WholeSettlementGoliathEachWay(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeSettlementGoliathEachWay);
 
-// A slip still running: eight selections each way, every one pending, settled every way they can
-// end, 3^8 = 6,561 outcomes of 510 lines each; the goal is under 50 ms.
-void BM_PendingEightSelectionsEachWay(benchmark::State& state) {
-    tallimo::Slip slip = EightSelectionsEachWay();
-    for (std::optional<tallimo::Selection>& selection : slip.selections)
-        selection->result = tallimo::Result::Pending;
+void MeasurePending(benchmark::State& state, const tallimo::Slip& slip) {
     if (!tallimo::SettlePending(slip)) {
         state.SkipWithError("the slip does not settle");
         return;
@@ -70,7 +66,35 @@ void BM_PendingEightSelectionsEachWay(benchmark::State& state) {
         benchmark::DoNotOptimize(range);
     }
 }
+
+// A slip still running: eight selections each way, every one pending, 510 lines each way. Its
+// least and most are the outcomes of every selection lost and every one won; the goal is under
+// 50 ms.
+void BM_PendingEightSelectionsEachWay(benchmark::State& state) {
+    tallimo::Slip slip = EightSelectionsEachWay();
+    for (std::optional<tallimo::Selection>& selection : slip.selections)
+        selection->result = tallimo::Result::Pending;
+    MeasurePending(state, slip);
+}
 BENCHMARK(BM_PendingEightSelectionsEachWay)->Unit(benchmark::kMillisecond);
+
+// A Lucky 63 each way with double odds for a lone winner, every selection pending: one winner
+// may be paid more than two, so each of its 3^6 = 729 outcomes is settled, the most that a slip
+// still running takes.
+void BM_PendingLucky63EachWayWithALoneWinnersBonus(benchmark::State& state) {
+    tallimo::Slip slip = EightSelectionsEachWay();
+    slip.selections[6].reset();
+    slip.selections[7].reset();
+    slip.selections[4]->price = "9/2";
+    for (std::optional<tallimo::Selection>& selection : slip.selections) {
+        if (selection)
+            selection->result = tallimo::Result::Pending;
+    }
+    slip.bet = tallimo::FindBet("lucky63");
+    slip.rules.luckyBonuses[2].oneWinner = tallimo::Ratio{2, 1};
+    MeasurePending(state, slip);
+}
+BENCHMARK(BM_PendingLucky63EachWayWithALoneWinnersBonus)->Unit(benchmark::kMillisecond);
 
 // A desk's Yankee each way with a paid amount to explain: every convention it makes possible,
 // alone and in pairs.
