@@ -135,7 +135,7 @@ private:
         for (const Pass pass : {Pass::Win, Pass::Place}) {
             const PassSettlement& out = pass == Pass::Win ? m_out.win : m_out.place;
             for (int k = 1; k <= kMaxSelections; ++k) {
-                if (m_lines->table(pass, k).size() !=
+                if (m_lines->size(pass, k) !=
                     static_cast<std::size_t>(out.written[static_cast<std::size_t>(k - 1)]))
                     return false;
             }
@@ -158,14 +158,80 @@ private:
         }
     }
 
-    // A part's lines of the fold sizes, exactly, after those of the parts before.
+    // Each k-fold's return as addLineReturns gives it, in 128 bits over the denominator of
+    // lines.denominator: the stake's times every counting selection's odds' denominator. A
+    // line's numerator is `product` (the stake's numerator times the numerators of the odds
+    // taken and the denominators of those passed over before `first`) times the numerators of
+    // its odds from `first` on and the denominators of the rest; `after[i]` is the product of
+    // the denominators from the ith counting selection on. False where a step would pass 128
+    // bits.
+    bool addWideLineReturns(std::size_t p, std::span<const std::size_t> counting, int k, std::size_t first,
+                            Wide product, std::span<const Wide> after, std::vector<Wide>& lines) const {
+        Wide passedOver = 1;
+        for (std::size_t i = first; i + static_cast<std::size_t>(k) <= counting.size(); ++i) {
+            const SmallFraction& odds = m_smallOdds[p][counting[i]];
+            Wide running = 0;
+            if (__builtin_mul_overflow(product, passedOver, &running) ||
+                __builtin_mul_overflow(running, Wide{odds.numerator}, &running))
+                return false;
+            if (k == 1) {
+                if (__builtin_mul_overflow(running, after[i + 1], &running))
+                    return false;
+                lines.push_back(running);
+            } else if (!addWideLineReturns(p, counting, k - 1, i + 1, running, after, lines)) {
+                return false;
+            }
+            if (__builtin_mul_overflow(passedOver, Wide{odds.denominator}, &passedOver))
+                return false;
+        }
+        return true;
+    }
+
+    // A fold size's lines of a part in 128 bits, after those of the parts before: false, with
+    // the lines as they were, where a step would pass 128 bits or the parts before have
+    // another denominator.
+    bool recordWideFoldLines(std::size_t p, std::span<const std::size_t> counting, int k, bool tableStarted,
+                             WideLines& lines) const {
+        std::array<Wide, kMaxSelections + 1> after{};
+        after[counting.size()] = 1;
+        for (std::size_t i = counting.size(); i-- > 0;) {
+            if (__builtin_mul_overflow(after[i + 1], Wide{m_smallOdds[p][counting[i]].denominator},
+                                       &after[i]))
+                return false;
+        }
+        Wide denominator = 0;
+        if (__builtin_mul_overflow(after[0], Wide{m_smallStakeValue.denominator}, &denominator) ||
+            (tableStarted && denominator != lines.denominator))
+            return false;
+        const std::size_t before = lines.numerators.size();
+        if (!addWideLineReturns(p, counting, k, 0, m_smallStakeValue.numerator,
+                                std::span(after).first(counting.size() + 1), lines.numerators)) {
+            lines.numerators.resize(before);
+            return false;
+        }
+        lines.denominator = denominator;
+        return true;
+    }
+
+    // A part's lines of the fold sizes, exactly, after those of the parts before: in 128 bits
+    // where the stake and the odds fit and the table holds no Exact line yet.
     void recordFoldLines(Pass pass, std::span<const std::size_t> counting, FoldSizes sizes) {
         if (m_lines == nullptr)
             return;
+        const auto p = static_cast<std::size_t>(pass);
+        const bool small = m_smallStake &&
+                           std::ranges::all_of(counting, [&](std::size_t i) { return m_smallOddsSet[p][i]; });
         for (int k = 1; k <= kMaxSelections; ++k) {
-            if (sizes.contains(k))
-                addLineReturns(static_cast<std::size_t>(pass), counting, k, 0, m_exactStake,
-                               m_lines->table(pass, k));
+            if (!sizes.contains(k))
+                continue;
+            const auto n = static_cast<std::size_t>(k - 1);
+            bool& wideKnown = m_lines->wideKnown[p][n];
+            if (small && (wideKnown || m_lines->folds[p][n].empty()) &&
+                recordWideFoldLines(p, counting, k, wideKnown, m_lines->wideFolds[p][n])) {
+                wideKnown = true;
+                continue;
+            }
+            addLineReturns(p, counting, k, 0, m_exactStake, m_lines->table(pass, k));
         }
     }
 
@@ -1398,6 +1464,21 @@ void ResetForTotals(Settlement& settlement) {
     settlement.rounding = Rounding::Nearest;
     settlement.problems.clear();
     settlement.rulesApplied.clear();
+}
+
+std::vector<Exact>& ExactLineReturns::table(Pass pass, int k) {
+    const auto p = static_cast<std::size_t>(pass);
+    const auto n = static_cast<std::size_t>(k - 1);
+    std::vector<Exact>& exact = folds[p][n];
+    if (wideKnown[p][n]) {
+        WideLines& wide = wideFolds[p][n];
+        exact.resize(wide.numerators.size());
+        for (std::size_t i = 0; i < wide.numerators.size(); ++i)
+            SetExact(Reduced(wide.numerators[i], wide.denominator), exact[i]);
+        wide.numerators.clear();
+        wideKnown[p][n] = false;
+    }
+    return exact;
 }
 
 void Settle(const Slip& slip, Settlement& settlement, SettleMode mode) {

@@ -86,16 +86,39 @@ struct AppliedRule {
 
 // Each line's exact return, table by table in the order of the tables' entries: the win pass's
 // fold sizes, singles first, then the place pass's, and each pass's stakes-about lines. A free
-// bet's entries hold what its lines pay, as its tables do.
+// bet's entries hold what its lines pay, as its tables do. A fold table whose every line was
+// worked out in 128 bits keeps them as WideLines, without GMP, until a writer asks for its
+// Exact lines.
+
+// A table's lines worked out in 128 bits over one denominator: line i returns numerators[i] /
+// denominator, not always in lowest terms.
+struct WideLines {
+    Wide denominator = 1;
+    std::vector<Wide> numerators;
+};
+
 struct ExactLineReturns {
     std::array<std::array<std::vector<Exact>, kMaxSelections>, 2> folds;
     std::array<std::vector<Exact>, 2> stakesAbout;
+    std::array<std::array<WideLines, kMaxSelections>, 2> wideFolds;
+    std::array<std::array<bool, kMaxSelections>, 2> wideKnown{};
 
-    std::vector<Exact>& table(Pass pass, int k) {
+    // The fold table's lines as Exact values, for a writer: lines kept in 128 bits are made
+    // Exact first, and the table is kept as Exact values from then on.
+    std::vector<Exact>& table(Pass pass, int k);
+    // The fold table's lines kept in 128 bits, or nothing where they are Exact values.
+    const WideLines* wideTable(Pass pass, int k) const {
+        const auto p = static_cast<std::size_t>(pass);
+        const auto n = static_cast<std::size_t>(k - 1);
+        return wideKnown[p][n] ? &wideFolds[p][n] : nullptr;
+    }
+    // The fold table's lines as Exact values, where wideTable gives nothing.
+    const std::vector<Exact>& exactTable(Pass pass, int k) const {
         return folds[static_cast<std::size_t>(pass)][static_cast<std::size_t>(k - 1)];
     }
-    const std::vector<Exact>& table(Pass pass, int k) const {
-        return folds[static_cast<std::size_t>(pass)][static_cast<std::size_t>(k - 1)];
+    std::size_t size(Pass pass, int k) const {
+        const WideLines* wide = wideTable(pass, k);
+        return wide != nullptr ? wide->numerators.size() : exactTable(pass, k).size();
     }
     std::vector<Exact>& stakesAboutTable(Pass pass) { return stakesAbout[static_cast<std::size_t>(pass)]; }
     const std::vector<Exact>& stakesAboutTable(Pass pass) const {

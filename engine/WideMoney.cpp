@@ -72,6 +72,10 @@ void WriteUnitsText(bool negative, Wide units, int digits, std::string& text) {
 
 } // namespace
 
+void WideUnitsText(Wide units, int digits, std::string& text) {
+    WriteUnitsText(false, units, digits, text);
+}
+
 bool WideUnits(const WideFraction& amount, int digits, Rounding rounding, Wide& units) {
     if (digits > 18)
         return false;

@@ -66,9 +66,12 @@ double NearestDouble(const Exact& value);
 // The same value as an Exact.
 void SetExact(const WideFraction& value, Exact& exact);
 
-// The amount in units of its `digits`th decimal, rounded as RoundToUnits rounds: false where
-// digits passes 18 or the units pass 128 bits.
+// The amount, a fraction in lowest terms or not, in units of its `digits`th decimal, rounded
+// as RoundToUnits rounds: false where digits passes 18 or a step passes 128 bits.
 bool WideUnits(const WideFraction& amount, int digits, Rounding rounding, Wide& units);
+
+// The units as UnitsText writes them ("12.34" for 1234 units of 2 digits), into text.
+void WideUnitsText(Wide units, int digits, std::string& text);
 
 // The money of ExactMoney in 128-bit fractions, the profit as its sign and its magnitude.
 struct WideMoney {

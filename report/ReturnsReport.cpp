@@ -4,6 +4,7 @@
 #include "engine/NumberText.h"
 #include "engine/ResultTables.h"
 #include "engine/Settle.h"
+#include "engine/WideMoney.h"
 #include "report/NumberFormat.h"
 #include "report/RegionalSettings.h"
 #include "report/RichTextView.h"
@@ -109,9 +110,14 @@ private:
         const ResultTables& tables = m_settlement.tables;
         const ExactLineReturns& lines = m_settlement.lineMoney;
         for (int k = 1; k <= kMaxSelections; ++k) {
-            if (pass.folds.contains(k))
-                writeSection(view, passLabel, kBetTypeLabels[static_cast<std::size_t>(k - 1)],
-                             tables.table(which, k), lines.table(which, k));
+            if (!pass.folds.contains(k))
+                continue;
+            const std::string_view betTypeLabel = kBetTypeLabels[static_cast<std::size_t>(k - 1)];
+            const WideLines* wide = lines.wideTable(which, k);
+            if (wide == nullptr ||
+                !writeWideSection(view, passLabel, betTypeLabel, tables.table(which, k), *wide))
+                writeSection(view, passLabel, betTypeLabel, tables.table(which, k),
+                             exactLines(lines, which, k));
         }
         if (pass.stakesAboutSettled)
             writeSection(view, passLabel, kStakesAboutLabel, tables.stakesAboutTable(which),
@@ -134,6 +140,42 @@ private:
         WriteSection(
             view, passLabel, betTypeLabel, count, [&] { view.appendLine(m_line); },
             [&](std::string& line) { appendAmount(line, m_sum); });
+    }
+
+    // The table's lines as Exact values: those kept in 128 bits made Exact in scratch storage.
+    const std::vector<Exact>& exactLines(const ExactLineReturns& lines, Pass which, int k) {
+        const WideLines* wide = lines.wideTable(which, k);
+        if (wide == nullptr)
+            return lines.exactTable(which, k);
+        m_wideAsExact.resize(wide->numerators.size());
+        for (std::size_t i = 0; i < wide->numerators.size(); ++i)
+            SetExact(Reduced(wide->numerators[i], wide->denominator), m_wideAsExact[i]);
+        return m_wideAsExact;
+    }
+
+    // The section from lines kept in 128 bits, each rounded and summed without GMP: false, with
+    // nothing written, where a sum or a line's units would pass 128 bits.
+    bool writeWideSection(RichTextView& view, std::string_view passLabel, std::string_view betTypeLabel,
+                          std::span<const double> table, const WideLines& wide) {
+        const int count = CountLiveReturns(table);
+        Wide sum = 0;
+        m_line.clear();
+        for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+            if (i != 0)
+                m_line += " + ";
+            const Wide numerator = wide.numerators[i];
+            Wide units = 0;
+            if (__builtin_add_overflow(sum, numerator, &sum) ||
+                !WideUnits({numerator, wide.denominator}, m_digits, m_rounding, units))
+                return false;
+            WideUnitsText(units, m_digits, m_unitsText);
+            appendNumberText(m_line, m_unitsText);
+        }
+        SetExact(Reduced(sum, wide.denominator), m_sum);
+        WriteSection(
+            view, passLabel, betTypeLabel, count, [&] { view.appendLine(m_line); },
+            [&](std::string& line) { appendAmount(line, m_sum); });
+        return true;
     }
 
     // The decimal text with the region's decimal separator: no grouping, no symbol.
@@ -163,7 +205,9 @@ private:
     Rounding m_rounding;
     Exact m_sum;
     mpz_class m_units;
+    std::string m_unitsText;
     std::string m_line;
+    std::vector<Exact> m_wideAsExact;
 };
 
 // Whether the report of the settlement is written from the exact money: a named bet settled

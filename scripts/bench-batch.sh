@@ -55,10 +55,27 @@ trap 'rm -rf "$work"' EXIT
 "$(dirname "$0")/bench-slips.sh" "${workload[@]}" "$slips" >"$work/slips.jsonl"
 export LC_ALL=C
 
-# Both builds must write the same JSON.
+# Both builds must settle alike: every field of the JSON the same. The report's lines may
+# differ, with a word on standard error, so that a build from before a named bet's report
+# was written from the exact money can still be timed against a newer one.
 "$old" --batch <"$work/slips.jsonl" >"$work/old.jsonl"
 "$new" --batch <"$work/slips.jsonl" >"$work/new.jsonl"
-cmp "$work/old.jsonl" "$work/new.jsonl"
+if ! cmp -s "$work/old.jsonl" "$work/new.jsonl"; then
+    python3 - "$work/old.jsonl" "$work/new.jsonl" <<'PY'
+import json, sys
+olds = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+news = [json.loads(line) for line in open(sys.argv[2], encoding="utf-8")]
+assert len(olds) == len(news)
+differ = 0
+for old, new in zip(olds, news):
+    assert old.keys() == new.keys(), (old, new)
+    for field in old:
+        if field != "lines":
+            assert old[field] == new[field], (field, old, new)
+    differ += old.get("lines") != new.get("lines")
+print(f"the two builds' report lines differ on {differ} of {len(olds)} slips", file=sys.stderr)
+PY
+fi
 if [[ $format != json ]]; then
     "$new" --batch -f totals <"$work/slips.jsonl" >"$work/new.totals"
     python3 - "$work/new.jsonl" "$work/new.totals" <<'PY'

@@ -1,5 +1,7 @@
 #include "report/ReturnsReport.h"
 
+#include "engine/Bets.h"
+#include "engine/ExactMoney.h"
 #include "engine/ResultTables.h"
 #include "engine/Settle.h"
 #include "report/PlainTextView.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -367,6 +370,138 @@ TEST(WriteBetTypeSection, WritesThePassLabelInItsTotal) {
     WriteBetTypeSection(view, PoundsRegion(), "Place", "Singles", table, 4.0);
     EXPECT_EQ(Lines(view)[2], "Total value of Place Singles: " + kPound + "4.00");
 }
+
+// ---------------------------------------------------------------------------------------
+// A named bet's report from the exact money.
+
+struct ExactLinesCase {
+    const char* name;
+    const char* stake;
+    PriceFormat format;
+    std::vector<const char*> prices; // all won
+    Rounding rounding;
+    // The fold sizes, from singles up, whose lines fit 128 bits.
+    int foldsIn128Bits;
+};
+
+// A decimal text with a "." point as a fraction.
+Exact DecimalValue(std::string text) {
+    const std::size_t point = text.find('.');
+    std::string denominator = "1";
+    if (point != std::string::npos) {
+        denominator += std::string(text.size() - point - 1, '0');
+        text.erase(point, 1);
+    }
+    Exact value(text + "/" + denominator, 10);
+    value.canonicalize();
+    return value;
+}
+
+void PrintTo(const ExactLinesCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// The k-fold lines' exact returns over the odds from `first` on, times `product`, in the
+// order the tables list them.
+void FoldReturns(const std::vector<Exact>& odds, int k, std::size_t first, const Exact& product,
+                 std::vector<Exact>& lines) {
+    for (std::size_t i = first; i + static_cast<std::size_t>(k) <= odds.size(); ++i) {
+        const Exact running = product * odds[i];
+        if (k == 1)
+            lines.push_back(running);
+        else
+            FoldReturns(odds, k - 1, i + 1, running, lines);
+    }
+}
+
+class ExactLinesReport : public testing::TestWithParam<ExactLinesCase> {};
+
+// Each line shows its exact return rounded and each section total the exact sum of its lines
+// rounded, whether the lines are worked out in 128 bits or, where the odds together pass them,
+// in GMP's numbers: the report is held to lines worked out here one by one.
+TEST_P(ExactLinesReport, ShowsEachLineAndEachSectionsSumRoundedFromTheExactMoney) {
+    const ExactLinesCase& c = GetParam();
+    Slip slip;
+    slip.stake = c.stake;
+    slip.bet = FindBet(c.prices.size() == 6 ? "lucky63" : "lucky15");
+    slip.rounding = c.rounding;
+    std::vector<Exact> odds;
+    for (std::size_t i = 0; i < c.prices.size(); ++i) {
+        Selection& selection = slip.selections[i].emplace();
+        selection.price = c.prices[i];
+        selection.format = c.format;
+        if (c.format == PriceFormat::Decimal) {
+            odds.push_back(DecimalValue(c.prices[i]));
+        } else {
+            Exact price(c.prices[i], 10);
+            price.canonicalize();
+            odds.push_back(price + 1);
+        }
+    }
+    Settlement settlement;
+    Settle(slip, settlement, SettleMode::ExactReport);
+    ASSERT_TRUE(settlement.problems.empty());
+    // The lines of the first fold sizes are kept in 128 bits, the rest as GMP's numbers.
+    for (int k = 1; k <= static_cast<int>(c.prices.size()); ++k)
+        EXPECT_EQ(settlement.lineMoney.wideTable(Pass::Win, k) != nullptr, k <= c.foldsIn128Bits) << k;
+    PlainTextView view;
+    WriteSettlementReport(view, settlement, PoundsRegion(), c.rounding, {});
+    const std::vector<std::string> lines = Lines(view);
+
+    const Exact stake = DecimalValue(c.stake);
+    const auto shown = [&](const Exact& amount) { return UnitsText(RoundToUnits(amount, 2, c.rounding), 2); };
+    auto next = lines.begin();
+    for (int k = 1; k <= static_cast<int>(odds.size()); ++k) {
+        SCOPED_TRACE(k);
+        std::vector<Exact> returns;
+        FoldReturns(odds, k, 0, stake, returns);
+        std::string expected;
+        Exact sum = 0;
+        for (const Exact& line : returns) {
+            expected += (expected.empty() ? "" : " + ") + shown(line);
+            sum += line;
+        }
+        next = std::find(next, lines.end(), expected);
+        ASSERT_NE(next, lines.end()) << expected;
+        ASSERT_NE(next + 1, lines.end());
+        // The total is grouped in thousands.
+        std::string total = next[1];
+        std::erase(total, ',');
+        EXPECT_TRUE(total.ends_with(": " + kPound + shown(sum))) << next[1];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NamedBet, ExactLinesReport,
+    testing::Values(ExactLinesCase{"SmallOddsNearest",
+                                   "0.37",
+                                   PriceFormat::Fractional,
+                                   {"21/20", "5/2", "11/8", "100/30", "1/3", "13/8"},
+                                   Rounding::Nearest,
+                                   6},
+                    ExactLinesCase{"SmallOddsDown",
+                                   "0.37",
+                                   PriceFormat::Fractional,
+                                   {"21/20", "5/2", "11/8", "100/30", "1/3", "13/8"},
+                                   Rounding::Down,
+                                   6},
+                    // Each odds fits 64 bits, but their denominators together pass 128.
+                    ExactLinesCase{"OddsPast128BitsTogether",
+                                   "1.25",
+                                   PriceFormat::Decimal,
+                                   {"1.2345678901234567", "3.7654321098765433", "2.0000000000000001",
+                                    "9.9999999999999997", "1.5", "4.1111111111111119"},
+                                   Rounding::Nearest,
+                                   0},
+                    // The singles fit 128 bits; the products of two and more such odds pass them.
+                    ExactLinesCase{
+                        "LargeStakeAndLongOdds",
+                        "123456789012.34",
+                        PriceFormat::Decimal,
+                        {"1000000000000.5", "999999999999.25", "777777777777.75", "666666666666.125"},
+                        Rounding::Down,
+                        1}),
+    [](const testing::TestParamInfo<ExactLinesCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tallimo
