@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the two Debian packages that `cpack -G DEB` made: each holds exactly the files a
 # desktop user or a server and a distribution expect, its programs stripped; tallimo
-# depends on Qt 6 and libjpeg and on nothing of tallimo-cli, tallimo-cli on no Qt; the
+# depends on Qt 6 and libjpeg and on nothing of tallimo-cli, which it recommends for the rule
+# profiles, tallimo-cli on no Qt; the
 # desktop entry and the metainfo are valid as installed, the metainfo without a warning even
 # by AppStream's pedantic checks, and neither names a placeholder address; the window's
 # --help names its user guide where the package puts it; the manual pages render without a
@@ -42,6 +43,11 @@ cli_files=(
     ./usr/share/doc/tallimo-cli/copyright
     ./usr/share/doc/tallimo-cli/changelog.gz
 )
+# The rule profiles that ship, each of the source's data/rules, where both programs look for
+# them by name.
+for profile in "$(dirname "$0")"/../../data/rules/*.json; do
+    cli_files+=("./usr/share/tallimo/rules/$(basename "$profile")")
+done
 
 # check_package NAME DEB FILE... : the package's name and fields, and its files.
 check_package() {
@@ -84,9 +90,13 @@ window_depends=$(depends_of "$window_deb")
 for library in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins libjpeg62-turbo; do
     grep -qx "$library" <<<"$window_depends" || fail "tallimo's Depends lacks $library: $window_depends"
 done
-for field in Depends Pre-Depends Recommends Suggests; do
+# The window needs nothing of tallimo-cli's; it recommends it for the rule profiles that its
+# Rules list offers, and it runs without them.
+for field in Depends Pre-Depends; do
     [[ "$(dpkg-deb -f "$window_deb" "$field")" != *tallimo-cli* ]] || fail "tallimo's $field names tallimo-cli"
 done
+recommends=$(dpkg-deb -f "$window_deb" Recommends | tr ',' '\n' | sed -E 's/^ +//; s/ +$//')
+grep -qx 'tallimo-cli' <<<"$recommends" || fail "tallimo does not recommend tallimo-cli: $recommends"
 cli_depends=$(depends_of "$cli_deb")
 for library in libc6 libstdc++6 libsimdjson14; do
     grep -qx "$library" <<<"$cli_depends" || fail "tallimo-cli's Depends lacks $library: $cli_depends"
