@@ -158,13 +158,13 @@ private:
         }
     }
 
-    // Each k-fold's return as addLineReturns gives it, in 128 bits over the denominator of
-    // lines.denominator: the stake's times every counting selection's odds' denominator. A
-    // line's numerator is `product` (the stake's numerator times the numerators of the odds
-    // taken and the denominators of those passed over before `first`) times the numerators of
-    // its odds from `first` on and the denominators of the rest; `after[i]` is the product of
-    // the denominators from the ith counting selection on. False where a step would pass 128
-    // bits.
+    // Each k-fold's return, in the order addLineReturns gives them, as its numerator in 128
+    // bits over the part's one denominator: the stake's denominator times those of every
+    // counting selection's odds. So a line's numerator is the stake's times the numerators of
+    // its odds and the denominators of the odds it leaves out. `product` holds that of the
+    // selections before `first`, and `after[i]` is the product of the denominators from the
+    // ith counting selection on. No GCD is taken at any step. False where a step would pass
+    // 128 bits.
     bool addWideLineReturns(std::size_t p, std::span<const std::size_t> counting, int k, std::size_t first,
                             Wide product, std::span<const Wide> after, std::vector<Wide>& lines) const {
         Wide passedOver = 1;

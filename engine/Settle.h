@@ -84,12 +84,6 @@ struct AppliedRule {
     Exact amount{};
 };
 
-// Each line's exact return, table by table in the order of the tables' entries: the win pass's
-// fold sizes, singles first, then the place pass's, and each pass's stakes-about lines. A free
-// bet's entries hold what its lines pay, as its tables do. A fold table whose every line was
-// worked out in 128 bits keeps them as WideLines, without GMP, until a writer asks for its
-// Exact lines.
-
 // A table's lines worked out in 128 bits over one denominator: line i returns numerators[i] /
 // denominator, not always in lowest terms.
 struct WideLines {
@@ -97,6 +91,11 @@ struct WideLines {
     std::vector<Wide> numerators;
 };
 
+// Each line's exact return, table by table in the order of the tables' entries: the win pass's
+// fold sizes, singles first, then the place pass's, and each pass's stakes-about lines. A free
+// bet's entries hold what its lines pay, as its tables do. A fold table whose every line was
+// worked out in 128 bits keeps them as WideLines, without GMP, until a writer asks for its
+// Exact lines.
 struct ExactLineReturns {
     std::array<std::array<std::vector<Exact>, kMaxSelections>, 2> folds;
     std::array<std::vector<Exact>, 2> stakesAbout;
