@@ -536,6 +536,17 @@ private:
         return false;
     }
 
+    // The stake times the sum of the folds of these odds at the sizes, added to total in 128
+    // bits; for a free bet, what its lines pay where every line returns at least its stake.
+    // False where a step would pass 128 bits or a free bet's line returns less than its stake.
+    bool addWideStakedSum(std::span<const SmallFraction> odds, FoldSizes sizes, WideFraction& total) const {
+        WideFraction amount;
+        return (m_slip.freeBet ? AllReturnTheirStakes(odds) &&
+                                     FreeStakedSumOfFolds(odds, sizes, m_smallStakeValue, amount)
+                               : StakedSumOfFolds(odds, sizes, m_smallStakeValue, amount)) &&
+               AddWide(total, amount);
+    }
+
     // The pass's counts, fold sizes and exact total, as runPass gives them.
     bool wideTotals(Pass pass, PassSettlement& out, WideFraction& total) {
         if (m_allEachWay)
@@ -557,12 +568,7 @@ private:
                 odds[counting++] = m_smallOdds[p][i];
             }
             const FoldSizes sizes = PartFoldSizes(part, size, static_cast<int>(counting));
-            WideFraction amount;
-            const std::span<const SmallFraction> partOdds = std::span(odds).first(counting);
-            if (!(m_slip.freeBet ? AllReturnTheirStakes(partOdds) &&
-                                       FreeStakedSumOfFolds(partOdds, sizes, m_smallStakeValue, amount)
-                                 : StakedSumOfFolds(partOdds, sizes, m_smallStakeValue, amount)) ||
-                !AddWide(total, amount))
+            if (!addWideStakedSum(std::span(odds).first(counting), sizes, total))
                 return false;
             for (int k = 1; k <= kMaxSelections; ++k) {
                 if (sizes.contains(k))
@@ -615,12 +621,7 @@ private:
                 last[legCount++] = small(p, i);
             }
             const FoldSizes singles = PartFoldSizes(part, size, 1);
-            WideFraction amount;
-            const std::span<const SmallFraction> countingOdds = std::span(counting).first(countingCount);
-            if (!(m_slip.freeBet ? AllReturnTheirStakes(countingOdds) &&
-                                       FreeStakedSumOfFolds(countingOdds, singles, m_smallStakeValue, amount)
-                                 : StakedSumOfFolds(countingOdds, singles, m_smallStakeValue, amount)) ||
-                !AddWide(total, amount))
+            if (!addWideStakedSum(std::span(counting).first(countingCount), singles, total))
                 return false;
             if (singles.contains(1) && countingCount > 0)
                 out.folds.add(1);
@@ -1466,16 +1467,19 @@ void ResetForTotals(Settlement& settlement) {
     settlement.rulesApplied.clear();
 }
 
+void SetExact(const WideLines& lines, std::vector<Exact>& exact) {
+    exact.resize(lines.numerators.size());
+    for (std::size_t i = 0; i < lines.numerators.size(); ++i)
+        SetExact(Reduced(lines.numerators[i], lines.denominator), exact[i]);
+}
+
 std::vector<Exact>& ExactLineReturns::table(Pass pass, int k) {
     const auto p = static_cast<std::size_t>(pass);
     const auto n = static_cast<std::size_t>(k - 1);
     std::vector<Exact>& exact = folds[p][n];
     if (wideKnown[p][n]) {
-        WideLines& wide = wideFolds[p][n];
-        exact.resize(wide.numerators.size());
-        for (std::size_t i = 0; i < wide.numerators.size(); ++i)
-            SetExact(Reduced(wide.numerators[i], wide.denominator), exact[i]);
-        wide.numerators.clear();
+        SetExact(wideFolds[p][n], exact);
+        wideFolds[p][n].numerators.clear();
         wideKnown[p][n] = false;
     }
     return exact;

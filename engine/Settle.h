@@ -91,6 +91,9 @@ struct WideLines {
     std::vector<Wide> numerators;
 };
 
+// The lines as Exact values, in lowest terms, into exact (its storage reused).
+void SetExact(const WideLines& lines, std::vector<Exact>& exact);
+
 // Each line's exact return, table by table in the order of the tables' entries: the win pass's
 // fold sizes, singles first, then the place pass's, and each pass's stakes-about lines. A free
 // bet's entries hold what its lines pay, as its tables do. A fold table whose every line was

@@ -280,19 +280,10 @@ namespace {
 
 // The stake times the sum, in lowest terms.
 bool TimesStake(const WideFraction& sum, const SmallFraction& stake, WideFraction& amount) {
-    if (sum.numerator == 0 || stake.numerator == 0) {
-        amount = {};
-        return true;
-    }
-    // Each part cancelled against the other's, so that the product is in lowest terms.
-    const Wide first = WideGcd(sum.numerator, stake.denominator);
-    const Wide second = WideGcd(stake.numerator, sum.denominator);
-    Wide numerator = 0;
-    Wide denominator = 0;
-    if (__builtin_mul_overflow(sum.numerator / first, stake.numerator / second, &numerator) ||
-        __builtin_mul_overflow(sum.denominator / second, stake.denominator / first, &denominator))
+    WideFraction product = sum;
+    if (!MultiplyWide(product, {stake.numerator, stake.denominator}))
         return false;
-    amount = {numerator, denominator};
+    amount = product;
     return true;
 }
 

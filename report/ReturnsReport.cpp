@@ -147,9 +147,7 @@ private:
         const WideLines* wide = lines.wideTable(which, k);
         if (wide == nullptr)
             return lines.exactTable(which, k);
-        m_wideAsExact.resize(wide->numerators.size());
-        for (std::size_t i = 0; i < wide->numerators.size(); ++i)
-            SetExact(Reduced(wide->numerators[i], wide->denominator), m_wideAsExact[i]);
+        SetExact(*wide, m_wideAsExact);
         return m_wideAsExact;
     }
 

@@ -66,6 +66,17 @@ wait_window() {
     echo "$id"
 }
 
+# Waits (bounded) for no visible window to have exactly this name; fails with the message if
+# one still does.
+expect_window_gone() {
+    local name=$1 message=$2
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name "^${name}\$" >/dev/null || return 0
+        sleep 0.1
+    done
+    fail "$message"
+}
+
 # Waits (bounded) for the program to end and checks it ended with status 0.
 expect_exit_zero() {
     local waited=0
@@ -234,11 +245,7 @@ panel_bad_price_keeps_the_program() {
 $(diff <(printf '%s\n' "$expected") <(printf '%s\n' "$text"))"
     focus "$main"
     xdotool key alt+n
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --name '^Display$' >/dev/null || break
-        sleep 0.1
-    done
-    ! xdotool search --onlyvisible --name '^Display$' >/dev/null || fail "New slip left the results window shown"
+    expect_window_gone Display "New slip left the results window shown"
     focus "$main"
     xdotool key alt+c
     expect_exit_zero
@@ -335,11 +342,7 @@ results-belong-to-calculator)
     xdotool windowmove --sync "$display" 40 30
     focus "$display"
     xdotool key alt+c
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --name '^Display$' >/dev/null || break
-        sleep 0.1
-    done
-    ! xdotool search --onlyvisible --name '^Display$' >/dev/null || fail "Close left the results window shown"
+    expect_window_gone Display "Close left the results window shown"
     focus "$main"
     xdotool key alt+a
     display=$(wait_window "Display")

@@ -6,6 +6,7 @@
 #include "cli/Settler.h"
 #include "engine/PriceParsing.h"
 #include "report/Messages.h"
+#include "tests/cli/CliRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -27,27 +28,13 @@ using nlohmann::json;
 
 const std::string kDataDir = TALLIMO_CLI_DATA_DIR;
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using test::Outcome;
 
-Outcome RunWith(std::vector<std::string> arguments, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunCli(arguments, in, out, err, RegionalSettings{});
-    return {status, out.str(), err.str()};
+Outcome RunWith(const std::vector<std::string>& arguments, const std::string& input = "") {
+    return test::RunSlip(arguments, input);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
+using test::Lines;
 
 struct BadRun {
     const char* what;

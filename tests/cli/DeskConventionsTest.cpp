@@ -7,6 +7,7 @@
 #include "cli/Settler.h"
 #include "engine/PriceParsing.h"
 #include "report/RegionalSettings.h"
+#include "tests/cli/CliRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -21,27 +22,12 @@ namespace {
 
 using nlohmann::json;
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using test::Lines;
+using test::Outcome;
 
-Outcome Settle(std::vector<std::string> arguments, const std::string& input,
+Outcome Settle(const std::vector<std::string>& arguments, const std::string& input,
                const RegionalSettings& environment = {}) {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunCli(arguments, in, out, err, environment);
-    return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
+    return test::RunSlip(arguments, input, environment);
 }
 
 // The CSV row's fields, none of them quoted.
